@@ -1,0 +1,120 @@
+# Build helpers shared by every folder.
+
+# Adds DIR itself when it has a CMakeLists.txt, else each direct child that has one.
+function(rdq4_add_existing_subdirs dir)
+  set(base ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  if(EXISTS ${base}/CMakeLists.txt)
+    add_subdirectory(${dir})
+    return()
+  endif()
+  file(GLOB children RELATIVE ${base} ${base}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${base}/${child} AND EXISTS ${base}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# A C-style layer: plain records and status codes, no Qt at all, warnings are errors.
+function(rdq4_c_layer target)
+  target_compile_options(${target} PRIVATE -Werror)
+  set_property(GLOBAL APPEND PROPERTY RDQ4_C_LAYERS ${target})
+endfunction()
+
+# A class-based library under Common/: may use Qt Core, never Gui or Widgets.
+function(rdq4_core_library target)
+  set_property(GLOBAL APPEND PROPERTY RDQ4_CORE_LIBS ${target})
+endfunction()
+
+function(_rdq4_collect_links target out)
+  set(seen ${${out}})
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  get_target_property(ilibs ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(lib ${libs} ${ilibs})
+    if(lib AND NOT lib MATCHES "NOTFOUND" AND NOT lib IN_LIST seen)
+      list(APPEND seen ${lib})
+      if(TARGET ${lib})
+        get_target_property(imported ${lib} IMPORTED)
+        if(NOT imported)
+          _rdq4_collect_links(${lib} seen)
+        endif()
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Fails the configure step when a core library reaches for widgets or a
+# C-style layer reaches for Qt at all.
+function(rdq4_check_layering)
+  get_property(clayers GLOBAL PROPERTY RDQ4_C_LAYERS)
+  get_property(cores GLOBAL PROPERTY RDQ4_CORE_LIBS)
+  foreach(t ${clayers})
+    set(all "")
+    _rdq4_collect_links(${t} all)
+    foreach(l ${all})
+      if(l MATCHES "^Qt5::")
+        message(FATAL_ERROR "C-style layer ${t} must not link ${l}")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(t ${cores} ${clayers})
+    set(all "")
+    _rdq4_collect_links(${t} all)
+    foreach(l ${all})
+      if(l MATCHES "^Qt5::(Gui|Widgets)$")
+        message(FATAL_ERROR "Core library ${t} must not link ${l}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# A GoogleTest executable whose CTest names start with PREFIX (the folder it tests).
+# Usage: rdq4_gtest(NAME PREFIX SOURCES ... LIBS ... [LABELS ...])
+function(rdq4_gtest name prefix)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${prefix}."
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${prefix};${A_LABELS}" TIMEOUT 300)
+endfunction()
+
+# A QtTest executable registered as one CTest test named PREFIX.NAME, run offscreen.
+function(rdq4_qtest name prefix)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} Qt5::Test Threads::Threads)
+  add_test(NAME ${prefix}.${name} COMMAND ${name})
+  set_tests_properties(${prefix}.${name} PROPERTIES
+    LABELS "${prefix};${A_LABELS}" TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# A fuzz target: FUNCTION LLVMFuzzerTestOneInput in SOURCES.
+# With RDQ4_FUZZ it is a libFuzzer binary run briefly over its corpus;
+# otherwise it is built with a small driver that replays the corpus, so
+# every ordinary test run checks the seeds and the saved crashes.
+# Usage: rdq4_fuzz(NAME PREFIX SOURCES ... LIBS ... CORPUS dir)
+set(RDQ4_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs in the test pass")
+function(rdq4_fuzz name prefix)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(RDQ4_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+    add_test(NAME ${prefix}.fuzz.${name}
+      COMMAND sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${RDQ4_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 '${work}' '${A_CORPUS}'")
+    set_tests_properties(${prefix}.fuzz.${name} PROPERTIES LABELS "${prefix};fuzz" TIMEOUT 600)
+  else()
+    add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    add_test(NAME ${prefix}.fuzzreplay.${name} COMMAND ${name} ${A_CORPUS})
+    set_tests_properties(${prefix}.fuzzreplay.${name} PROPERTIES LABELS "${prefix};core" TIMEOUT 300)
+  endif()
+endfunction()
