@@ -41,7 +41,7 @@ int32_t g_state = 0;
 uint16_t g_sockLock = OS_NO_ID; // "VSWSINT"
 uint16_t g_task = OS_NO_ID;
 std::atomic<bool> g_stop{false};
-int g_wakeFd = -1;
+std::atomic<int> g_wakeFd{-1};
 uint32_t g_closeEpoch = 0; // under the socket lock
 // A poll holds its own reference to every socket in its set, so a socket
 // closed meanwhile stays bound until that poll returns. vsock_close waits for
@@ -94,9 +94,10 @@ private:
 
 void wakeTask()
 {
-    if (g_wakeFd >= 0) {
+    const int fd = g_wakeFd;
+    if (fd >= 0) {
         uint64_t one = 1;
-        ssize_t n = write(g_wakeFd, &one, sizeof one);
+        ssize_t n = write(fd, &one, sizeof one);
         (void)n;
     }
 }

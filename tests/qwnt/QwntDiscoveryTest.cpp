@@ -337,12 +337,25 @@ TEST_F(DiscoveryApi, Observers)
     EXPECT_EQ(qwnt_registerCallback(nullptr), QWNT_E_ARGUMENT);
     EXPECT_EQ(qwnt_registerCallback(HostLog::callback), QWNT_OK);
     EXPECT_EQ(qwnt_registerCallback(HostLog::callback), QWNT_E_BUSY) << "one callback per task";
-    std::vector<int32_t> results;
-    for (int i = 0; i < 5; ++i) {
-        std::thread t([&] { results.push_back(qwnt_registerCallback(HostLog::callback)); });
+    // Five more threads, alive at the same time (an ended thread's id may be
+    // given to the next one): four fit, the sixth observer does not.
+    std::atomic<int> ok{0}, full{0}, done{0};
+    std::atomic<bool> release{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 5; ++i)
+        threads.emplace_back([&] {
+            const int32_t rc = qwnt_registerCallback(HostLog::callback);
+            (rc == QWNT_OK ? ok : rc == QWNT_E_POOL ? full : done) += 1;
+            while (!release.load())
+                std::this_thread::yield();
+        });
+    while (ok.load() + full.load() + done.load() < 5)
+        std::this_thread::yield();
+    release = true;
+    for (std::thread& t : threads)
         t.join();
-    }
-    EXPECT_EQ(results, std::vector<int32_t>({QWNT_OK, QWNT_OK, QWNT_OK, QWNT_OK, QWNT_E_POOL}));
+    EXPECT_EQ(ok.load(), 4);
+    EXPECT_EQ(full.load(), 1);
 }
 
 TEST_F(DiscoveryApi, RegistrationTable)
