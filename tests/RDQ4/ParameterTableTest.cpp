@@ -18,6 +18,12 @@ const ParameterTable& table(int item)
     return t ? *t : none;
 }
 
+const std::type_info& typeOf(int item)
+{
+    const ParameterTable& t = table(item);
+    return typeid(t);
+}
+
 TEST(ParameterTableRegistry, HoldsTheTwentyThreeItemsAndNothingElse)
 {
     const std::vector<int> expected = {96, 91, 93, 140, 113, 28, 30, 53, 31, 103, 105, 106,
@@ -39,23 +45,23 @@ TEST(ParameterTableRegistry, SharedAndSeparateTables)
     EXPECT_EQ(&table(175), &table(174));
     for (auto pair : {std::pair{98, 142}, std::pair{99, 143}, std::pair{100, 144}}) {
         EXPECT_NE(&table(pair.first), &table(pair.second));
-        EXPECT_EQ(typeid(table(pair.first)), typeid(table(pair.second)));
+        EXPECT_EQ(typeOf(pair.first), typeOf(pair.second));
         EXPECT_EQ(table(pair.first).steps(), table(pair.second).steps());
     }
-    EXPECT_EQ(typeid(table(96)), typeid(PTFreq));
-    EXPECT_EQ(typeid(table(113)), typeid(PTFaderLv));
-    EXPECT_EQ(typeid(table(28)), typeid(PTMasterLv));
-    EXPECT_EQ(typeid(table(31)), typeid(PTSPL));
-    EXPECT_EQ(typeid(table(103)), typeid(PTCompThreshold));
-    EXPECT_EQ(typeid(table(104)), typeid(PTCompRatio));
-    EXPECT_EQ(typeid(table(105)), typeid(PTCompAttack));
-    EXPECT_EQ(typeid(table(106)), typeid(PTCompRelease));
-    EXPECT_EQ(typeid(table(98)), typeid(PTEqQPeak));
-    EXPECT_EQ(typeid(table(99)), typeid(PTEqQShelv));
-    EXPECT_EQ(typeid(table(100)), typeid(PTEqQNotch));
-    EXPECT_EQ(typeid(table(39)), typeid(PTLipSyncDelay));
-    EXPECT_EQ(typeid(table(139)), typeid(PTSpMatrixDelay));
-    EXPECT_EQ(typeid(table(174)), typeid(PTSceneRecentNum));
+    EXPECT_EQ(typeOf(96), typeid(PTFreq));
+    EXPECT_EQ(typeOf(113), typeid(PTFaderLv));
+    EXPECT_EQ(typeOf(28), typeid(PTMasterLv));
+    EXPECT_EQ(typeOf(31), typeid(PTSPL));
+    EXPECT_EQ(typeOf(103), typeid(PTCompThreshold));
+    EXPECT_EQ(typeOf(104), typeid(PTCompRatio));
+    EXPECT_EQ(typeOf(105), typeid(PTCompAttack));
+    EXPECT_EQ(typeOf(106), typeid(PTCompRelease));
+    EXPECT_EQ(typeOf(98), typeid(PTEqQPeak));
+    EXPECT_EQ(typeOf(99), typeid(PTEqQShelv));
+    EXPECT_EQ(typeOf(100), typeid(PTEqQNotch));
+    EXPECT_EQ(typeOf(39), typeid(PTLipSyncDelay));
+    EXPECT_EQ(typeOf(139), typeid(PTSpMatrixDelay));
+    EXPECT_EQ(typeOf(174), typeid(PTSceneRecentNum));
 }
 
 // Counts, ends, default and strict ascent of every list table.

@@ -20,7 +20,8 @@ rdq4_gtest(rdq4_presentation_tests RDQ4
     ${CMAKE_CURRENT_LIST_DIR}/ParameterTableTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ValueToStringTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DefaultStringTest.cpp
-  LIBS RDQ4)
+  LIBS RDQ4
+  LABELS tsan)
 add_dependencies(rdq4_presentation_tests rdq4_presentation_locale)
 target_compile_definitions(rdq4_presentation_tests PRIVATE
   RDQ4_PRESENTATION_LOCALE_DIR="${RDQ4_PRESENTATION_LOCALE_DIR}")
