@@ -18,13 +18,14 @@ enum Item {
 
 constexpr int kBusCount = 8;
 
-int readValue(IMemAPI* api, int item, int x)
+// Wide, so that odd format values cannot overflow the running output count.
+int64_t readValue(IMemAPI* api, int item, int x)
 {
     return api ? api->getValue(item, x, 0, nullptr) : 0;
 }
 
 // Names output x within a bus of n outputs ending (exclusive) at end.
-std::string busOutput(const char* bus, int number, int n, int end, int x)
+std::string busOutput(const char* bus, int number, int64_t n, int64_t end, int x)
 {
     std::string name = std::string(bus) + " " + formatInt(number);
     if (n == 1)
@@ -41,29 +42,29 @@ std::string DSNumbered::label(IMemAPI*, int addressX, int) const
 
 std::string DSMonitorMatrixOutLabel::label(IMemAPI* api, int x, int) const
 {
-    const int main = readValue(api, kItemMainMonOutFormat, 0);
+    const int64_t main = readValue(api, kItemMainMonOutFormat, 0);
     if (x < main)
         return "MainMonitorOut " + formatInt(int64_t(x) + 1);
 
     // A bus with format "none" ends the list: later buses of the same kind
     // get no outputs.
-    int cueOutputs = 0;
+    int64_t cueOutputs = 0;
     for (int i = 0; i < kBusCount; ++i) {
-        const int n = readValue(api, kItemCueOutFormat, i);
+        const int64_t n = readValue(api, kItemCueOutFormat, i);
         if (n == 0)
             break;
-        const int end = main + cueOutputs + n;
+        const int64_t end = main + cueOutputs + n;
         if (x < end)
             return busOutput("Cue", i + 1, n, end, x);
         cueOutputs += n;
     }
-    int slsOutputs = 0;
+    int64_t slsOutputs = 0;
     for (int j = 0; j < kBusCount; ++j) {
-        const int n = readValue(api, kItemSlsOutFormat, j);
+        const int64_t n = readValue(api, kItemSlsOutFormat, j);
         if (n == 0)
             break;
         slsOutputs += n;
-        const int end = main + cueOutputs + slsOutputs;
+        const int64_t end = main + cueOutputs + slsOutputs;
         if (x < end)
             return busOutput("SLS", j + 1, n, end, x);
     }

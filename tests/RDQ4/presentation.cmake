@@ -25,3 +25,9 @@ rdq4_gtest(rdq4_presentation_tests RDQ4
 add_dependencies(rdq4_presentation_tests rdq4_presentation_locale)
 target_compile_definitions(rdq4_presentation_tests PRIVATE
   RDQ4_PRESENTATION_LOCALE_DIR="${RDQ4_PRESENTATION_LOCALE_DIR}")
+
+# Arbitrary texts and raw values through every converter and table.
+rdq4_fuzz(rdq4_value_text_fuzz RDQ4
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ValueTextFuzz.cpp
+  LIBS RDQ4
+  CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/value_text)
