@@ -1,5 +1,7 @@
 #include "RDQ4/ParameterTable.h"
 
+#include "ParameterMemory/SmdMemory.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -35,8 +37,6 @@ enum Item {
     kItemSnapshotRecent = 175,
 };
 
-// Raw maximum of the lip-sync delay item; its table's range follows it.
-constexpr int32_t kLipSyncDelayRawMaximum = 5000;
 constexpr int32_t kLowestLevel = -1351;
 
 const int32_t kAttack[284] = {
@@ -208,6 +208,20 @@ int32_t saturate(int64_t v)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ engine
+
+bool SmdMemoryCellReader::readCell(int item, int x, int y, int32_t& value)
+{
+    if (item < 0 || x < 0 || y < 0)
+        return false;
+    int32_t v = 0;
+    if (memory_.query(SMD_QUERY_VALUE, static_cast<uint32_t>(y), &v, smd_item(static_cast<uint32_t>(item)),
+                      static_cast<uint32_t>(x)) < 0)
+        return false;
+    value = v;
+    return true;
+}
 
 // ------------------------------------------------------------- ParameterTable
 
@@ -396,7 +410,8 @@ struct TableSet {
     PTEqQPeak qPeak;
     PTEqQShelv qShelv;
     PTEqQNotch qNotch;
-    PTLipSyncDelay lipSync{kLipSyncDelayRawMaximum};
+    // The range follows the item's raw limit (a constant table, so safe here).
+    PTLipSyncDelay lipSync{smd_itemTable[kItemLipSyncDelay].maximum};
     // The speaker EQ has Q tables of its own, alike in content.
     PTEqQPeak spQPeak;
     PTEqQShelv spQShelv;

@@ -17,6 +17,18 @@ public:
     virtual bool readCell(int item, int x, int y, int32_t& value) = 0;
 };
 
+class SmdMemory;
+
+// The engine as a cell reader: a value read (query 8) under the engine lock.
+class SmdMemoryCellReader : public IParameterCellReader {
+public:
+    explicit SmdMemoryCellReader(SmdMemory& memory) : memory_(memory) {}
+    bool readCell(int item, int x, int y, int32_t& value) override;
+
+private:
+    SmdMemory& memory_;
+};
+
 class ParameterTable {
 public:
     virtual ~ParameterTable() = default;

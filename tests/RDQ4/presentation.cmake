@@ -20,6 +20,7 @@ rdq4_gtest(rdq4_presentation_tests RDQ4
     ${CMAKE_CURRENT_LIST_DIR}/ParameterTableTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ValueToStringTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DefaultStringTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PresentationEngineTest.cpp
   LIBS RDQ4
   LABELS tsan)
 add_dependencies(rdq4_presentation_tests rdq4_presentation_locale)
