@@ -1,5 +1,6 @@
 #include "RDQ4/RDQ4MemAPI.h"
 
+#include "RDQ4/ItemUids.h"
 #include "RDQ4/RDQ4Presentation.h"
 
 #include <algorithm>
@@ -31,11 +32,6 @@ bool isFormatItem(int address) {
     default:
         return false;
     }
-}
-
-bool isReadOnlyItem(int address) {
-    static const int kReadOnly[] = {23, 24, 25, 146, 147};
-    return std::find(std::begin(kReadOnly), std::end(kReadOnly), address) != std::end(kReadOnly);
 }
 
 int elementCount(int address) {
@@ -83,14 +79,11 @@ int RDQ4MemAPI::getAddress(const std::string& uid) {
 }
 
 bool RDQ4MemAPI::isString(int address, int addressX, int addressY) {
-    (void)addressX;
-    return isEngineItem(address) && addressY == 0 && rdq4present::isStringItem(address);
+    return ItemUids::isString(address, addressX, addressY);
 }
 
 bool RDQ4MemAPI::isReadOnly(int address, int addressX, int addressY) {
-    (void)addressX;
-    (void)addressY;
-    return isReadOnlyItem(address);
+    return ItemUids::isReadOnly(address, addressX, addressY);
 }
 
 bool RDQ4MemAPI::isModified() {
@@ -308,13 +301,21 @@ int RDQ4MemAPI::getDefault(int address, int addressX, int addressY, bool* ok) {
             *ok = false;
         return 0;
     }
-    int32_t v = 0;
-    if (rdq4present::tableDefault(*engine_, address, addressX, addressY, v)) {
-        if (ok)
-            *ok = true;
-        return v;
+    const int32_t factory = factoryValue(address, addressX, addressY, ok);
+    int32_t index = 0;
+    if (!rdq4present::tableDefault(*engine_, address, addressX, addressY, index))
+        return factory;
+    // The table's default step, unless it is not what the memory starts with
+    // (the recent scene and snapshot start at "none", not at number 1).
+    int32_t stepValue = index;
+    rdq4present::tableToValue(*engine_, address, stepValue);
+    if (stepValue != factory) {
+        index = factory;
+        rdq4present::tableToIndex(address, index);
     }
-    return factoryValue(address, addressX, addressY, ok);
+    if (ok)
+        *ok = true;
+    return index;
 }
 
 // ---- texts ------------------------------------------------------------------------

@@ -1,58 +1,66 @@
-// Stand-ins until the value tables, value texts, default labels and UID table
-// join this library: no value tables, decimal texts, no default labels, UIDs
-// from the engine's item names.
 #include "RDQ4/RDQ4Presentation.h"
 
+#include "RDQ4/DefaultString.h"
+#include "RDQ4/ItemUids.h"
+#include "RDQ4/ParameterTable.h"
+#include "RDQ4/ValueToString.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 namespace rdq4present {
 
 std::string uidOf(int address) {
-    if (address == IMemAPI::kUserAssignableItem)
-        return "ITEM_UID_UserAssignable";
-    const SmdItemDesc* d = smd_item(static_cast<uint32_t>(address));
-    return (address >= 0 && d) ? std::string("SMD_ITEM_UID_") + d->name : std::string();
+    return ItemUids::addressName(address);
 }
 
 int addressOfUid(const std::string& uid) {
-    if (uid.empty())
-        return -1;
-    for (int a = 0; a < IMemAPI::kAddressCount; ++a)
-        if (uidOf(a) == uid)
-            return a;
-    return -1;
+    return ItemUids::address(uid);
 }
 
-bool isStringItem(int item) {
-    static const int kStrings[] = {2, 7, 12, 79, 137, 159, 160, 161, 164, 167, 170, 172, 188};
-    return std::find(std::begin(kStrings), std::end(kStrings), item) != std::end(kStrings);
+bool tableToValue(SmdMemory& engine, int item, int32_t& v) {
+    SmdMemoryCellReader reader(engine);
+    return ParameterTableRegistry::toValue(&reader, item, v);
 }
 
-bool tableToValue(SmdMemory&, int, int32_t&) { return false; }
-bool tableToIndex(int, int32_t&) { return false; }
-bool tableSnap(SmdMemory&, int, int32_t&) { return false; }
-bool tableMinimum(SmdMemory&, int, int, int, int32_t&) { return false; }
-bool tableMaximum(SmdMemory&, int, int, int, int32_t&) { return false; }
-bool tableDefault(SmdMemory&, int, int, int, int32_t&) { return false; }
-
-std::string valueToText(int, int32_t raw, IMemAPI*, int, int) {
-    return std::to_string(raw);
+bool tableToIndex(int item, int32_t& v) {
+    return ParameterTableRegistry::toIndex(item, v);
 }
 
-int32_t valueFromText(int, const std::string& text, IMemAPI*, int, int, bool* ok) {
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    const bool good = end != text.c_str() && errno != ERANGE && v >= INT32_MIN && v <= INT32_MAX;
-    if (ok)
-        *ok = good;
-    return good ? static_cast<int32_t>(v) : 0;
+bool tableSnap(SmdMemory& engine, int item, int32_t& v) {
+    SmdMemoryCellReader reader(engine);
+    return ParameterTableRegistry::snap(&reader, item, v);
 }
 
-bool defaultLabel(int, IMemAPI*, int, int, std::string&) { return false; }
+bool tableMinimum(SmdMemory& engine, int item, int x, int y, int32_t& v) {
+    SmdMemoryCellReader reader(engine);
+    return ParameterTableRegistry::minimum(&reader, item, x, y, v);
+}
+
+bool tableMaximum(SmdMemory& engine, int item, int x, int y, int32_t& v) {
+    SmdMemoryCellReader reader(engine);
+    return ParameterTableRegistry::maximum(&reader, item, x, y, v);
+}
+
+bool tableDefault(SmdMemory& engine, int item, int x, int y, int32_t& v) {
+    SmdMemoryCellReader reader(engine);
+    return ParameterTableRegistry::defaultValue(&reader, item, x, y, v);
+}
+
+std::string valueToText(int item, int32_t raw, IMemAPI* api, int x, int y) {
+    return ValueToStringRegistry::toText(item, raw, api, x, y);
+}
+
+int32_t valueFromText(int item, const std::string& text, IMemAPI* api, int x, int y, bool* ok) {
+    return ValueToStringRegistry::fromText(item, text, api, x, y, ok);
+}
+
+bool defaultLabel(int item, IMemAPI* api, int x, int y, std::string& label) {
+    const DefaultString* generator = DefaultStringRegistry::generator(item);
+    if (generator == nullptr)
+        return false;
+    label = generator->label(api, x, y);
+    return true;
+}
 
 bool isSavedItem(int item) {
     static const int kNotSaved[] = {1,   28,  35,  36,  38,  39,  43,  44,  46,  48,  49,  61,  64,

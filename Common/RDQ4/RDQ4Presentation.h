@@ -15,7 +15,6 @@ namespace rdq4present {
 
 std::string uidOf(int address);
 int addressOfUid(const std::string& uid);
-bool isStringItem(int item);
 
 // Value tables: each returns false (leaving v alone) for an item without one.
 bool tableToValue(SmdMemory& engine, int item, int32_t& v);

@@ -1,4 +1,5 @@
 #include "MemAPIFakes.h"
+#include "RDQ4/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -549,6 +550,69 @@ TEST_F(MemAPITest, ObserversMayChangeRegistrationsFromInsideACall) {
     EXPECT_TRUE(newcomer.calls.empty());  // added during the walk: heard next time
     ASSERT_TRUE(api.setValue(97, 1, 0, 30));
     EXPECT_EQ(4, newcomer.countFor(97, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemAPITest, TableItemsCrossTheInterfaceAsIndexes) {
+    ASSERT_TRUE(api.setValue(91, 2, 0, 136));
+    EXPECT_EQ(10000, raw(91, 2));
+    EXPECT_EQ(136, api.getValue(91, 2, 0));
+    EXPECT_EQ("1.00k", api.getString(91, 2, 0)); // texts come from the raw value
+    EXPECT_EQ(240, api.getMaximum(91, 2, 0));
+    EXPECT_EQ(0, api.getMinimum(91, 2, 0));
+
+    // A typed value is snapped to the nearest step and stored raw.
+    ASSERT_TRUE(api.setString(91, 2, 0, "1.016k"));
+    EXPECT_EQ(10300, raw(91, 2));
+    ASSERT_TRUE(api.setString(91, 2, 0, "1.015k"));
+    EXPECT_EQ(10000, raw(91, 2));
+
+    // The recent snapshot: index -1 is "none".
+    EXPECT_EQ(-1, api.getValue(175, 0, 0));
+    ASSERT_TRUE(api.setValue(175, 0, 0, 4));
+    EXPECT_EQ(5, raw(175));
+}
+
+TEST_F(MemAPITest, EveryTableDefaultIsTheFactoryValue) {
+    std::vector<uint8_t> image(smd_imageSize());
+    SmdMemory factory(smd_imageBase(), image.data(), smd_imageSize(), 0);
+    for (int item : ParameterTableRegistry::items()) {
+        const int elements = static_cast<int>(smd_elementCount(smd_itemTable[item]));
+        for (int y = 0; y < elements; ++y) {
+            SCOPED_TRACE(testing::Message() << item << "," << y);
+            bool ok = false;
+            int32_t v = api.getDefault(item, 0, y, &ok);
+            ASSERT_TRUE(ok);
+            ASSERT_TRUE(api.setValue(item, 0, y, v));
+            int32_t expected = 0;
+            ASSERT_GE(factory.query(SMD_QUERY_VALUE, static_cast<uint32_t>(y), &expected, smd_item(item), 0), 0);
+            EXPECT_EQ(expected, raw(item, 0, y));
+        }
+    }
+}
+
+TEST_F(MemAPITest, DefaultTexts) {
+    bool ok = false;
+    EXPECT_EQ("CH 3", api.getDefaultString(79, 2, 0, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ("Dante Out 64", api.getDefaultString(170, 63, 0, &ok));
+    EXPECT_TRUE(ok);
+    // A number item: the default's text.
+    EXPECT_EQ("0.0", api.getDefaultString(87, 0, 0, &ok));
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(MemAPITest, UidsNameEveryAddress) {
+    EXPECT_EQ(195, api.getAddress("SMD_ITEM_UID_DevScene"));
+    EXPECT_EQ(200, api.getAddress("ITEM_UID_UserAssignable"));
+    EXPECT_EQ(-1, api.getAddress(""));
+    EXPECT_EQ("", api.getAddressName(199));
+    EXPECT_EQ("", api.getAddressName(-1));
+    EXPECT_TRUE(api.isReadOnly(24, 31, 35));
+    EXPECT_FALSE(api.isReadOnly(22, 0, 0));
 }
 
 }  // namespace
