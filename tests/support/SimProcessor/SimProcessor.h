@@ -7,7 +7,17 @@
 // control listener and the one control link it serves at a time (further
 // connections wait in the listen backlog until the current link ends). Every
 // public function is thread-safe and may also be called from inside a hook or
-// a command handler, which run on that thread with the processor's lock held.
+// a command handler, which run on that thread with the processor's lock held;
+// only the wait functions must not be called there.
+//
+// Typical use in an end-to-end test (inside a private network namespace):
+//     SimProcessor sim;                  // 127.0.0.2, ports 49280 and 54330
+//     ASSERT_TRUE(sim.start()) << sim.lastError();
+//     ... start discovery on 127.0.0.1/255.0.0.0 and connect the editor ...
+//     ASSERT_TRUE(sim.waitForLine("scpmode keepalive 10000", 5000));
+//     sim.notifySet("RDQ4:Current/ChProcIn/Fader/Level", 2, 0, "-200");
+// Tests that run side by side in one network namespace each need their own
+// address (127.0.0.3, ...), since the editor always dials port 49280.
 //
 // Extending it (scenes, snapshots, synchronisation files, firmware): give the
 // command word to setCommandHandler(). A handler answers by appending lines
@@ -80,7 +90,7 @@ struct SimScript {
     std::string match;
     bool prefix = false; // match the beginning of the line only
     std::vector<std::string> replies;
-    int times = 1; // lines it takes before it is used up; -1 never
+    int times = 1; // lines it takes before it is used up; 0 or less: never used up
     Then then = Then::Nothing;
 };
 

@@ -3,6 +3,7 @@
 // at 127.0.0.2, so tests may run side by side.
 #include "SimProcessor/SimProcessor.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -316,6 +317,24 @@ TEST_F(DiscoveryTest, QueryGetsTheAnswerUnicastFromTheProcessorsAddress)
     EXPECT_EQ(receive(), kAnswer.substr(0, 4) + std::string("\x00\x27", 2) + kAnswer.substr(6, 33)
                              + std::string("\x00\x04\x05" "abc", 6));
     EXPECT_EQ(sim->discoveryQueryCount(), 4);
+
+    // A second processor on the network hears the same broadcast.
+    SimProcessorOptions options;
+    options.address = "127.0.0.3";
+    options.controlPort = 0;
+    options.discoveryPort = sim->discoveryPort();
+    SimProcessor other(options);
+    ASSERT_TRUE(other.start()) << other.lastError();
+    sendTo("127.255.255.255", kQuery);
+    std::vector<std::string> senders;
+    for (int i = 0; i < 2; ++i) {
+        sockaddr_in from{};
+        receive(&from);
+        char text[INET_ADDRSTRLEN] = {};
+        senders.push_back(inet_ntop(AF_INET, &from.sin_addr, text, sizeof text));
+    }
+    std::sort(senders.begin(), senders.end());
+    EXPECT_EQ(senders, (std::vector<std::string>{"127.0.0.2", "127.0.0.3"}));
 }
 
 TEST_F(DiscoveryTest, OnlyValidQueriesForTheControlServiceAreAnswered)
