@@ -494,8 +494,8 @@ TEST_F(SimProcessorTest, EndlessLineFloodAndSegments)
     }
     EXPECT_EQ(flood.size() % line.size(), 4u);
 
-    // Pieces of 5 bytes, 10 ms apart, arrive apart.
-    sim->setSegments(5, 10);
+    // Pieces of 5 bytes, 20 ms apart, arrive apart.
+    sim->setSegments(5, 20);
     ASSERT_TRUE(client.send("devstatus runmode\ndevstatus error\n"));
     const std::string expected = "OK devstatus runmode normal\nOK devstatus error 0\n";
     int reads = 0;
