@@ -1,0 +1,7 @@
+# Parameter-bound controls: binding, push buttons, button groups and tab buttons.
+set(controls_libs EditorLib EditorTestSupport)
+rdq4_qtest(tst_AbstractController Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_AbstractController.cpp ${CMAKE_CURRENT_LIST_DIR}/forms/ControllerTestForm.ui
+  LIBS ${controls_libs})
+set_target_properties(tst_AbstractController PROPERTIES AUTOUIC ON
+  AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_LIST_DIR}/forms)
