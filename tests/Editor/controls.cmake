@@ -5,3 +5,5 @@ rdq4_qtest(tst_AbstractController Editor
   LIBS ${controls_libs})
 set_target_properties(tst_AbstractController PROPERTIES AUTOUIC ON
   AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_LIST_DIR}/forms)
+rdq4_qtest(tst_PushButtonControllers Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_PushButtonControllers.cpp LIBS ${controls_libs})
