@@ -7,3 +7,5 @@ set_target_properties(tst_AbstractController PROPERTIES AUTOUIC ON
   AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_LIST_DIR}/forms)
 rdq4_qtest(tst_PushButtonControllers Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_PushButtonControllers.cpp LIBS ${controls_libs})
+rdq4_qtest(tst_ButtonGroupController Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ButtonGroupController.cpp LIBS ${controls_libs})
