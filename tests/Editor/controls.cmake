@@ -9,3 +9,5 @@ rdq4_qtest(tst_PushButtonControllers Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_PushButtonControllers.cpp LIBS ${controls_libs})
 rdq4_qtest(tst_ButtonGroupController Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ButtonGroupController.cpp LIBS ${controls_libs})
+rdq4_qtest(tst_ControllerThreads Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ControllerThreads.cpp LIBS ${controls_libs})
