@@ -24,6 +24,12 @@ rdq4_gtest(rdq4_presentation_tests RDQ4
   LIBS RDQ4
   LABELS tsan)
 add_dependencies(rdq4_presentation_tests rdq4_presentation_locale)
+# Discovery flattens the label list (the tests would carry "RDQ4" only), so set
+# both labels again after discovery for the ThreadSanitizer pass (ctest -L tsan).
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/rdq4_presentation_tests_labels.cmake
+  "if(DEFINED rdq4_presentation_tests_TESTS)\n  set_tests_properties(\${rdq4_presentation_tests_TESTS} PROPERTIES LABELS \"RDQ4;tsan\")\nendif()\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+  ${CMAKE_CURRENT_BINARY_DIR}/rdq4_presentation_tests_labels.cmake)
 target_compile_definitions(rdq4_presentation_tests PRIVATE
   RDQ4_PRESENTATION_LOCALE_DIR="${RDQ4_PRESENTATION_LOCALE_DIR}")
 
