@@ -143,25 +143,24 @@ void TFTPConnector::receiveTask(void* argument)
 void TFTPConnector::receiveLoop()
 {
     uint8_t buffer[kReceiveBufferSize];
+    // One datagram per wake-up: the exchange is lock-step, so a second read
+    // would almost always find nothing; poll reports what is left.
     while (!isClosed()) {
         if (!waitReadable(m_socket, m_wake))
             break;
-        for (;;) {
-            uint32_t ip = 0;
-            uint16_t port = 0;
-            long n = receiveFrom(m_socket, buffer, sizeof buffer, &ip, &port);
-            if (n <= 0)
-                break;
-            if (ip != m_peerIp || port != m_peerPort) {
-                // Not this transfer's peer: tell the sender, leave the transfer alone.
-                sendTo(m_socket, ip, port, makeError(ErrUnknownTransferID, ""));
-                continue;
-            }
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (isClosed())
-                break;
-            receivePacket(buffer, size_t(n));
+        uint32_t ip = 0;
+        uint16_t port = 0;
+        long n = receiveFrom(m_socket, buffer, sizeof buffer, &ip, &port);
+        if (n <= 0)
+            continue;
+        if (ip != m_peerIp || port != m_peerPort) {
+            // Not this transfer's peer: tell the sender, leave the transfer alone.
+            sendTo(m_socket, ip, port, makeError(ErrUnknownTransferID, ""));
+            continue;
         }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!isClosed())
+            receivePacket(buffer, size_t(n));
     }
 }
 
