@@ -46,7 +46,6 @@ bool startTask(uint16_t* id, const char* name, os_TaskEntry entry, void* argumen
 TFTPServer::TFTPServer(ITFTPServerObserver* observer, const vsock_address& localAddress, const vsock_address& peer,
                        uint16_t port, uint32_t sizeLimit)
     : m_observer(observer)
-    , m_local(localAddress)
     , m_port(port)
     , m_files(sizeLimit)
     , m_tickTask(OS_NO_ID)

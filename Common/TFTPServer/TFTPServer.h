@@ -84,7 +84,6 @@ private:
     void handleRequest(uint32_t peerIp, uint16_t peerPort, const uint8_t* bytes, size_t length);
 
     ITFTPServerObserver* m_observer;
-    vsock_address m_local;
     uint32_t m_localIp = 0;
     uint32_t m_peerIp = 0;
     bool m_peerValid = false;

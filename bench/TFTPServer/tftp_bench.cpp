@@ -75,6 +75,10 @@ int main(int argc, char** argv)
     if (!inNs || std::strcmp(inNs, "1") != 0)
         return enterNamespace(argc, argv);
 
+    if (::access("/usr/sbin/in.tftpd", X_OK) != 0) {
+        std::fprintf(stderr, "in.tftpd not found: apt-get install tftpd-hpa\n");
+        return 1;
+    }
     char tmpl[] = "/tmp/tftpbenchXXXXXX";
     std::string dir = ::mkdtemp(tmpl);
     std::vector<char> file(kFileSize);
@@ -90,7 +94,7 @@ int main(int argc, char** argv)
         std::string address = std::string("127.0.0.1:") + kPeerPort;
         ::execl("/usr/sbin/in.tftpd", "in.tftpd", "-4", "-L", "-a", address.c_str(), "-u", "root", "-s", dir.c_str(),
                 static_cast<char*>(nullptr));
-        std::perror("in.tftpd (apt-get install tftpd-hpa)");
+        std::perror("in.tftpd");
         _exit(127);
     }
 
