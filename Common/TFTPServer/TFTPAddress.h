@@ -8,7 +8,7 @@
 #include <stdint.h>
 // The socket library's address record, until its header is part of the tree.
 typedef struct vsock_address {
-    int32_t family;      // 4 = IPv4, 6 = IPv6, 0 = none
+    uint32_t family;     // 4 = IPv4, 6 = IPv6, 0 = none
     uint8_t address[16]; // network byte order; IPv4 in the first four bytes
     uint32_t scopeId;
 } vsock_address;

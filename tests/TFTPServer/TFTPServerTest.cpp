@@ -221,6 +221,7 @@ TEST_F(TFTPServerTest, RequestErrorTable)
         {"no name", makeRequest(1, "", "octet"), kLocalhost, 1, true},
         {"opcode only", Packet{0, 1}, kLocalhost, 1, true},
         {"unknown name", makeRequest(1, "scene_7", "octet"), kLocalhost, 1, true},
+        {"a path is only an unknown name", makeRequest(1, "/etc/hostname", "octet"), kLocalhost, 1, true},
         {"DATA to the server port", makeData(1, "x", 1), kLocalhost, 4, true},
         {"ACK to the server port", makeAck(0), kLocalhost, 4, true},
         {"short packet", Packet{1}, kLocalhost, 4, true},
