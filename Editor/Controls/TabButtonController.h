@@ -13,10 +13,11 @@ class TabButtonController : public QRadioButton, public AbstractController {
     Q_PROPERTY(QString addressName READ addressName WRITE setAddressName)
     Q_PROPERTY(int addressX READ addressX WRITE setAddressX)
     Q_PROPERTY(int addressY READ addressY WRITE setAddressY)
-    Q_PROPERTY(int value READ value WRITE setValue)
+    // The range comes before the value, so a form sets it first.
     Q_PROPERTY(int minimumValue READ minimumValue WRITE setMinimumValue)
     Q_PROPERTY(int maximumValue READ maximumValue WRITE setMaximumValue)
     Q_PROPERTY(int defaultValue READ defaultValue WRITE setDefaultValue)
+    Q_PROPERTY(int value READ value WRITE setValue)
     Q_PROPERTY(QString text READ text WRITE setText)
     Q_PROPERTY(QString text2 READ text2 WRITE setText2)
     Q_PROPERTY(int frameThick READ frameThick WRITE setFrameThick)
