@@ -109,3 +109,95 @@ int32_t smd_dispatchRules(SmdAccessor& a, uint32_t selector, uint32_t flags, uin
 void smd_buildDefaults(SmdAccessor& a);
 // Writes "CH n" (n = x + 1) into the channel name straight into the image, without tracking.
 void smd_setChannelName(SmdAccessor& a, uint32_t x);
+
+// Runs after every chunk import (pass flags SMD_PASS_RECALL, SMD_PASS_FILE_LOAD).
+int32_t smd_postLoadPass(SmdRuleEnv& env, uint32_t passFlags);
+
+// Rule primitives. None of them triggers further rules; every one refuses a cell
+// outside the item's instances or elements instead of touching a neighbour.
+// Reads widen by the item's kind; writes take signed values on the element's width,
+// so a value read and written back is unchanged.
+int32_t smd_ruleRead(SmdRuleEnv& env, const SmdItemDesc* d, uint32_t x, uint32_t y, int32_t* value);
+// Stores the value (or with reset the element default), marks it for every client
+// but client 5 and the excluded ones; 0x80000000 for a value outside the item's range.
+int32_t smd_ruleWrite(SmdRuleEnv& env, const SmdItemDesc* d, uint32_t x, uint32_t y, int32_t value, bool reset);
+// Resets the cells with x in [x0, x1) and y in [y0, y1) to their element defaults.
+int32_t smd_resetCells(SmdRuleEnv& env, const SmdItemDesc* d, uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1);
+// Rule-writes newValue into every cell of the item that holds oldValue.
+int32_t smd_replaceValue(SmdRuleEnv& env, const SmdItemDesc* d, int32_t oldValue, int32_t newValue);
+// Clears every cell of the patch item holding code, and the same cell of the lock item (if any).
+int32_t smd_unpatchCode(SmdRuleEnv& env, const SmdItemDesc* patch, int32_t code, const SmdItemDesc* lock);
+
+// Sticky-status helper for rule bodies: after the first failure every further step
+// is skipped and the rule returns that failure.
+struct SmdRuleOps {
+    SmdRuleEnv& env;
+    int32_t status = 0;
+    explicit SmdRuleOps(SmdRuleEnv& e) : env(e) {}
+    bool ok() const { return status >= 0; }
+    int32_t get(uint32_t item, uint32_t x = 0, uint32_t y = 0)
+    {
+        int32_t v = 0;
+        if (ok())
+            status |= smd_ruleRead(env, smd_item(item), x, y, &v);
+        return ok() ? v : 0;
+    }
+    void put(uint32_t item, uint32_t x, uint32_t y, int32_t v)
+    {
+        if (ok())
+            status |= smd_ruleWrite(env, smd_item(item), x, y, v, false);
+    }
+    void reset(uint32_t item, uint32_t x, uint32_t y = 0)
+    {
+        if (ok())
+            status |= smd_ruleWrite(env, smd_item(item), x, y, 0, true);
+    }
+    void resetCells(uint32_t item, uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1)
+    {
+        if (ok())
+            status |= smd_resetCells(env, smd_item(item), x0, x1, y0, y1);
+    }
+    void unpatch(uint32_t patch, int32_t code, uint32_t lock)
+    {
+        if (ok())
+            status |= smd_unpatchCode(env, smd_item(patch), code, lock < SMD_ITEM_COUNT ? smd_item(lock) : nullptr);
+    }
+    void replace(uint32_t item, int32_t oldValue, int32_t newValue)
+    {
+        if (ok())
+            status |= smd_replaceValue(env, smd_item(item), oldValue, newValue);
+    }
+};
+
+// Shared rule steps used across the rule families.
+int32_t smd_talkbackMasks(SmdRuleEnv& env);
+int32_t smd_dimForTalkback(SmdRuleEnv& env);
+int32_t smd_autoCut(SmdRuleEnv& env);
+int32_t smd_mirror(SmdRuleEnv& env, uint32_t written, uint32_t x, uint32_t y);
+
+// Current sample-rate index for the re-layouts: the pending one while a rate change runs.
+uint32_t smd_currentRate(SmdRuleEnv& env);
+
+// Rules of the monitor-matrix layout, the sample-rate change and the speaker processing.
+int32_t smd_ruleMainSourceSel(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleCueSourceSel(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleHpMainSourceSel(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleHpCueSourceSel(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleInputRelayout(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleSourceInfo(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleMainSourceFollowUp(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleCueSourceFollowUp(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleOutputRelayout(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleOutputInfo(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleOutputFollowUp(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleSourceTrim(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleMatrixInTrim(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleOutputAtt(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleBusAtt(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleRateChange(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleFilterMethodReset(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleInputTypeReset(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleSpeakerRelayout(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleSpeakerInfo(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleSpeakerSelReset(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);
+int32_t smd_ruleProcessSwitch(SmdRuleEnv&, uint32_t, uint32_t, const SmdItemDesc&, int32_t, int32_t, uint32_t);

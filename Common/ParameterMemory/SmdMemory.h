@@ -18,9 +18,12 @@
 //     thread under the engine lock after every effective write, once per notified
 //     client. Find the changes with testAndClearDirty(1, x, desc) and
 //     takeChangeFlags(1, &categories).
+//   - Data sets move as chunk pairs (SmdChunk.h): exportChunk with an item list
+//     such as smd_setupItems(), importChunk with the set name ("setup").
 //   - Hold SmdScopedLock over multi-step work; the lock is re-entrant.
 #pragma once
 
+#include "ParameterMemory/SmdChunk.h"
 #include "ParameterMemory/SmdItems.h"
 
 #include <cstdint>
@@ -71,6 +74,13 @@ public:
 
     // Always 0; count = the item's instance count (1 without group or unknown group).
     int32_t groupCount(const SmdItemDesc* desc, uint16_t* count) const;
+    // Writes the chunk pair of a set into out (capacity bytes); *written gets its size.
+    // Fails, claiming nothing written, when the pair does not fit or a value cannot be read.
+    // x = SMD_ALL_INSTANCES exports every instance, another x that instance only.
+    int32_t exportChunk(uint8_t* out, uint32_t capacity, const char* setName, uint32_t headerValue,
+                        uint32_t version, const SmdItemList* list, uint32_t x, uint32_t* written);
+    // Bytes exportChunk writes for the list.
+    int32_t chunkSize(uint32_t* size, uint32_t version, const SmdItemList* list, uint32_t x);
     // Moves the client's category word into *categories and clears it.
     int32_t takeChangeFlags(uint16_t clientKey, uint32_t* categories);
     // 1 when the client's change bit of (item, x) was set (and clears it), else 0.
@@ -78,6 +88,12 @@ public:
     int32_t query(int32_t code, uint32_t y, int32_t* value, const SmdItemDesc* desc, uint32_t x);
     int32_t lock();
     int32_t unlock();
+    // Finds the chunk pair of the set in data and loads it: values are converted and
+    // clamped, aliases followed, import rules and the post-load pass run, and the
+    // clients are notified once. A malformed pair is refused as a whole: nothing is
+    // loaded, marked or notified.
+    int32_t importChunk(const uint8_t* data, uint32_t length, const char* setName, uint32_t notifyBits, uint32_t x,
+                        uint32_t exclusionMask, uint32_t passFlags);
     // x = SMD_ALL_INSTANCES writes every instance with the value the first one stored.
     int32_t write(uint32_t flags, uint32_t notifyBits, uint32_t y, int32_t* value, const SmdItemDesc* desc,
                   uint32_t x);

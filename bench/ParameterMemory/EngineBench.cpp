@@ -30,23 +30,37 @@ int main()
     bench::report("scalar write, hook set, notify bits 6", bench::measureNs(15, 200000, [&] { write(6); }), "ns",
                   1000);
 
-    bench::Stats readAll = bench::measureNs(15, 20, [&] {
-        int32_t sum = 0;
-        for (uint32_t i = 0; i < SMD_ITEM_COUNT; ++i) {
-            const SmdItemDesc* d = smd_item(i);
-            uint32_t n = smd_instanceCount(*d), m = smd_elementCount(*d);
-            for (uint32_t x = 0; x < n; ++x)
-                for (uint32_t y = 0; y < m; ++y) {
-                    int32_t v;
-                    memory.query(SMD_QUERY_VALUE, y, &v, d, x);
-                    sum += v;
-                }
-        }
-        g_hookCalls = g_hookCalls + (sum & 1);
-    });
-    readAll.median /= 1000;
-    readAll.min /= 1000;
-    readAll.max /= 1000;
-    bench::report("read of every cell of every item", readAll, "us");
+    auto inMicroseconds = [](bench::Stats st) {
+        st.median /= 1000;
+        st.min /= 1000;
+        st.max /= 1000;
+        return st;
+    };
+
+    uint32_t allSize = 0;
+    memory.chunkSize(&allSize, SMD_CHUNK_VERSION, smd_allItems(), SMD_ALL_INSTANCES);
+    std::vector<uint8_t> all(allSize);
+    uint32_t written = 0;
+    bench::report("export of all items (\"default\")", inMicroseconds(bench::measureNs(15, 50, [&] {
+                      memory.exportChunk(all.data(), allSize, "default", 0, SMD_CHUNK_VERSION, smd_allItems(),
+                                         SMD_ALL_INSTANCES, &written);
+                  })),
+                  "us");
+    bench::report("import of all items (\"default\"), notify bits 6", inMicroseconds(bench::measureNs(15, 20, [&] {
+                      memory.importChunk(all.data(), written, "default", SMD_NOTIFY_ALL, SMD_ALL_INSTANCES, 0, 0);
+                  })),
+                  "us", 1000);
+
+    uint32_t sceneSize = 0;
+    memory.chunkSize(&sceneSize, SMD_CHUNK_VERSION, smd_sceneItems(), SMD_ALL_INSTANCES);
+    std::vector<uint8_t> scene(sceneSize);
+    bench::report("export and import of the scene set", inMicroseconds(bench::measureNs(15, 20, [&] {
+                      uint32_t n = 0;
+                      memory.exportChunk(scene.data(), sceneSize, "scene", 0, SMD_CHUNK_VERSION, smd_sceneItems(),
+                                         SMD_ALL_INSTANCES, &n);
+                      memory.importChunk(scene.data(), n, "scene", SMD_NOTIFY_ALL, SMD_ALL_INSTANCES, 0,
+                                         SMD_PASS_RECALL);
+                  })),
+                  "us", 1000);
     return 0;
 }
