@@ -223,15 +223,25 @@ class CountingStatusObserver : public IRDQ4DeviceStatusObserver,
                                public IRDQ4RunStatusObserver,
                                public IRDQ4DanteStatusObserver {
 public:
-    void updateRunMode() override { ++counts["runMode"]; }
-    void updateError() override { ++counts["error"]; }
-    void updateFs() override { ++counts["fs"]; }
-    void updateLockStatus() override { ++counts["lockStatus"]; }
-    void updatePower1() override { ++counts["power1"]; }
-    void updatePower2() override { ++counts["power2"]; }
-    void updateRunStatus() override { ++counts["runStatus"]; }
-    void updateDanteLockStatus() override { ++counts["dante"]; }
+    void updateRunMode() override { count("runMode"); }
+    void updateError() override { count("error"); }
+    void updateFs() override { count("fs"); }
+    void updateLockStatus() override { count("lockStatus"); }
+    void updatePower1() override { count("power1"); }
+    void updatePower2() override { count("power2"); }
+    void updateRunStatus() override { count("runStatus"); }
+    void updateDanteLockStatus() override { count("dante"); }
     std::map<std::string, int> counts;
+    TestModel* model = nullptr;
+    bool calledUnderMutex = false;
+
+private:
+    void count(const char* what)
+    {
+        ++counts[what];
+        if (model && !model->mutexFree())
+            calledUnderMutex = true;
+    }
 };
 
 class CountingMeterObserver : public IRDQ4MeterObserver {

@@ -12,6 +12,7 @@ protected:
     {
         model = new TestModel(&link); // the link owns it from here
         model->observer = &values;
+        status.model = model;
         model->deviceStatusObserver = &status;
         model->runStatusObserver = &status;
         model->danteStatusObserver = &status;
@@ -22,6 +23,7 @@ protected:
     void TearDown() override
     {
         EXPECT_FALSE(values.calledUnderMutex);
+        EXPECT_FALSE(status.calledUnderMutex);
         EXPECT_EQ(library.openLists, 0);
     }
     void feed(const std::string& line) { model->receiveLine(line); }

@@ -6,12 +6,10 @@ rdq4_gtest(RDQ4DeviceModelTest RDQ4
           ${CMAKE_CURRENT_LIST_DIR}/DeviceModelFakes.h
   LIBS RDQ4)
 
-# Registered by hand so it carries the "tsan" label.
-add_executable(RDQ4DeviceModelThreadTest ${CMAKE_CURRENT_LIST_DIR}/DeviceModelThreadTest.cpp)
-target_link_libraries(RDQ4DeviceModelThreadTest PRIVATE RDQ4 GTest::gtest_main Threads::Threads)
-add_test(NAME RDQ4.DeviceModelThreads.LinesGettersAndFlagsFromTwoThreads COMMAND RDQ4DeviceModelThreadTest)
-set_tests_properties(RDQ4.DeviceModelThreads.LinesGettersAndFlagsFromTwoThreads
-  PROPERTIES LABELS "RDQ4;tsan" TIMEOUT 300)
+rdq4_gtest(RDQ4DeviceModelThreadTest RDQ4
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DeviceModelThreadTest.cpp ${CMAKE_CURRENT_LIST_DIR}/DeviceModelFakes.h
+  LIBS RDQ4
+  LABELS tsan)
 
 rdq4_fuzz(rdq4_device_line_fuzz RDQ4
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/DeviceLineFuzz.cpp
