@@ -129,15 +129,18 @@ protected:
     template <typename T>
     using Map3 = std::map<int, std::map<int, std::map<int, T>>>;
 
-    // An awaiting-answer flag is an entry holding the tick its line was sent;
-    // an absent entry is a cleared flag.
+    // An awaiting-answer flag is an entry holding the tick its line was sent
+    // (the sender stores now()); an absent entry is a cleared flag. The tick
+    // drops entries older than kAnswerTimeoutMs.
     using SentAt = uint32_t;
 
-    // Records that the line of an element was sent now (outgoing queue code).
+    // The task layer's millisecond tick.
     uint32_t now() const;
 
     // Hooks of the outgoing queue, synchronisation, command and firmware code.
-    // The dispatch and the tick call them; their bodies live with that code.
+    // The dispatch and the tick call them; their bodies live with that code
+    // (until it exists they do nothing, and the failure hooks only end the
+    // running transfer with its code and tell the observer).
     virtual void flushQueues();                                   // mutex held
     virtual bool startSynchronize(int direction, int kind, int index);
     virtual void failSynchronize(int code);
