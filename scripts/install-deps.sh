@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   fonts-mplus
-  tftp-hpa curl zip unzip socat iproute2 util-linux python3
+  tftp-hpa curl zip unzip socat iproute2 util-linux python3 locales
   xvfb xauth
 )
 missing=()

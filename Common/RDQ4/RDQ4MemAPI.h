@@ -1,0 +1,142 @@
+// The parameter API of the editor: IMemAPI on top of the parameter memory
+// engine. One object lives for the whole run of the program; it owns the
+// engine, the scene library, the observer registrations and the key functions.
+//
+// Values that cross IMemAPI are table indexes for the items that have a value
+// table and raw engine values for all others; texts are always made from raw
+// values. Every write runs the change scan inside it, so observers hear of a
+// change (on the writing thread, under the engine lock) before it is forwarded
+// to an attached processor.
+//
+// Collaborators reached through narrow interfaces:
+//   - IMemAPISceneLibrary: the scene manager (owned, setSceneLibrary);
+//   - IMemAPIDeviceModel: an attached processor (not owned, setDeviceModel);
+//   - KeyFunctionFactory: builds the function of a key's configuration word.
+#pragma once
+
+#include "ParameterMemory/SmdMemory.h"
+#include "RDQ4/IKeyFunction.h"
+#include "RDQ4/IMemAPI.h"
+#include "RDQ4/IMemAPIDeviceModel.h"
+#include "RDQ4/IMemAPISceneLibrary.h"
+#include "RDQ4/RDQ4ObserverRegistry.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class RDQ4MemAPI : public IMemAPI {
+public:
+    // Creates the engine on the static parameter image (which then holds the
+    // factory settings) and keeps a factory copy for defaults and initialize().
+    RDQ4MemAPI();
+    ~RDQ4MemAPI() override;
+    RDQ4MemAPI(const RDQ4MemAPI&) = delete;
+    RDQ4MemAPI& operator=(const RDQ4MemAPI&) = delete;
+
+    // ---- IMemAPI -------------------------------------------------------------
+    std::string getAddressName(int address) override;
+    int getAddress(const std::string& uid) override;
+    bool isString(int address, int addressX, int addressY) override;
+    bool isReadOnly(int address, int addressX, int addressY) override;
+    bool isModified() override;
+    void clearModified() override;
+    bool initialize() override;
+    bool setValue(int address, int addressX, int addressY, int value) override;
+    int getValue(int address, int addressX, int addressY, bool* ok = nullptr) override;
+    int getMinimum(int address, int addressX, int addressY, bool* ok = nullptr) override;
+    int getMaximum(int address, int addressX, int addressY, bool* ok = nullptr) override;
+    int getDefault(int address, int addressX, int addressY, bool* ok = nullptr) override;
+    bool setString(int address, int addressX, int addressY, const std::string& text) override;
+    std::string getString(int address, int addressX, int addressY, bool* ok = nullptr) override;
+    std::string getDefaultString(int address, int addressX, int addressY, bool* ok = nullptr) override;
+    bool addObserver(IMemAPIValueObserver* observer, int address, int addressX, int addressY) override;
+    bool removeObserver(IMemAPIValueObserver* observer, int address, int addressX, int addressY) override;
+
+    // ---- value path ------------------------------------------------------------
+    // setValue without the index conversion when convertIndex is false.
+    bool writeValue(int address, int addressX, int addressY, int value, bool convertIndex);
+    // Like setValue but never forwarded to a processor, and items 0-198 only.
+    bool setValueLocal(int address, int addressX, int addressY, int value);
+    // getValue without the index conversion when toIndex is false.
+    int readValue(int address, int addressX, int addressY, bool* ok, bool toIndex);
+    // Raw value as text through the item's value-text converter.
+    std::string valueText(int address, int addressX, int addressY, int rawValue);
+
+    // ---- change scan and observers --------------------------------------------
+    // The engine's change hook: reports every changed (item, instance) since the
+    // last scan. True when something was reported.
+    bool processChanges();
+    // Tells every observer of (address, addressX) about each element of it.
+    void notifyObservers(int address, int addressX);
+    void setSnapshotModified(bool modified);
+    bool isSnapshotModified() const { return snapshotModified_.load(); }
+    // Notifies item `address` at every key whose function has the class of `function`.
+    void refreshKeysOfFunction(IKeyFunction* function, int address);
+    // Notifies item 200 at every key that recalls a snapshot.
+    void refreshSnapshotRecallKeys();
+
+    // ---- user-assignable keys ----------------------------------------------------
+    // Replaces key `key`'s function by the one the configuration word names
+    // (function number in bits 31-16, parameter in bits 15-0). A word with
+    // function 0 leaves the key configured without function. False when the
+    // function number is unknown. Run for every write of item 171, and by the
+    // scene code for each key after a scene was loaded.
+    bool rebuildKeyFunction(int key, int32_t word);
+    void setKeyFunctionFactory(KeyFunctionFactory factory);
+    // The function of a key, or null (for tests and the key panel).
+    IKeyFunction* keyFunction(int key);
+    bool hasKeySlot(int key);
+
+    // ---- collaborators -----------------------------------------------------------
+    SmdMemory* engine() { return engine_.get(); }
+    // The factory settings as the chunk pair "default" of all items (empty when
+    // the copy could not be made).
+    const std::vector<uint8_t>& defaultImage() const { return defaultImage_; }
+    void setSceneLibrary(std::unique_ptr<IMemAPISceneLibrary> library);
+    IMemAPISceneLibrary* sceneLibrary() { return sceneLibrary_.get(); }
+    // Attaches (or with null detaches) the processor that edits are forwarded to.
+    void setDeviceModel(IMemAPIDeviceModel* model) { deviceModel_.store(model); }
+    IMemAPIDeviceModel* deviceModel() const { return deviceModel_.load(); }
+    // Forwarding to an attached processor happens only while enabled (default).
+    void setSendEnabled(bool enabled) { sendEnabled_.store(enabled); }
+    bool isSendEnabled() const { return sendEnabled_.load(); }
+
+private:
+    static void changeHook(void* context);
+
+    int32_t writeItem(int address, int x, int y, int value, bool convertIndex, bool forward);
+    int32_t swapLibraryIndex(int address, int x, int value, int* partner);
+    void forward(int address, int x, int y, int rawValue);
+    int factoryValue(int address, int x, int y, bool* ok);
+    void clearKeyFunctions();
+    std::vector<int> keysWhere(bool (*match)(IKeyFunction*, IKeyFunction*), IKeyFunction* other);
+
+    void renotifyDependents(int item);
+    void renotifyIfShowsLabel(int address, int x, int y, int labelItem);
+    // Tells a dependent cell's observers unless the running scan already did.
+    void notifyDependent(int address, int x);
+    // Cells the innermost running scan has notified (null outside a scan).
+    std::set<std::pair<int, int>>* scanNotified_ = nullptr;
+
+    // The factory image lives in an engine of its own that is never written.
+    std::vector<uint8_t> factoryImage_;
+    std::unique_ptr<SmdMemory> factory_;
+    std::unique_ptr<SmdMemory> engine_;
+    std::vector<uint8_t> defaultImage_;
+    std::unique_ptr<IMemAPISceneLibrary> sceneLibrary_;
+    RDQ4ObserverRegistry observers_;
+    // A key present with a null function is configured without function; an
+    // absent key was never configured since the last initialize().
+    std::map<int, std::unique_ptr<IKeyFunction>> keyFunctions_;
+    KeyFunctionFactory keyFunctionFactory_;
+    std::atomic<bool> modified_{false};
+    std::atomic<bool> snapshotModified_{false};
+    std::atomic<IMemAPIDeviceModel*> deviceModel_{nullptr};
+    std::atomic<bool> sendEnabled_{true};
+};

@@ -1,0 +1,138 @@
+// Invariants of the item and group tables and the image layout.
+#include "EngineFixture.h"
+
+#include <bitset>
+#include <set>
+
+namespace {
+
+TEST(ItemTable, IdsInOrderAndGroupsKnown)
+{
+    for (uint32_t i = 0; i < SMD_ITEM_COUNT; ++i) {
+        const SmdItemDesc& d = smd_itemTable[i];
+        EXPECT_EQ(d.id, i);
+        EXPECT_GE(d.group, 0);
+        EXPECT_LE(d.group, 34);
+        if (d.group != 0) {
+            EXPECT_NE(smd_findGroup(smd_groupTable, d.group), nullptr) << i;
+        }
+        EXPECT_TRUE(d.elementSize == 1 || d.elementSize == 2 || d.elementSize == 4) << i;
+        EXPECT_LE(d.kind, SMD_KIND_UNSIGNED) << "no item is a bit array: " << i;
+        EXPECT_EQ(d.clientMask, 0x2Eu) << i;
+        EXPECT_EQ(std::bitset<32>(d.categoryMask).count(), 1u) << i;
+        EXPECT_LE(d.categoryMask, 0x100u) << i;
+        EXPECT_NE(d.name, nullptr);
+    }
+    EXPECT_EQ(smd_item(199), nullptr);
+}
+
+TEST(ItemTable, GroupInstanceCounts)
+{
+    const uint16_t expected[35] = {0, 8, 8, 8, 8, 32, 32, 8, 32, 8, 8, 8, 2, 8, 10, 16, 8,
+                                   4, 32, 6, 8, 16, 64, 8, 16, 64, 35, 5, 4, 16, 10, 4, 8, 20, 20};
+    for (uint32_t g = 1; g <= 34; ++g) {
+        EXPECT_EQ(smd_groupTable[g - 1].id, g);
+        EXPECT_EQ(smd_groupTable[g - 1].instanceCount, expected[g]) << "group " << g;
+    }
+    EXPECT_EQ(smd_groupTable[34].id, 0);
+}
+
+// Every cell of every item has bytes of its own and the records of a group are equal.
+TEST(ItemTable, EveryCellHasOwnStorage)
+{
+    std::vector<int> owner(smd_imageSize(), -1);
+    for (uint32_t i = 0; i < SMD_ITEM_COUNT; ++i) {
+        const SmdItemDesc& d = smd_itemTable[i];
+        uint32_t stride = d.group ? smd_findGroup(smd_groupTable, d.group)->stride : 0;
+        for (uint32_t x = 0; x < smd_instanceCount(d); ++x)
+            for (uint32_t y = 0; y < smd_elementCount(d); ++y)
+                for (uint32_t b = 0; b < d.elementSize; ++b) {
+                    size_t at = size_t(d.storage - smd_imageBase()) + size_t(x) * stride + y * d.elementSize + b;
+                    ASSERT_LT(at, owner.size()) << i;
+                    ASSERT_EQ(owner[at], -1) << "item " << i << " overlaps item " << owner[at];
+                    owner[at] = int(i);
+                }
+    }
+    for (size_t b = 0; b < owner.size(); ++b)
+        EXPECT_NE(owner[b], -1) << "byte " << b << " belongs to no cell";
+}
+
+TEST(ItemTable, DefaultsInsideRanges)
+{
+    for (uint32_t i = 0; i < SMD_ITEM_COUNT; ++i) {
+        const SmdItemDesc& d = smd_itemTable[i];
+        for (uint32_t y = 0; y < smd_elementCount(d) + 1; ++y) {
+            int32_t v;
+            ASSERT_EQ(elementDefault(&d, &v, y), 0);
+            if (d.kind == SMD_KIND_UNSIGNED && d.elementSize == 4) {
+                EXPECT_GE(uint32_t(v), uint32_t(d.minimum)) << i;
+                EXPECT_LE(uint32_t(v), uint32_t(d.maximum)) << i;
+            } else {
+                EXPECT_GE(v, d.minimum) << i;
+                EXPECT_LE(v, d.maximum) << i;
+            }
+        }
+    }
+}
+
+TEST(ItemTable, AliasesAndRuleBits)
+{
+    std::set<uint32_t> importRules;
+    for (uint32_t i = 0; i < SMD_ITEM_COUNT; ++i) {
+        const SmdItemDesc& d = smd_itemTable[i];
+        uint16_t alias = i == 1 ? 198 : i == 39 ? 196 : SMD_NO_ALIAS;
+        EXPECT_EQ(d.alias, alias) << i;
+        if (d.ruleFlags) {
+            EXPECT_EQ(d.ruleFlags & SMD_RULE_SELECT_ALL, SMD_RULE_SELECT_ALL) << i;
+        }
+        if (d.ruleFlags & SMD_RULE_ON_IMPORT)
+            importRules.insert(i);
+    }
+    EXPECT_EQ(importRules, (std::set<uint32_t>{36, 44, 62, 65, 69, 82, 84, 86, 191, 198}));
+}
+
+struct ShapeCase {
+    uint32_t item;
+    uint8_t size;
+    uint8_t kind;
+    uint32_t instances;
+    uint32_t elements;
+    int32_t minimum;
+    int32_t maximum;
+};
+
+TEST(ItemTable, NotableShapes)
+{
+    const ShapeCase cases[] = {
+        {SMD_DevNickName, 1, 1, 1, 26, 0, 255},
+        {SMD_ChProcInName, 1, 1, 8, 17, 0, 255},
+        {SMD_InPatchDanteDescript, 1, 1, 64, 17, 0, 255},
+        {SMD_ComProcGpiOutFunc, 4, 1, 10, 1, 0, 0x7FFFFFFF},
+        {SMD_ComProcGpiInFunc, 4, 1, 16, 1, 0, 0x7FFFFFFF},
+        {SMD_UserAssignFunction, 4, 1, 35, 1, 0, 0x7FFFFFFF},
+        {SMD_DevSystemAlarm, 4, 1, 1, 1, 0, 0x7FFFFFFF},
+        {SMD_ChProcInOutputPan, 1, 0, 8, 1, -63, 63},
+        {SMD_MonMtrxMatrxinMixLevel, 2, 0, 32, 36, -1351, 120},
+        {SMD_DevIpAddress, 1, 1, 4, 1, 0, 255},
+        {SMD_MonMtrxHpCueSourceSel, 1, 1, 8, 1, 0, 1},
+    };
+    for (const ShapeCase& c : cases) {
+        const SmdItemDesc& d = smd_itemTable[c.item];
+        EXPECT_EQ(d.elementSize, c.size) << c.item;
+        EXPECT_EQ(d.kind, c.kind) << c.item;
+        EXPECT_EQ(smd_instanceCount(d), c.instances) << c.item;
+        EXPECT_EQ(smd_elementCount(d), c.elements) << c.item;
+        EXPECT_EQ(d.minimum, c.minimum) << c.item;
+        EXPECT_EQ(d.maximum, c.maximum) << c.item;
+    }
+    uint32_t texts = 0;
+    for (const SmdItemDesc& d : smd_itemTable)
+        if (smd_elementCount(d) == 17 && d.maximum == 255 && d.elementSize == 1)
+            ++texts;
+    EXPECT_EQ(texts, 12u) << "twelve 17-byte texts besides the 26-byte nick name";
+    // Item 15 shares its internal name with item 6 yet has storage of its own.
+    EXPECT_STREQ(smd_itemTable[15].name, smd_itemTable[6].name);
+    EXPECT_NE(smd_itemTable[15].storage, smd_itemTable[6].storage);
+}
+
+} // namespace

@@ -1,0 +1,660 @@
+#include "MemAPIFakes.h"
+#include "RDQ4/ParameterTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MemAPITest : public ::testing::Test {
+protected:
+    RDQ4MemAPI api;
+    SceneLibraryLog scenes;
+    RecordingDevice device;
+
+    void SetUp() override {
+        api.setSceneLibrary(std::unique_ptr<IMemAPISceneLibrary>(new RecordingSceneLibrary(&scenes)));
+        api.setKeyFunctionFactory(fakeKeyFactory());
+    }
+
+    int raw(int item, int x = 0, int y = 0) { return api.readValue(item, x, y, nullptr, false); }
+};
+
+// ---- value path -------------------------------------------------------------------
+
+TEST_F(MemAPITest, ValuesRoundTripAndBadCellsFail) {
+    struct Case {
+        const char* name;
+        int item, x, y, value;
+        bool ok;
+        int readBack;
+    };
+    const Case cases[] = {
+        {"scalar in range", 87, 3, 0, 120, true, 120},
+        {"clamped to maximum", 87, 3, 0, 500, true, 240},
+        {"clamped to minimum", 87, 4, 0, -500, true, -240},
+        {"array element", 97, 2, 3, -50, true, -50},
+        {"instance beyond the group", 87, 8, 0, 1, false, 0},
+        {"element beyond the array", 97, 0, 4, 1, false, 0},
+        {"negative instance", 87, -1, 0, 1, false, 0},
+        {"negative element", 97, 0, -1, 1, false, 0},
+        {"no item", 199, 0, 0, 1, false, 0},
+        {"beyond the items", 201, 0, 0, 1, false, 0},
+        {"negative item", -5, 0, 0, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.ok, api.setValue(c.item, c.x, c.y, c.value));
+        bool ok = !c.ok;
+        EXPECT_EQ(c.readBack, api.getValue(c.item, c.x, c.y, &ok));
+        EXPECT_EQ(c.ok, ok);
+    }
+}
+
+TEST_F(MemAPITest, InstanceWordOfAllInstancesIsNotReachable) {
+    // The engine reads instance 0xFFFF as "every instance"; through the API it
+    // is just an instance that does not exist.
+    EXPECT_FALSE(api.setValue(87, 0xFFFF, 0, 99));
+    EXPECT_FALSE(api.setValue(87, 0xFFFF + 0x10000, 0, 99));
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(0, raw(87, x));
+    bool ok = true;
+    api.getValue(87, 0xFFFF, 0, &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(MemAPITest, ForwardsOnlyChangesWithTheStoredValue) {
+    api.setDeviceModel(&device);
+    using V = std::tuple<int, int, int, int>;
+    EXPECT_TRUE(api.setValue(87, 1, 0, 10));
+    EXPECT_TRUE(api.setValue(87, 1, 0, 10));  // unchanged: not sent
+    EXPECT_TRUE(api.setValue(87, 1, 0, 999)); // clamped: sent as stored
+    EXPECT_FALSE(api.setValue(87, 9, 0, 5));  // refused: not sent
+    EXPECT_EQ((std::vector<V>{V(87, 1, 0, 10), V(87, 1, 0, 240)}), device.values);
+
+    device.values.clear();
+    EXPECT_TRUE(api.setValueLocal(87, 1, 0, 11));
+    api.setSendEnabled(false);
+    EXPECT_TRUE(api.setValue(87, 1, 0, 12));
+    EXPECT_TRUE(device.values.empty());
+    EXPECT_EQ(12, raw(87, 1));
+
+    api.setSendEnabled(true);
+    api.setDeviceModel(nullptr);
+    EXPECT_TRUE(api.setValue(87, 1, 0, 13));
+    EXPECT_TRUE(device.values.empty());
+}
+
+TEST_F(MemAPITest, WholeInstanceItemsAreForwardedComplete) {
+    api.setDeviceModel(&device);
+    using V = std::tuple<int, int, int, int>;
+    // Effect order: five elements, element 2 with the new value, the rest read back.
+    ASSERT_TRUE(api.setValue(89, 3, 2, 5));
+    std::vector<V> expected;
+    for (int y = 0; y < 5; ++y)
+        expected.emplace_back(89, 3, y, raw(89, 3, y));
+    EXPECT_EQ(5, std::get<3>(expected[2]));
+    EXPECT_EQ(expected, device.values);
+
+    device.values.clear();
+    ASSERT_TRUE(api.setValue(173, 7, 1, 10));
+    EXPECT_EQ((std::vector<V>{V(173, 7, 0, 127), V(173, 7, 1, 10), V(173, 7, 2, 255)}), device.values);
+}
+
+TEST_F(MemAPITest, IndexTablesStayPermutations) {
+    RecordingObserver partner, target;
+    api.addObserver(&partner, 195, 5, 0);
+    api.addObserver(&target, 195, 2, 0);
+    api.setDeviceModel(&device);
+
+    ASSERT_TRUE(api.setValue(195, 2, 0, 5));
+    EXPECT_EQ(5, raw(195, 2));
+    EXPECT_EQ(2, raw(195, 5));
+    EXPECT_EQ(1, target.countFor(195, 2));
+    EXPECT_EQ(1, partner.countFor(195, 5)); // the swapped partner hears of it too
+    // The whole table goes out, in order.
+    ASSERT_EQ(20u, device.values.size());
+    for (int x = 0; x < 20; ++x)
+        EXPECT_EQ(std::make_tuple(195, x, 0, raw(195, x)), device.values[static_cast<std::size_t>(x)]);
+
+    struct Case {
+        const char* name;
+        int item, x, value;
+    };
+    const Case refused[] = {
+        {"value above the library", 195, 3, 20},
+        {"negative value", 194, 3, -1},
+        {"instance beyond the library", 194, 20, 4},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        device.values.clear();
+        EXPECT_FALSE(api.setValue(c.item, c.x, 0, c.value));
+        EXPECT_TRUE(device.values.empty());
+        std::vector<int> seen;
+        for (int x = 0; x < 20; ++x)
+            seen.push_back(raw(c.item, x));
+        std::sort(seen.begin(), seen.end());
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(x, seen[static_cast<std::size_t>(x)]);
+    }
+
+    // Writing the value an instance already holds changes and sends nothing.
+    device.values.clear();
+    EXPECT_TRUE(api.setValue(194, 4, 0, 4));
+    EXPECT_TRUE(device.values.empty());
+}
+
+TEST_F(MemAPITest, FormatWritesDropSnapshotsOnlyWhenTheyChangeSomething) {
+    struct Case {
+        int item, x, newValue;
+    };
+    const Case cases[] = {{3, 0, 2}, {5, 0, 4}, {8, 1, 1}, {10, 2, 1}, {11, 3, 1}, {123, 0, 2}, {124, 1, 0}, {177, 0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        scenes = SceneLibraryLog();
+        EXPECT_TRUE(api.setValue(c.item, c.x, 0, raw(c.item, c.x)));
+        EXPECT_FALSE(api.setValue(c.item, 40, 0, c.newValue));
+        EXPECT_EQ(0, scenes.discardCopied);
+        EXPECT_EQ(0, scenes.clearEditSnapshots);
+
+        EXPECT_TRUE(api.setValue(c.item, c.x, 0, c.newValue));
+        EXPECT_EQ(1, scenes.discardCopied);
+        EXPECT_EQ(1, scenes.clearEditSnapshots);
+    }
+    // Other items leave the library alone.
+    scenes = SceneLibraryLog();
+    EXPECT_TRUE(api.setValue(87, 0, 0, 7));
+    EXPECT_EQ(0, scenes.discardCopied + scenes.clearEditSnapshots);
+}
+
+// ---- limits and defaults ------------------------------------------------------------
+
+TEST_F(MemAPITest, LimitsAndDefaultsOfEveryKindOfAddress) {
+    struct Case {
+        const char* name;
+        int item;
+        bool ok;
+        int minimum, maximum;
+        bool defaultOk;
+        int defaultValue;
+    };
+    const Case cases[] = {
+        {"plain item", 87, true, -240, 240, true, 0},
+        {"text item has no default value", 79, true, 0, 255, false, 0},
+        {"key item", 200, true, 0, 1, false, 0},
+        {"no item", 199, false, 0, 0, false, 0},
+        {"negative item", -1, false, 0, 0, false, 0},
+        {"very negative item", -2147483647, false, 0, 0, false, 0},
+        {"beyond the items", 1000, false, 0, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = !c.ok;
+        EXPECT_EQ(c.minimum, api.getMinimum(c.item, 0, 0, &ok));
+        EXPECT_EQ(c.ok, ok);
+        ok = !c.ok;
+        EXPECT_EQ(c.maximum, api.getMaximum(c.item, 0, 0, &ok));
+        EXPECT_EQ(c.ok, ok);
+        ok = !c.defaultOk;
+        EXPECT_EQ(c.defaultValue, api.getDefault(c.item, 0, 0, &ok));
+        EXPECT_EQ(c.defaultOk, ok);
+    }
+}
+
+TEST_F(MemAPITest, ResetToDefaultWritesTheFactoryValue) {
+    struct Case {
+        int item, x, y, factory;
+    };
+    const Case cases[] = {
+        {89, 0, 0, 1},     {89, 5, 4, 5},      {96, 0, 0, 1250},   {96, 2, 3, 63000},  {101, 1, 0, 1},
+        {101, 1, 2, 0},    {101, 1, 3, 1},     {140, 9, 1, 3150},  {140, 9, 5, 100000}, {173, 4, 0, 127},
+        {173, 4, 1, 219},  {194, 7, 0, 7},     {195, 19, 0, 19},   {25, 1, 0, 1},      {25, 2, 0, 0},
+        {50, 31, 0, 31},   {87, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.item << "," << c.x << "," << c.y);
+        ASSERT_EQ(c.factory, raw(c.item, c.x, c.y));
+        // Move the cell away (index tables through their neighbour), then reset.
+        if (c.item == 194 || c.item == 195)
+            api.setValue(c.item, c.x, c.y, (c.factory + 1) % 20);
+        else
+            api.writeValue(c.item, c.x, c.y, c.factory == 1 ? 0 : 1, false);
+        bool ok = false;
+        const int d = api.getDefault(c.item, c.x, c.y, &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_TRUE(api.setValue(c.item, c.x, c.y, d));
+        EXPECT_EQ(c.factory, raw(c.item, c.x, c.y));
+    }
+}
+
+// ---- texts --------------------------------------------------------------------------
+
+TEST_F(MemAPITest, TextItems) {
+    api.setDeviceModel(&device);
+    const std::string seventeen = "ABCDEFGHIJKLMNOPQ";
+    ASSERT_TRUE(api.setString(79, 0, 0, seventeen));
+    bool ok = false;
+    EXPECT_EQ(seventeen, api.getString(79, 0, 0, &ok));
+    EXPECT_TRUE(ok);
+
+    // Too long: nothing stored and nothing sent.
+    device.texts.clear();
+    EXPECT_FALSE(api.setString(79, 0, 0, seventeen + "R"));
+    EXPECT_EQ(seventeen, api.getString(79, 0, 0));
+    EXPECT_TRUE(device.texts.empty());
+
+    // Shorter text clears the tail; a NUL ends the text.
+    ASSERT_TRUE(api.setString(79, 0, 0, std::string("Vox\0junk", 8)));
+    EXPECT_EQ("Vox", api.getString(79, 0, 0));
+    for (int y = 3; y < 17; ++y)
+        EXPECT_EQ(0, raw(79, 0, y));
+    ASSERT_EQ(1u, device.texts.size());
+    EXPECT_EQ("Vox", std::get<3>(device.texts[0]));
+
+    ASSERT_TRUE(api.setString(188, 0, 0, std::string(26, 'n')));
+    EXPECT_EQ(std::string(26, 'n'), api.getString(188, 0, 0));
+    ASSERT_TRUE(api.setString(79, 1, 0, ""));
+    EXPECT_EQ("", api.getString(79, 1, 0, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(api.setString(79, 8, 0, "x"));
+    EXPECT_FALSE(api.setString(79, -1, 0, "x"));
+    api.getString(79, 8, 0, &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(MemAPITest, UnchangedTextStillReportsTheInstance) {
+    ASSERT_TRUE(api.setString(172, 3, 0, "Talk"));
+    RecordingObserver o;
+    api.addObserver(&o, 172, 3, 0);
+    ASSERT_TRUE(api.setString(172, 3, 0, "Talk"));
+    EXPECT_EQ(17, o.countFor(172, 3));
+}
+
+TEST_F(MemAPITest, NumberItemsAsText) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int stored;
+    };
+    const Case cases[] = {
+        {"12", true, 12}, {"12abc", true, 12}, {" 7", true, 7}, {"+3", true, 3},
+        {"abc", false, 3}, {"", false, 3}, {"99999999999", false, 3}, {"500", true, 127},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.ok, api.setString(47, 0, 0, c.text));
+        EXPECT_EQ(c.stored, raw(47));
+    }
+    bool ok = false;
+    EXPECT_EQ("127", api.getString(47, 0, 0, &ok));
+    EXPECT_TRUE(ok);
+    // Element 1 of a text item is a plain number.
+    EXPECT_FALSE(api.isString(79, 0, 1));
+    EXPECT_TRUE(api.setString(79, 0, 1, "72"));
+    EXPECT_EQ(72, raw(79, 0, 1));
+}
+
+TEST_F(MemAPITest, DefaultTextOfATextItemWithoutLabel) {
+    bool ok = true;
+    EXPECT_EQ("0", api.getDefaultString(7, 0, 0, &ok));
+    EXPECT_FALSE(ok);
+}
+
+// ---- user-assignable keys -------------------------------------------------------------
+
+TEST_F(MemAPITest, KeysRunThroughItem200) {
+    bool ok = true;
+    // Never configured: no slot, reads and writes fail.
+    EXPECT_FALSE(api.setValue(200, 4, 0, 1));
+    EXPECT_EQ(0, api.getValue(200, 4, 0, &ok));
+    EXPECT_FALSE(ok);
+
+    // Word 0: configured without function.
+    ASSERT_TRUE(api.setValue(171, 4, 0, 0));
+    EXPECT_EQ(0, api.getValue(200, 4, 0, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(api.setValue(200, 4, 0, 1));
+
+    // Function 1 with parameter 3 writes item 0 at instance 3.
+    ASSERT_TRUE(api.setValue(171, 4, 0, keyWord(1, 3)));
+    EXPECT_EQ(0, api.getValue(200, 4, 0));
+    EXPECT_TRUE(api.setValue(200, 4, 0, 1));
+    EXPECT_EQ(1, raw(0, 3));
+    EXPECT_EQ(1, api.getValue(200, 4, 0, &ok));
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(MemAPITest, UnknownKeyFunctionsFailButKeepTheWord) {
+    for (int function : {21, 32767}) {
+        SCOPED_TRACE(function);
+        EXPECT_FALSE(api.setValue(171, 2, 0, keyWord(function, 0)));
+        EXPECT_EQ(keyWord(function, 0), raw(171, 2));
+        EXPECT_TRUE(api.hasKeySlot(2));
+        EXPECT_EQ(nullptr, api.keyFunction(2));
+    }
+}
+
+TEST_F(MemAPITest, RebuildingAKeyReplacesItsFunction) {
+    ASSERT_TRUE(api.setValue(171, 0, 0, keyWord(13, 0)));
+    IKeyFunction* first = api.keyFunction(0);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(1, FakeKeyFunction::alive);
+    ASSERT_TRUE(api.setValue(171, 0, 0, keyWord(13, 0)));
+    EXPECT_EQ(1, FakeKeyFunction::alive);
+
+    // One registration on the target, so one lamp refresh per change.
+    RecordingObserver lamp;
+    api.addObserver(&lamp, 200, 0, 0);
+    ASSERT_TRUE(api.setValue(54, 0, 0, 0));
+    EXPECT_EQ(1, lamp.countFor(200, 0));
+
+    ASSERT_TRUE(api.initialize());
+    EXPECT_EQ(0, FakeKeyFunction::alive);
+    EXPECT_FALSE(api.hasKeySlot(0));
+}
+
+TEST_F(MemAPITest, KeyLampsFollowTheirClassAndTheRecentSnapshot) {
+    ASSERT_TRUE(api.setValue(171, 0, 0, keyWord(1, 0)));
+    ASSERT_TRUE(api.setValue(171, 1, 0, keyWord(1, 1)));
+    ASSERT_TRUE(api.setValue(171, 2, 0, keyWord(4, 0)));
+    ASSERT_TRUE(api.setValue(171, 3, 0, keyWord(18, 2)));
+    RecordingObserver lamps;
+    for (int k = 0; k < 4; ++k)
+        api.addObserver(&lamps, 200, k, 0);
+
+    // Any key of the class whose target changed is redrawn (the snapshot
+    // already differs, so the recall keys stay as they are).
+    api.setSnapshotModified(true);
+    lamps.calls.clear();
+    ASSERT_TRUE(api.setValue(0, 1, 0, 1));
+    EXPECT_EQ(1, lamps.countFor(200, 0));
+    EXPECT_EQ(1, lamps.countFor(200, 1));
+    EXPECT_EQ(0, lamps.countFor(200, 2));
+    EXPECT_EQ(0, lamps.countFor(200, 3));
+
+    // The recent snapshot redraws the recall keys.
+    lamps.calls.clear();
+    ASSERT_TRUE(api.setValue(175, 0, 0, 3));
+    EXPECT_EQ(1, lamps.countFor(200, 3));
+    EXPECT_EQ(0, lamps.countFor(200, 0) + lamps.countFor(200, 2));
+
+    // The first change of snapshot contents after a recall redraws them once.
+    api.setSnapshotModified(false);
+    lamps.calls.clear();
+    ASSERT_TRUE(api.setValue(97, 0, 0, 5));
+    ASSERT_TRUE(api.setValue(97, 0, 0, 6));
+    EXPECT_TRUE(api.isSnapshotModified());
+    EXPECT_EQ(1, lamps.countFor(200, 3));
+}
+
+// ---- change scan ------------------------------------------------------------------------
+
+TEST_F(MemAPITest, ObserversHearEveryElementOfTheChangedInstance) {
+    RecordingObserver o, twice, other;
+    api.addObserver(&o, 97, 2, 3); // y is not part of a registration
+    api.addObserver(&twice, 97, 2, 0);
+    api.addObserver(&twice, 97, 2, 0);
+    api.addObserver(&other, 97, 3, 0);
+
+    ASSERT_TRUE(api.setValue(97, 2, 1, 40));
+    EXPECT_EQ((std::vector<Cell>{Cell(97, 2, 0), Cell(97, 2, 1), Cell(97, 2, 2), Cell(97, 2, 3)}), o.calls);
+    EXPECT_EQ(8, twice.countFor(97, 2));
+    EXPECT_TRUE(other.calls.empty());
+
+    // An unchanged write reports nothing.
+    o.calls.clear();
+    ASSERT_TRUE(api.setValue(97, 2, 1, 40));
+    EXPECT_TRUE(o.calls.empty());
+
+    EXPECT_TRUE(api.removeObserver(&twice, 97, 2, 0));
+    twice.calls.clear();
+    ASSERT_TRUE(api.setValue(97, 2, 1, 41));
+    EXPECT_EQ(4, twice.countFor(97, 2));
+    EXPECT_TRUE(api.removeObserver(&twice, 97, 2, 0));
+    EXPECT_FALSE(api.removeObserver(&twice, 97, 2, 0));
+    EXPECT_FALSE(api.removeObserver(&o, 96, 2, 0));
+}
+
+TEST_F(MemAPITest, ModifiedAndSnapshotModifiedFlags) {
+    struct Case {
+        const char* name;
+        int item, x, value;
+        bool modified, snapshotModified;
+    };
+    const Case cases[] = {
+        {"channel EQ is saved and in snapshots", 97, 0, 12, true, true},
+        {"recall behaviour is setup only", 32, 0, 1, true, false},
+        {"cough switch is momentary", 81, 0, 0, false, false},
+        {"network mode is not saved", 180, 0, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        api.clearModified();
+        api.setSnapshotModified(false);
+        ASSERT_TRUE(api.setValue(c.item, c.x, 0, c.value));
+        EXPECT_EQ(c.modified, api.isModified());
+        EXPECT_EQ(c.snapshotModified, api.isSnapshotModified());
+    }
+}
+
+TEST_F(MemAPITest, DependentCellsAreRenotified) {
+    // Patch cells showing various sources.
+    ASSERT_TRUE(api.setValue(168, 5, 0, 100)); // insert send of channel 4
+    ASSERT_TRUE(api.setValue(165, 2, 0, 97));  // insert send of channel 1
+    ASSERT_TRUE(api.setValue(162, 1, 0, 10));  // AES input 2
+    ASSERT_TRUE(api.setValue(168, 7, 0, 90));  // channel 2 output
+    ASSERT_TRUE(api.setValue(157, 3, 0, 150)); // monitor-matrix output 7
+    ASSERT_TRUE(api.setValue(152, 6, 0, 30));  // Dante input 6
+    RecordingObserver o;
+    const Cell watched[] = {Cell(168, 5, 0), Cell(165, 2, 0), Cell(162, 1, 0), Cell(168, 7, 0), Cell(157, 3, 0),
+                            Cell(152, 6, 0), Cell(31, 0, 0)};
+    for (const Cell& c : watched)
+        api.addObserver(&o, std::get<0>(c), std::get<1>(c), 0);
+    auto heard = [&o](int item, int x) { return o.countFor(item, x) > 0; };
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::pair<int, int>> expected;
+    };
+    const Case cases[] = {
+        {"analog output label names the insert sends",
+         [&] { api.setString(164, 0, 0, "Out"); }, {{168, 5}, {165, 2}}},
+        {"channel name names the channel outputs",
+         [&] { api.setString(79, 1, 0, "Vox"); }, {{168, 7}}},
+        {"Dante input label", [&] { api.setString(161, 5, 0, "Mic"); }, {{152, 6}}},
+        {"cue format renames matrix outputs", [&] { api.setValue(10, 0, 0, 1); }, {{157, 3}}},
+        {"monitor level moves the SPL offset", [&] { api.writeValue(28, 0, 0, -100, false); }, {{31, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        o.calls.clear();
+        c.change();
+        for (const Cell& w : watched) {
+            const std::pair<int, int> cell(std::get<0>(w), std::get<1>(w));
+            const bool expected =
+                std::find(c.expected.begin(), c.expected.end(), cell) != c.expected.end();
+            EXPECT_EQ(expected, heard(cell.first, cell.second)) << cell.first << "," << cell.second;
+        }
+    }
+    // Once per scan, however many cells of the patch changed with it.
+    o.calls.clear();
+    ASSERT_TRUE(api.setValue(10, 0, 0, 2));
+    EXPECT_EQ(1, o.countFor(157, 3));
+}
+
+TEST_F(MemAPITest, SampleRateAndLfeTrimRenotifyTheirDisplays) {
+    ASSERT_TRUE(api.setValue(126, 4, 0, 2));
+    ASSERT_TRUE(api.setValue(126, 9, 0, 1));
+    RecordingObserver o;
+    for (int x = 0; x < 32; ++x) {
+        api.addObserver(&o, 139, x, 0);
+        api.addObserver(&o, 127, x, 0);
+    }
+    ASSERT_TRUE(api.setValue(177, 0, 0, 2));
+    for (int x = 0; x < 32; ++x)
+        EXPECT_EQ(1, o.countFor(139, x));
+
+    o.calls.clear();
+    ASSERT_TRUE(api.setValue(122, 0, 0, 30));
+    EXPECT_EQ(1, o.countFor(127, 4));
+    EXPECT_EQ(0, o.countFor(127, 9));
+}
+
+TEST_F(MemAPITest, SceneLibraryHearsEveryNotifiedItem) {
+    ASSERT_TRUE(api.setValue(194, 0, 0, 3));
+    EXPECT_NE(scenes.itemsChanged.end(), std::find(scenes.itemsChanged.begin(), scenes.itemsChanged.end(), 194));
+}
+
+// ---- registry ---------------------------------------------------------------------------
+
+struct SelfRemover : IMemAPIValueObserver {
+    RDQ4MemAPI* api;
+    IMemAPIValueObserver* victim = nullptr;
+    IMemAPIValueObserver* newcomer = nullptr;
+    int calls = 0;
+    void updateValue(int address, int x, int y) override {
+        ++calls;
+        if (y == 1) {
+            api->removeObserver(victim ? victim : this, address, x, 0);
+            if (newcomer)
+                api->addObserver(newcomer, address, x, 0);
+        }
+    }
+};
+
+TEST_F(MemAPITest, ObserversMayChangeRegistrationsFromInsideACall) {
+    SelfRemover self;
+    self.api = &api;
+    RecordingObserver after;
+    api.addObserver(&self, 97, 0, 0);
+    api.addObserver(&after, 97, 0, 0);
+    ASSERT_TRUE(api.setValue(97, 0, 0, 3));
+    EXPECT_EQ(2, self.calls);                  // stopped after removing itself
+    EXPECT_EQ(4, after.countFor(97, 0));       // the others go on
+
+    SelfRemover remover;
+    remover.api = &api;
+    RecordingObserver victim, newcomer;
+    remover.victim = &victim;
+    remover.newcomer = &newcomer;
+    api.addObserver(&remover, 97, 1, 0);
+    api.addObserver(&victim, 97, 1, 0);
+    ASSERT_TRUE(api.setValue(97, 1, 0, 20));
+    EXPECT_TRUE(victim.calls.empty());    // removed before its turn
+    EXPECT_TRUE(newcomer.calls.empty());  // added during the walk: heard next time
+    ASSERT_TRUE(api.setValue(97, 1, 0, 30));
+    EXPECT_EQ(4, newcomer.countFor(97, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemAPITest, TableItemsCrossTheInterfaceAsIndexes) {
+    ASSERT_TRUE(api.setValue(91, 2, 0, 136));
+    EXPECT_EQ(10000, raw(91, 2));
+    EXPECT_EQ(136, api.getValue(91, 2, 0));
+    EXPECT_EQ("1.00k", api.getString(91, 2, 0)); // texts come from the raw value
+    EXPECT_EQ(240, api.getMaximum(91, 2, 0));
+    EXPECT_EQ(0, api.getMinimum(91, 2, 0));
+
+    // A typed value is snapped to the nearest step and stored raw.
+    ASSERT_TRUE(api.setString(91, 2, 0, "1.016k"));
+    EXPECT_EQ(10300, raw(91, 2));
+    ASSERT_TRUE(api.setString(91, 2, 0, "1.015k"));
+    EXPECT_EQ(10000, raw(91, 2));
+
+    // The recent snapshot: index -1 is "none".
+    EXPECT_EQ(-1, api.getValue(175, 0, 0));
+    ASSERT_TRUE(api.setValue(175, 0, 0, 4));
+    EXPECT_EQ(5, raw(175));
+}
+
+TEST_F(MemAPITest, EveryTableDefaultIsTheFactoryValue) {
+    std::vector<uint8_t> image(smd_imageSize());
+    SmdMemory factory(smd_imageBase(), image.data(), smd_imageSize(), 0);
+    for (int item : ParameterTableRegistry::items()) {
+        const int elements = static_cast<int>(smd_elementCount(smd_itemTable[item]));
+        for (int y = 0; y < elements; ++y) {
+            SCOPED_TRACE(testing::Message() << item << "," << y);
+            bool ok = false;
+            int32_t v = api.getDefault(item, 0, y, &ok);
+            ASSERT_TRUE(ok);
+            ASSERT_TRUE(api.setValue(item, 0, y, v));
+            int32_t expected = 0;
+            ASSERT_GE(factory.query(SMD_QUERY_VALUE, static_cast<uint32_t>(y), &expected, smd_item(item), 0), 0);
+            EXPECT_EQ(expected, raw(item, 0, y));
+        }
+    }
+}
+
+TEST_F(MemAPITest, DefaultTexts) {
+    bool ok = false;
+    EXPECT_EQ("CH 3", api.getDefaultString(79, 2, 0, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ("Dante Out 64", api.getDefaultString(170, 63, 0, &ok));
+    EXPECT_TRUE(ok);
+    // A number item: the default's text.
+    EXPECT_EQ("0.0", api.getDefaultString(87, 0, 0, &ok));
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(MemAPITest, UidsNameEveryAddress) {
+    EXPECT_EQ(195, api.getAddress("SMD_ITEM_UID_DevScene"));
+    EXPECT_EQ(200, api.getAddress("ITEM_UID_UserAssignable"));
+    EXPECT_EQ(-1, api.getAddress(""));
+    EXPECT_EQ("", api.getAddressName(199));
+    EXPECT_EQ("", api.getAddressName(-1));
+    EXPECT_TRUE(api.isReadOnly(24, 31, 35));
+    EXPECT_FALSE(api.isReadOnly(22, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemAPITest, InitializeRestoresTheFactorySettings) {
+    ASSERT_FALSE(api.defaultImage().empty());
+    ASSERT_TRUE(api.setValue(87, 3, 0, 100));
+    ASSERT_TRUE(api.setString(79, 0, 0, "Kick"));
+    ASSERT_TRUE(api.setValue(195, 2, 0, 5));
+    ASSERT_TRUE(api.setValue(171, 0, 0, keyWord(13, 0)));
+    RecordingObserver o;
+    api.addObserver(&o, 87, 3, 0);
+    api.addObserver(&o, 79, 0, 0);
+
+    ASSERT_TRUE(api.initialize());
+    EXPECT_EQ(0, raw(87, 3));
+    EXPECT_EQ("CH 1", api.getString(79, 0, 0));
+    for (int x = 0; x < 20; ++x)
+        EXPECT_EQ(x, raw(195, x));
+    EXPECT_EQ(1, o.countFor(87, 3));
+    EXPECT_EQ(17, o.countFor(79, 0));
+    EXPECT_EQ(1, scenes.clearScenes);
+    EXPECT_EQ(1, scenes.clearEditSnapshots);
+    EXPECT_FALSE(api.hasKeySlot(0));
+    EXPECT_FALSE(api.isModified());
+    EXPECT_FALSE(api.isSnapshotModified());
+
+    // Observers stay registered.
+    o.calls.clear();
+    ASSERT_TRUE(api.setValue(87, 3, 0, 1));
+    EXPECT_EQ(1, o.countFor(87, 3));
+}
+
+TEST_F(MemAPITest, MonitorLevelCountsAsUnsavedThroughItsRecallCopy) {
+    // Item 28 itself is in no stored set, but its rule copies it into item 29,
+    // which scenes store.
+    api.clearModified();
+    ASSERT_TRUE(api.writeValue(28, 0, 0, -100, false));
+    EXPECT_EQ(-100, raw(29));
+    EXPECT_TRUE(api.isModified());
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+rdq4_gtest(RDQ4StreamTest RDQ4
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RDQ4StreamTest.cpp
+  LIBS RDQ4)
