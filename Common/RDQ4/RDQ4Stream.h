@@ -65,6 +65,9 @@ public:
     uint64_t size() const { return data_.size(); }
     // True when the read position has reached the end of the content.
     bool atEnd() const { return readPos_ >= data_.size(); }
+    // The content itself, for checks that look at a whole block (a CRC) without
+    // moving the read position. Valid until the next write or setContent.
+    const uint8_t* contentData() const { return data_.data(); }
 
     // ---- whole content ---------------------------------------------------
     // Replaces the content with `length` bytes and clears the failed state.
