@@ -3,6 +3,7 @@
 #include "RDQ4/ItemUids.h"
 #include "RDQ4/RDQ4Presentation.h"
 #include "RDQ4/SceneManager.h"
+#include "RDQ4/UAFunction.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,6 +53,7 @@ RDQ4MemAPI::RDQ4MemAPI() {
     // The library takes the momentary items' start values from the memory,
     // which holds the factory settings right now.
     sceneLibrary_.reset(new SceneManager(*this));
+    keyFunctionFactory_ = &createKeyFunction;
 }
 
 SceneManager* RDQ4MemAPI::getSceneManager() {

@@ -12,7 +12,8 @@
 //   - IMemAPISceneLibrary: the scene manager (owned; a SceneManager from the
 //     start, replaceable with setSceneLibrary);
 //   - IMemAPIDeviceModel: an attached processor (not owned, setDeviceModel);
-//   - KeyFunctionFactory: builds the function of a key's configuration word.
+//   - KeyFunctionFactory: builds the function of a key's configuration word
+//     (createKeyFunction, the UAFunction classes, from the start).
 #pragma once
 
 #include "ParameterMemory/SmdMemory.h"

@@ -1,5 +1,6 @@
 rdq4_gtest(RDQ4SceneLibraryTest RDQ4
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SceneLibraryTest.cpp ${CMAKE_CURRENT_LIST_DIR}/SnapshotListTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/KeyFunctionTest.cpp
   LIBS RDQ4)
 
 # Registered by hand so it carries the tsan label next to the folder's.
