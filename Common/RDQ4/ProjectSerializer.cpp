@@ -25,6 +25,7 @@ bool ProjectSerializer::writeProject(RDQ4Stream& stream) {
         return false;
     // One lock over the whole file, so setup and scenes come from the same moment.
     SmdScopedLock lock(*api.engine());
+    stream.reserve(stream.size() + scenes->estimateSize());
     stream.writeString32(kMagic).write1(1).write1(0).write2(0).write4(0);
     return writeSetup(stream) && scenes->writeScenes(stream) && stream.ok();
 }

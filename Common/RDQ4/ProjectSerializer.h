@@ -22,6 +22,8 @@
 // library work, and list observers are told after it was released.
 #pragma once
 
+#include "RDQ4/SceneItemSets.h"
+
 #include <cstdint>
 #include <vector>
 

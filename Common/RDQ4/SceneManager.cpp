@@ -478,6 +478,21 @@ void SceneManager::itemChanged(int address) {
 
 // ---- files --------------------------------------------------------------------------
 
+std::size_t SceneManager::estimateSize() {
+    SmdScopedLock lock(engine());
+    // Headers and padding of a section or block stay below 64 bytes.
+    auto sceneSize = [](Scene& scene) {
+        std::size_t n = 64 + scene.data().size() + 64 + scene.editSnapshot().data().size();
+        for (const auto& entry : scene.snapshots().stored())
+            n += 52 + entry.second->data().size();
+        return n;
+    };
+    std::size_t total = 64 * 1024 + sceneSize(*editScene_);
+    for (const auto& entry : scenes_)
+        total += sceneSize(*entry.second);
+    return total;
+}
+
 bool SceneManager::writeScenes(RDQ4Stream& stream) {
     SmdScopedLock lock(engine());
     if (!editScene_->capture(api_) || !editScene_->writeSection(stream, 0))

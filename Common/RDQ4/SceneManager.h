@@ -172,6 +172,8 @@ public:
     // ---- files ----------------------------------------------------------------------
     // Imports the "default" set taken at creation into live memory.
     bool importDefaults();
+    // About the bytes writeScenes will write (a hint for the stream).
+    std::size_t estimateSize();
     // Captures the edit scene and writes it (number 0) and every stored scene.
     bool writeScenes(RDQ4Stream& stream);
     // Puts a complete, already checked library in place: the edit scene (which
