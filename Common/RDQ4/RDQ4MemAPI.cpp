@@ -380,22 +380,22 @@ bool RDQ4MemAPI::setString(int address, int addressX, int addressY, const std::s
     const SmdItemDesc* desc = smd_item(static_cast<uint32_t>(address));
     const uint32_t x = static_cast<uint32_t>(addressX);
     int32_t status = SMD_OK;
-    {
-        SmdScopedLock lock(*engine_);
-        for (std::size_t i = 1; i < n && status >= 0; ++i) {
-            int32_t c = i < length ? static_cast<unsigned char>(text[i]) : 0;
-            status = engine_->write(SMD_FLAG_CLAMP, 0, static_cast<uint32_t>(i), &c, desc, x);
-        }
-        // Element 0 goes last, by way of 1, so every accepted text ends with one
-        // change report for the instance even when it equals the stored one.
-        if (status >= 0) {
-            int32_t one = 1;
-            status = engine_->write(SMD_FLAG_CLAMP, 0, 0, &one, desc, x);
-        }
-        if (status >= 0) {
-            int32_t c = length > 0 ? static_cast<unsigned char>(text[0]) : 0;
-            status = engine_->write(SMD_FLAG_CLAMP, SMD_NOTIFY_OWN_CLIENT, 0, &c, desc, x);
-        }
+    // The forwarding stays under the lock too: a detach (which takes it) can
+    // then never leave this call holding a model that is about to be deleted.
+    SmdScopedLock lock(*engine_);
+    for (std::size_t i = 1; i < n && status >= 0; ++i) {
+        int32_t c = i < length ? static_cast<unsigned char>(text[i]) : 0;
+        status = engine_->write(SMD_FLAG_CLAMP, 0, static_cast<uint32_t>(i), &c, desc, x);
+    }
+    // Element 0 goes last, by way of 1, so every accepted text ends with one
+    // change report for the instance even when it equals the stored one.
+    if (status >= 0) {
+        int32_t one = 1;
+        status = engine_->write(SMD_FLAG_CLAMP, 0, 0, &one, desc, x);
+    }
+    if (status >= 0) {
+        int32_t c = length > 0 ? static_cast<unsigned char>(text[0]) : 0;
+        status = engine_->write(SMD_FLAG_CLAMP, SMD_NOTIFY_OWN_CLIENT, 0, &c, desc, x);
     }
     if (status < 0)
         return false;

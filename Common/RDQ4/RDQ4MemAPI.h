@@ -11,7 +11,10 @@
 // Collaborators reached through narrow interfaces:
 //   - IMemAPISceneLibrary: the scene manager (owned; a SceneManager from the
 //     start, replaceable with setSceneLibrary);
-//   - IMemAPIDeviceModel: an attached processor (not owned, setDeviceModel);
+//   - IMemAPIDeviceModel: where edits are forwarded (not owned): the attached
+//     processor model (attachDeviceModel), or any other sink (setDeviceModel);
+//   - RDQ4SCPDeviceModel: the attached processor (attachDeviceModel), which
+//     reports its values back through ISCPDeviceModelObserver.
 //   - KeyFunctionFactory: builds the function of a key's configuration word
 //     (createKeyFunction, the UAFunction classes, from the start).
 #pragma once
@@ -21,7 +24,9 @@
 #include "RDQ4/IMemAPI.h"
 #include "RDQ4/IMemAPIDeviceModel.h"
 #include "RDQ4/IMemAPISceneLibrary.h"
+#include "RDQ4/RDQ4DeviceObservers.h"
 #include "RDQ4/RDQ4ObserverRegistry.h"
+#include "SCPDevice/SCPDeviceModel.h"
 
 #include <atomic>
 #include <cstdint>
@@ -32,9 +37,10 @@
 #include <utility>
 #include <vector>
 
+class RDQ4SCPDeviceModel;
 class SceneManager;
 
-class RDQ4MemAPI : public IMemAPI {
+class RDQ4MemAPI : public IMemAPI, public ISCPDeviceModelObserver {
 public:
     // Creates the engine on the static parameter image (which then holds the
     // factory settings) and keeps a factory copy for defaults and initialize().
@@ -108,12 +114,74 @@ public:
     IMemAPISceneLibrary* sceneLibrary() { return sceneLibrary_.get(); }
     // The scene library when it is the real one, else null.
     SceneManager* getSceneManager();
-    // Attaches (or with null detaches) the processor that edits are forwarded to.
-    void setDeviceModel(IMemAPIDeviceModel* model) { deviceModel_.store(model); }
+    // Sets (or with null clears) the sink that edits are forwarded to, without
+    // attaching a processor (attachDeviceModel sets it to the model).
+    void setDeviceModel(IMemAPIDeviceModel* model);
     IMemAPIDeviceModel* deviceModel() const { return deviceModel_.load(); }
     // Forwarding to an attached processor happens only while enabled (default).
     void setSendEnabled(bool enabled) { sendEnabled_.store(enabled); }
     bool isSendEnabled() const { return sendEnabled_.load(); }
+
+    // ---- device attachment (RDQ4MemAPIDevice.cpp) ---------------------------------
+    // Attach and detach run under the engine lock, so they never overlap a
+    // change scan, a value from the processor or a forwarded edit on another
+    // thread. attachDeviceModel(null) detaches silently (no observer called).
+    // The model is not owned; detach it before it is deleted.
+    void attachDeviceModel(RDQ4SCPDeviceModel* model);
+    void detachDeviceModel();
+    RDQ4SCPDeviceModel* attachedModel() const { return model_.load(); }
+
+    // Observers handed to the attached model (now, and at every attach).
+    void setDeviceStatusObserver(IRDQ4DeviceStatusObserver* observer);
+    void setRunStatusObserver(IRDQ4RunStatusObserver* observer);
+    void setDanteStatusObserver(IRDQ4DanteStatusObserver* observer);
+    void setSynchronizeObserver(IRDQ4SynchronizeObserver* observer);
+    void setFirmwareUpdateObserver(IRDQ4FirmwareUpdateObserver* observer);
+    void setOutLevelMeterObserver(IRDQ4MeterObserver* observer);
+    void setChannelMeterObserver(IRDQ4MeterObserver* observer);
+    void setGRMeterObserver(IRDQ4MeterObserver* observer);
+    void setCompOutMeterObserver(IRDQ4MeterObserver* observer);
+
+    // Brackets (pairs; without a model only suspend/resume change anything):
+    // a paste or reset of channel settings leaves as one paste batch;
+    // a batch send holds the queue until its end; a suspended link keeps edits
+    // local and ignores the processor, and its resume sends the whole memory.
+    void beginPasteParam();
+    void endPasteParam();
+    void beginBatchSend();
+    void endBatchSend();
+    void suspendDeviceLink();
+    void resumeDeviceLink();
+
+    // Meter requests; callers use an interval of 30. A stop empties the
+    // model's frame of that meter before the stop line goes out.
+    void startChannelMeter(int interval);
+    void startCompOutMeter(int interval);
+    void startGRMeter(int interval);
+    void startOutLevelMeter(int interval);
+    void stopChannelMeter();
+    void stopCompOutMeter();
+    void stopGRMeter();
+    void stopOutLevelMeter();
+
+    // The processor's state; neutral answers offline (empty, 0, false, null).
+    std::vector<unsigned int> getChannelMeter();
+    std::vector<unsigned int> getCompOutMeter();
+    std::vector<unsigned int> getGRMeter();
+    std::vector<unsigned int> getOutLevelMeter();
+    char getDanteLockStatus();
+    std::string getDeviceName();
+    std::string getVersion();
+    std::string getRunMode();
+    int getRunStatus();
+    // Offline: the codes kept at the last detach (4, link lost, when the model had none).
+    int getSynchronizeError();
+    int getFirmwareUpdateError();
+
+    // ---- ISCPDeviceModelObserver ----------------------------------------------------------
+    // A value or text the attached processor reported: written into the memory
+    // (observers hear of it on this thread), never sent back.
+    void updateDeviceValue(SCPDeviceModel* model, int address, int addressX, int addressY) override;
 
 private:
     static void changeHook(void* context);
@@ -147,4 +215,19 @@ private:
     std::atomic<bool> snapshotModified_{false};
     std::atomic<IMemAPIDeviceModel*> deviceModel_{nullptr};
     std::atomic<bool> sendEnabled_{true};
+
+    // Device attachment: written under the engine lock, read from any thread.
+    std::atomic<RDQ4SCPDeviceModel*> model_{nullptr};
+    std::atomic<IRDQ4DeviceStatusObserver*> deviceStatusObserver_{nullptr};
+    std::atomic<IRDQ4RunStatusObserver*> runStatusObserver_{nullptr};
+    std::atomic<IRDQ4DanteStatusObserver*> danteStatusObserver_{nullptr};
+    std::atomic<IRDQ4SynchronizeObserver*> synchronizeObserver_{nullptr};
+    std::atomic<IRDQ4FirmwareUpdateObserver*> firmwareUpdateObserver_{nullptr};
+    std::atomic<IRDQ4MeterObserver*> outLevelMeterObserver_{nullptr};
+    std::atomic<IRDQ4MeterObserver*> channelMeterObserver_{nullptr};
+    std::atomic<IRDQ4MeterObserver*> grMeterObserver_{nullptr};
+    std::atomic<IRDQ4MeterObserver*> compOutMeterObserver_{nullptr};
+    std::atomic<int> keptSynchronizeError_{0};
+    std::atomic<int> keptFirmwareUpdateError_{0};
+    void writeDeviceText(int address, int x, const std::string& text);
 };

@@ -17,6 +17,7 @@
 
 #include "OSLayer/OSLayer.h"
 #include "RDQ4/IDeviceModelSceneLibrary.h"
+#include "RDQ4/IMemAPIDeviceModel.h"
 #include "RDQ4/RDQ4DeviceObservers.h"
 #include "SCPDevice/SCPDeviceModel.h"
 
@@ -29,7 +30,9 @@
 
 class ProjectSerializer;
 
-class RDQ4SCPDeviceModel : public SCPDeviceModel {
+// The parameter API forwards edits through IMemAPIDeviceModel, whose two
+// operations are the link consumer's own setValue and setString.
+class RDQ4SCPDeviceModel : public SCPDeviceModel, public IMemAPIDeviceModel {
 public:
     // An unanswered "set" line is given up after this long, so the element is
     // sent again and the processor's values for it are reported again.

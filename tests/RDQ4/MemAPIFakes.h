@@ -28,11 +28,13 @@ struct RecordingObserver : IMemAPIValueObserver {
 struct RecordingDevice : IMemAPIDeviceModel {
     std::vector<std::tuple<int, int, int, int>> values;
     std::vector<std::tuple<int, int, int, std::string>> texts;
-    void setValue(int address, int addressX, int addressY, int rawValue) override {
+    bool setValue(int address, int addressX, int addressY, int rawValue) override {
         values.emplace_back(address, addressX, addressY, rawValue);
+        return true;
     }
-    void setString(int address, int addressX, int addressY, const std::string& text) override {
+    bool setString(int address, int addressX, int addressY, const std::string& text) override {
         texts.emplace_back(address, addressX, addressY, text);
+        return true;
     }
 };
 

@@ -1,0 +1,268 @@
+// The parameter API's side of an attached processor: attach and detach, the
+// observers it hands on, the brackets, meters and state it passes through, the
+// processor's values coming in, and the matrix batch.
+//
+// Every operation that reaches the model does so under the engine lock, and
+// attach and detach take it too: a model detached on one thread (the link's,
+// just before the link deletes it) is therefore never still in use by a call
+// that began on another. The lock order stays engine lock, then the model's
+// mutex, then the link's send lock; the model never calls in here while it
+// holds its mutex.
+#include "RDQ4/RDQ4MemAPI.h"
+
+#include "RDQ4/RDQ4SCPDeviceModel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr int kKeyItem = 171;               // UserAssignFunction
+constexpr int kMainMonitorSource = 0;       // MonMtrxMainMonSourceSel
+constexpr int kHeadphoneSource = 13;        // MonMtrxHpMainMonSourceSel
+constexpr int kSampleRate = 177;            // DevFsInfo
+constexpr int kMonitorMatrixOn = 18;        // MonMtrxMatrxinOn
+constexpr int kStripMixOn = 21;             // MonMtrxStripMixOn
+constexpr int kSpeakerMatrixPatch = 136;    // SpProcMtrxInPatch
+constexpr int kLinkLost = 4;
+
+bool isEngineItem(int address) {
+    return static_cast<unsigned>(address) < SMD_ITEM_COUNT;
+}
+
+bool isCellIndex(int v) {
+    return v >= 0 && v < static_cast<int>(SMD_ALL_INSTANCES);
+}
+
+}  // namespace
+
+// ---- attach and detach -------------------------------------------------------------
+
+void RDQ4MemAPI::setDeviceModel(IMemAPIDeviceModel* model) {
+    SmdScopedLock lock(*engine_);
+    deviceModel_.store(model);
+}
+
+void RDQ4MemAPI::attachDeviceModel(RDQ4SCPDeviceModel* model) {
+    SmdScopedLock lock(*engine_);
+    model_.store(model);
+    deviceModel_.store(model);
+    if (model == nullptr)
+        return;
+    model->observer.store(this);
+
+    if (IRDQ4DeviceStatusObserver* o = deviceStatusObserver_.load()) {
+        o->updateRunMode();
+        o->updateError();
+        o->updateFs();
+        o->updateLockStatus();
+        o->updatePower1();
+        o->updatePower2();
+        model->deviceStatusObserver.store(o);
+    }
+    if (IRDQ4RunStatusObserver* o = runStatusObserver_.load()) {
+        o->updateRunStatus();
+        model->runStatusObserver.store(o);
+    }
+    if (IRDQ4DanteStatusObserver* o = danteStatusObserver_.load()) {
+        o->updateDanteLockStatus();
+        model->danteStatusObserver.store(o);
+    }
+    if (IRDQ4SynchronizeObserver* o = synchronizeObserver_.load())
+        model->synchronizeObserver.store(o);
+    if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver_.load())
+        model->firmwareUpdateObserver.store(o);
+    if (IRDQ4MeterObserver* o = outLevelMeterObserver_.load())
+        model->outLevelMeterObserver.store(o);
+    if (IRDQ4MeterObserver* o = channelMeterObserver_.load())
+        model->channelMeterObserver.store(o);
+    if (IRDQ4MeterObserver* o = grMeterObserver_.load())
+        model->grMeterObserver.store(o);
+    if (IRDQ4MeterObserver* o = compOutMeterObserver_.load())
+        model->compOutMeterObserver.store(o);
+}
+
+void RDQ4MemAPI::detachDeviceModel() {
+    SmdScopedLock lock(*engine_);
+    RDQ4SCPDeviceModel* model = model_.load();
+    if (model == nullptr)
+        return;
+    const int syncError = model->syncError.load();
+    const int firmwareError = model->firmwareError.load();
+    keptSynchronizeError_.store(syncError != 0 ? syncError : kLinkLost);
+    keptFirmwareUpdateError_.store(firmwareError != 0 ? firmwareError : kLinkLost);
+    model_.store(nullptr);
+    if (deviceModel_.load() == model)
+        deviceModel_.store(nullptr);
+    // The model may report a late line before its link deletes it: it must
+    // not reach this API any more.
+    ISCPDeviceModelObserver* self = this;
+    model->observer.compare_exchange_strong(self, nullptr);
+
+    // The observers now read the offline answers.
+    if (IRDQ4DeviceStatusObserver* o = deviceStatusObserver_.load()) {
+        o->updateRunMode();
+        o->updateError();
+        o->updateFs();
+        o->updateLockStatus();
+        o->updatePower1();
+        o->updatePower2();
+    }
+    if (IRDQ4RunStatusObserver* o = runStatusObserver_.load())
+        o->updateRunStatus();
+    if (IRDQ4DanteStatusObserver* o = danteStatusObserver_.load())
+        o->updateDanteLockStatus();
+    for (IRDQ4MeterObserver* o : {outLevelMeterObserver_.load(), channelMeterObserver_.load(),
+                                  grMeterObserver_.load(), compOutMeterObserver_.load()}) {
+        if (o)
+            o->updateMeter();
+    }
+}
+
+// ---- observer setters -----------------------------------------------------------------
+
+#define RDQ4_OBSERVER_SETTER(Setter, Type, field)            \
+    void RDQ4MemAPI::Setter(Type* observer) {                \
+        SmdScopedLock lock(*engine_);                        \
+        field##_.store(observer);                            \
+        if (RDQ4SCPDeviceModel* model = model_.load())       \
+            model->field.store(observer);                    \
+    }
+
+RDQ4_OBSERVER_SETTER(setDeviceStatusObserver, IRDQ4DeviceStatusObserver, deviceStatusObserver)
+RDQ4_OBSERVER_SETTER(setRunStatusObserver, IRDQ4RunStatusObserver, runStatusObserver)
+RDQ4_OBSERVER_SETTER(setDanteStatusObserver, IRDQ4DanteStatusObserver, danteStatusObserver)
+RDQ4_OBSERVER_SETTER(setSynchronizeObserver, IRDQ4SynchronizeObserver, synchronizeObserver)
+RDQ4_OBSERVER_SETTER(setFirmwareUpdateObserver, IRDQ4FirmwareUpdateObserver, firmwareUpdateObserver)
+RDQ4_OBSERVER_SETTER(setOutLevelMeterObserver, IRDQ4MeterObserver, outLevelMeterObserver)
+RDQ4_OBSERVER_SETTER(setChannelMeterObserver, IRDQ4MeterObserver, channelMeterObserver)
+RDQ4_OBSERVER_SETTER(setGRMeterObserver, IRDQ4MeterObserver, grMeterObserver)
+RDQ4_OBSERVER_SETTER(setCompOutMeterObserver, IRDQ4MeterObserver, compOutMeterObserver)
+
+#undef RDQ4_OBSERVER_SETTER
+
+// ---- brackets ---------------------------------------------------------------------------
+
+// Runs `op` on the attached model under the engine lock; `offline` without one.
+#define RDQ4_WITH_MODEL(op, offline)                         \
+    SmdScopedLock lock(*engine_);                            \
+    RDQ4SCPDeviceModel* model = model_.load();               \
+    if (model == nullptr)                                    \
+        return offline;                                      \
+    return op;
+
+void RDQ4MemAPI::beginPasteParam() { RDQ4_WITH_MODEL(model->beginPasteParam(), ) }
+void RDQ4MemAPI::endPasteParam() { RDQ4_WITH_MODEL(model->endPasteParam(), ) }
+void RDQ4MemAPI::beginBatchSend() { RDQ4_WITH_MODEL(model->beginBatchSend(), ) }
+void RDQ4MemAPI::endBatchSend() { RDQ4_WITH_MODEL(model->endBatchSend(), ) }
+
+void RDQ4MemAPI::suspendDeviceLink() {
+    SmdScopedLock lock(*engine_);
+    sendEnabled_.store(false);
+    if (RDQ4SCPDeviceModel* model = model_.load())
+        model->suspendDeviceLink();
+}
+
+void RDQ4MemAPI::resumeDeviceLink() {
+    SmdScopedLock lock(*engine_);
+    sendEnabled_.store(true);
+    if (RDQ4SCPDeviceModel* model = model_.load())
+        model->resumeDeviceLink();
+}
+
+// ---- meters and device state --------------------------------------------------------------
+
+void RDQ4MemAPI::startChannelMeter(int interval) { RDQ4_WITH_MODEL(model->startChannelMeter(interval), ) }
+void RDQ4MemAPI::startCompOutMeter(int interval) { RDQ4_WITH_MODEL(model->startCompOutMeter(interval), ) }
+void RDQ4MemAPI::startGRMeter(int interval) { RDQ4_WITH_MODEL(model->startGRMeter(interval), ) }
+void RDQ4MemAPI::startOutLevelMeter(int interval) { RDQ4_WITH_MODEL(model->startOutLevelMeter(interval), ) }
+void RDQ4MemAPI::stopChannelMeter() { RDQ4_WITH_MODEL(model->stopChannelMeter(), ) }
+void RDQ4MemAPI::stopCompOutMeter() { RDQ4_WITH_MODEL(model->stopCompOutMeter(), ) }
+void RDQ4MemAPI::stopGRMeter() { RDQ4_WITH_MODEL(model->stopGRMeter(), ) }
+void RDQ4MemAPI::stopOutLevelMeter() { RDQ4_WITH_MODEL(model->stopOutLevelMeter(), ) }
+
+std::vector<unsigned int> RDQ4MemAPI::getChannelMeter() {
+    RDQ4_WITH_MODEL(model->getChannelMeter(), std::vector<unsigned int>())
+}
+std::vector<unsigned int> RDQ4MemAPI::getCompOutMeter() {
+    RDQ4_WITH_MODEL(model->getCompOutMeter(), std::vector<unsigned int>())
+}
+std::vector<unsigned int> RDQ4MemAPI::getGRMeter() {
+    RDQ4_WITH_MODEL(model->getGRMeter(), std::vector<unsigned int>())
+}
+std::vector<unsigned int> RDQ4MemAPI::getOutLevelMeter() {
+    RDQ4_WITH_MODEL(model->getOutLevelMeter(), std::vector<unsigned int>())
+}
+char RDQ4MemAPI::getDanteLockStatus() {
+    RDQ4_WITH_MODEL(static_cast<char>(model->isDanteLocked() ? 1 : 0), char(0))
+}
+std::string RDQ4MemAPI::getDeviceName() { RDQ4_WITH_MODEL(model->getDeviceName(), std::string()) }
+std::string RDQ4MemAPI::getVersion() { RDQ4_WITH_MODEL(model->getVersion(), std::string()) }
+std::string RDQ4MemAPI::getRunMode() { RDQ4_WITH_MODEL(model->getRunMode(), std::string()) }
+int RDQ4MemAPI::getRunStatus() { RDQ4_WITH_MODEL(static_cast<int>(model->getRunStatus()), 0) }
+int RDQ4MemAPI::getSynchronizeError() {
+    RDQ4_WITH_MODEL(static_cast<int>(model->syncError.load()), keptSynchronizeError_.load())
+}
+int RDQ4MemAPI::getFirmwareUpdateError() {
+    RDQ4_WITH_MODEL(static_cast<int>(model->firmwareError.load()), keptFirmwareUpdateError_.load())
+}
+
+// ---- values from the processor ----------------------------------------------------------------
+
+void RDQ4MemAPI::updateDeviceValue(SCPDeviceModel* from, int address, int addressX, int addressY) {
+    SmdScopedLock lock(*engine_);
+    RDQ4SCPDeviceModel* model = model_.load();
+    if (model == nullptr || static_cast<SCPDeviceModel*>(model) != from || !isEngineItem(address) ||
+        !isCellIndex(addressX) || !isCellIndex(addressY))
+        return;
+    const SmdItemDesc* desc = smd_item(static_cast<uint32_t>(address));
+    const uint32_t x = static_cast<uint32_t>(addressX);
+
+    if (isString(address, addressX, addressY)) {
+        bool ok = false;
+        const std::string text = from->getString(address, addressX, addressY, &ok);
+        if (ok)
+            writeDeviceText(address, addressX, text);
+        return;
+    }
+
+    bool ok = false;
+    int32_t value = from->getValue(address, addressX, addressY, &ok);
+    if (!ok)
+        return;
+    // The source selectors run their rules only on a change; a report of the
+    // value already held must still run them, so it goes by way of 0.
+    if ((address == kMainMonitorSource || address == kHeadphoneSource) && value != 0) {
+        int32_t zero = 0;
+        engine_->write(SMD_FLAG_CLAMP, 0, static_cast<uint32_t>(addressY), &zero, desc, x);
+    }
+    if (engine_->write(SMD_FLAG_CLAMP, SMD_NOTIFY_ALL, static_cast<uint32_t>(addressY), &value, desc, x) < 0)
+        return;
+    if (address == kKeyItem)
+        rebuildKeyFunction(addressX, value);
+}
+
+// Engine lock held. A text longer than the item is dropped whole.
+void RDQ4MemAPI::writeDeviceText(int address, int addressX, const std::string& text) {
+    const SmdItemDesc* desc = smd_item(static_cast<uint32_t>(address));
+    const uint32_t x = static_cast<uint32_t>(addressX);
+    const std::size_t length = std::min(text.size(), std::strlen(text.c_str()));
+    const std::size_t n = smd_elementCount(*desc);
+    if (length > n)
+        return;
+    int32_t status = SMD_OK;
+    for (std::size_t i = 1; i < n && status >= 0; ++i) {
+        int32_t c = i < length ? static_cast<unsigned char>(text[i]) : 0;
+        status = engine_->write(SMD_FLAG_CLAMP, 0, static_cast<uint32_t>(i), &c, desc, x);
+    }
+    // Element 0 last, by way of 1: one change report for the instance.
+    if (status >= 0) {
+        int32_t one = 1;
+        status = engine_->write(SMD_FLAG_CLAMP, 0, 0, &one, desc, x);
+    }
+    if (status >= 0) {
+        int32_t c = length > 0 ? static_cast<unsigned char>(text[0]) : 0;
+        engine_->write(SMD_FLAG_CLAMP, SMD_NOTIFY_OWN_CLIENT, 0, &c, desc, x);
+    }
+}

@@ -1,0 +1,6 @@
+# Channel copy and paste, matrix batch, and the parameter API's coupling with
+# an attached processor model.
+rdq4_gtest(RDQ4AttachTest RDQ4
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ChannelEditTest.cpp
+
+  LIBS RDQ4)
