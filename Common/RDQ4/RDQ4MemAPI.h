@@ -178,6 +178,13 @@ public:
     int getSynchronizeError();
     int getFirmwareUpdateError();
 
+    // ---- matrix batch (RDQ4MemAPIDevice.cpp) -----------------------------------------
+    // One command to the processor for a block of crosspoints (sent whatever
+    // the send switch says), then the same operation on the memory with local
+    // writes. matrix 0 monitor, else speaker; operation 0 quick assign, 1 on,
+    // 2 off. Cells outside the matrix are skipped.
+    void batchSetMatrix(int matrix, int operation, int firstRow, int firstColumn, int lastRow, int lastColumn);
+
     // ---- ISCPDeviceModelObserver ----------------------------------------------------------
     // A value or text the attached processor reported: written into the memory
     // (observers hear of it on this thread), never sent back.

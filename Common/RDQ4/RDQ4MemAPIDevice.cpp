@@ -266,3 +266,54 @@ void RDQ4MemAPI::writeDeviceText(int address, int addressX, const std::string& t
         engine_->write(SMD_FLAG_CLAMP, SMD_NOTIFY_OWN_CLIENT, 0, &c, desc, x);
     }
 }
+
+// ---- matrix batch -----------------------------------------------------------------------------
+
+void RDQ4MemAPI::batchSetMatrix(int matrix, int operation, int firstRow, int firstColumn, int lastRow,
+                                int lastColumn) {
+    const bool monitor = matrix == 0;
+    const bool highRate = readValue(kSampleRate, 0, 0, nullptr, false) > 3;
+    // At the high rates the matrix has 16 inputs and its upper outputs move up by 16.
+    const int64_t split = highRate ? 16 : 32;
+    const int matrixItem = monitor ? kMonitorMatrixOn : kSpeakerMatrixPatch;
+    const int value = operation == 2 ? 0 : 1;
+
+    // Only rows and columns that can name a cell are visited, so a wild range
+    // costs nothing; every cell is still checked by its write.
+    const int64_t rowLimit = monitor ? split + 8 : split;
+    const int64_t columnLimit = 36;
+    auto writeCell = [&](int64_t row, int64_t column) {
+        if (row < 0 || row >= rowLimit || column < 0 || column >= columnLimit)
+            return;
+        const int64_t element = highRate && column >= 16 ? column + 16 : column;
+        // Rows past the speaker matrix's inputs are not its cells; they are
+        // never written into the monitor matrix's strip rows.
+        if (row < split)
+            setValueLocal(matrixItem, static_cast<int>(row), static_cast<int>(element), value);
+        else
+            setValueLocal(kStripMixOn, static_cast<int>(row - split), static_cast<int>(element), value);
+    };
+
+    if (firstRow > lastRow)
+        return;
+    const int64_t r0 = std::max<int64_t>(firstRow, 0);
+    const int64_t r1 = std::min<int64_t>(lastRow, rowLimit - 1);
+    if (operation == 0 && firstRow == lastRow) {
+        for (int64_t c = std::max<int64_t>(firstColumn, 0); c <= std::min<int64_t>(lastColumn, columnLimit - 1); ++c)
+            writeCell(firstRow, c);
+    } else if (operation == 0 && firstColumn == lastColumn) {
+        for (int64_t r = r0; r <= r1; ++r)
+            writeCell(r, firstColumn);
+    } else if (operation == 0) {
+        // A diagonal from the first cell, following the rows (not cut at lastColumn).
+        const int64_t step = lastColumn > firstColumn ? 1 : -1;
+        for (int64_t r = r0; r <= r1; ++r)
+            writeCell(r, static_cast<int64_t>(firstColumn) + step * (r - firstRow));
+    } else {
+        const int64_t c0 = std::max<int64_t>(std::min(firstColumn, lastColumn), 0);
+        const int64_t c1 = std::min<int64_t>(std::max(firstColumn, lastColumn), columnLimit - 1);
+        for (int64_t r = r0; r <= r1; ++r)
+            for (int64_t c = c0; c <= c1; ++c)
+                writeCell(r, c);
+    }
+}

@@ -2,5 +2,5 @@
 # an attached processor model.
 rdq4_gtest(RDQ4AttachTest RDQ4
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ChannelEditTest.cpp
-
+          ${CMAKE_CURRENT_LIST_DIR}/MatrixBatchTest.cpp
   LIBS RDQ4)
