@@ -4,3 +4,12 @@ rdq4_gtest(RDQ4AttachTest RDQ4
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ChannelEditTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/MatrixBatchTest.cpp
   LIBS RDQ4)
+
+rdq4_gtest(RDQ4DeviceAttachTest RDQ4
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DeviceAttachTest.cpp
+  LIBS RDQ4)
+
+rdq4_gtest(RDQ4DeviceAttachThreadTest RDQ4
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DeviceAttachThreadTest.cpp
+  LIBS RDQ4
+  LABELS tsan)
