@@ -231,10 +231,8 @@ Scene* SceneManager::findScene(int position) {
 }
 
 void SceneManager::notifyListObservers() {
-    const std::vector<ISceneListObserver*> calls = listObservers_;
-    for (ISceneListObserver* observer : calls)
-        if (std::find(listObservers_.begin(), listObservers_.end(), observer) != listObservers_.end())
-            observer->onUpdateList();
+    SmdScopedLock lock(engine());
+    listObservers_.notify();
 }
 
 void SceneManager::notifySnapshotListObservers() {
@@ -445,18 +443,11 @@ bool SceneManager::setRecentSnapshot(int position) {
 }
 
 bool SceneManager::addSceneListObserver(ISceneListObserver* observer) {
-    if (!observer)
-        return false;
-    listObservers_.push_back(observer);
-    return true;
+    return listObservers_.add(observer);
 }
 
 bool SceneManager::removeSceneListObserver(ISceneListObserver* observer) {
-    auto it = std::find(listObservers_.begin(), listObservers_.end(), observer);
-    if (it == listObservers_.end())
-        return false;
-    listObservers_.erase(it);
-    return true;
+    return listObservers_.remove(observer);
 }
 
 void SceneManager::discardCopiedScene() {

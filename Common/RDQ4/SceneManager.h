@@ -12,8 +12,11 @@
 // setSceneLock; paste, delete, rename and lock are passed on.
 //
 // Threads: library, clipboard and edit scene are guarded by the engine lock
-// (re-entrant); list observers are called after the lock was released, on the
-// calling thread, and are added and removed on the GUI thread only. List
+// (re-entrant); list observers are told once the operation's work is done, on
+// the calling thread, with the engine lock taken again for the call (keep
+// onUpdateList short: post to the GUI thread and read back there). Observers
+// may be added and removed on any thread; once a removal returned, the
+// observer is not called again. List
 // observers are registered with the library, not with a scene: the snapshot
 // list observers always hear the current scene's list, whichever scene that is.
 #pragma once
@@ -195,7 +198,7 @@ private:
     std::unique_ptr<Scene> editScene_;
     std::unique_ptr<Scene> copiedScene_;
     std::map<int, std::unique_ptr<Scene>> scenes_;
-    std::vector<ISceneListObserver*> listObservers_;
+    ListObservers<ISceneListObserver> listObservers_;
     // Registrations of the current scene's snapshot list.
     SnapshotObserverList snapshotObservers_;
     std::vector<uint8_t> defaultData_;
