@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint16_t kOwnClient = 1;
 constexpr int kKeyItem = 171;       // UserAssignFunction
 constexpr int kSnapshotIndex = 194; // DevSnapshot
 constexpr int kSceneIndex = 195;    // DevScene
@@ -457,6 +456,8 @@ bool RDQ4MemAPI::hasKeySlot(int key) {
 }
 
 bool RDQ4MemAPI::rebuildKeyFunction(int key, int32_t word) {
+    if (key < 0 || static_cast<uint32_t>(key) >= smd_instanceCount(smd_itemTable[kKeyItem]))
+        return false;
     SmdScopedLock lock(*engine_);
     std::unique_ptr<IKeyFunction>& slot = keyFunctions_[key];
     // The old function goes first, taking its observer registrations with it.

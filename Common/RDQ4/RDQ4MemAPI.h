@@ -27,7 +27,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SceneManager;
@@ -125,6 +127,10 @@ private:
 
     void renotifyDependents(int item);
     void renotifyIfShowsLabel(int address, int x, int y, int labelItem);
+    // Tells a dependent cell's observers unless the running scan already did.
+    void notifyDependent(int address, int x);
+    // Cells the innermost running scan has notified (null outside a scan).
+    std::set<std::pair<int, int>>* scanNotified_ = nullptr;
 
     // The factory image lives in an engine of its own that is never written.
     std::vector<uint8_t> factoryImage_;

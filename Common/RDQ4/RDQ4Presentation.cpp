@@ -80,7 +80,27 @@ bool isSnapshotItem(int item) {
     return std::find(std::begin(kSnapshotItems), std::end(kSnapshotItems), item) != std::end(kSnapshotItems);
 }
 
-std::vector<uint8_t> exportDefaults(SmdMemory&) { return {}; }
-int32_t importDefaults(SmdMemory&, const std::vector<uint8_t>&) { return SMD_E_NO_CHUNK; }
+std::vector<uint8_t> exportDefaults(SmdMemory& engine) {
+    std::vector<uint8_t> chunk;
+    uint32_t size = 0;
+    if (engine.chunkSize(&size, SMD_CHUNK_VERSION, smd_allItems(), SMD_ALL_INSTANCES) < 0 || size == 0)
+        return chunk;
+    try {
+        chunk.resize(size);
+    } catch (...) {
+        return {};  // no copy: a reset then finds nothing to load
+    }
+    uint32_t written = 0;
+    if (engine.exportChunk(chunk.data(), size, "default", 0, SMD_CHUNK_VERSION, smd_allItems(), SMD_ALL_INSTANCES,
+                           &written) < 0)
+        return {};
+    chunk.resize(written);
+    return chunk;
+}
+
+int32_t importDefaults(SmdMemory& engine, const std::vector<uint8_t>& chunk) {
+    return engine.importChunk(chunk.data(), static_cast<uint32_t>(chunk.size()), "default", SMD_NOTIFY_ALL,
+                              SMD_ALL_INSTANCES, 0, 0);
+}
 
 }  // namespace rdq4present

@@ -616,3 +616,45 @@ TEST_F(MemAPITest, UidsNameEveryAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MemAPITest, InitializeRestoresTheFactorySettings) {
+    ASSERT_FALSE(api.defaultImage().empty());
+    ASSERT_TRUE(api.setValue(87, 3, 0, 100));
+    ASSERT_TRUE(api.setString(79, 0, 0, "Kick"));
+    ASSERT_TRUE(api.setValue(195, 2, 0, 5));
+    ASSERT_TRUE(api.setValue(171, 0, 0, keyWord(13, 0)));
+    RecordingObserver o;
+    api.addObserver(&o, 87, 3, 0);
+    api.addObserver(&o, 79, 0, 0);
+
+    ASSERT_TRUE(api.initialize());
+    EXPECT_EQ(0, raw(87, 3));
+    EXPECT_EQ("CH 1", api.getString(79, 0, 0));
+    for (int x = 0; x < 20; ++x)
+        EXPECT_EQ(x, raw(195, x));
+    EXPECT_EQ(1, o.countFor(87, 3));
+    EXPECT_EQ(17, o.countFor(79, 0));
+    EXPECT_EQ(1, scenes.clearScenes);
+    EXPECT_EQ(1, scenes.clearEditSnapshots);
+    EXPECT_FALSE(api.hasKeySlot(0));
+    EXPECT_FALSE(api.isModified());
+    EXPECT_FALSE(api.isSnapshotModified());
+
+    // Observers stay registered.
+    o.calls.clear();
+    ASSERT_TRUE(api.setValue(87, 3, 0, 1));
+    EXPECT_EQ(1, o.countFor(87, 3));
+}
+
+TEST_F(MemAPITest, MonitorLevelCountsAsUnsavedThroughItsRecallCopy) {
+    // Item 28 itself is in no stored set, but its rule copies it into item 29,
+    // which scenes store.
+    api.clearModified();
+    ASSERT_TRUE(api.writeValue(28, 0, 0, -100, false));
+    EXPECT_EQ(-100, raw(29));
+    EXPECT_TRUE(api.isModified());
+}
+
+}  // namespace

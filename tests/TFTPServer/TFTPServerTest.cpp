@@ -1,0 +1,511 @@
+// The server on real sockets: raw packets from a peer of our own, and the
+// processor's stand-ins from Debian (tftp-hpa's client, curl).
+#include "TFTPServer/TFTPConnector.h"
+#include "TFTPServer/TFTPServer.h"
+#include "TFTPTestPeer.h"
+
+#include "OSLayer/OSLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sys/resource.h>
+#include <thread>
+
+using namespace tftp;
+using namespace tftptest;
+
+namespace {
+
+class TaskLayer : public ::testing::Environment {
+public:
+    void SetUp() override { os_init(); }
+    void TearDown() override { os_shutdown(); }
+};
+const auto* const kTaskLayer = ::testing::AddGlobalTestEnvironment(new TaskLayer);
+
+std::vector<char> fileOf(size_t size, unsigned seed = 1)
+{
+    std::vector<char> f(size);
+    uint32_t x = seed * 2654435761u;
+    for (size_t i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        f[i] = char(x >> 16);
+    }
+    return f;
+}
+
+std::vector<char> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::vector<char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// The block number of a DATA or ACK packet, the code of an ERROR.
+int field(const Packet& p, uint16_t opcode)
+{
+    uint16_t op = 0, v = 0;
+    if (!readU16(p.data(), p.size(), 0, &op) || op != opcode || !readU16(p.data(), p.size(), 2, &v))
+        return -1;
+    return v;
+}
+
+std::atomic<uint32_t> g_fakeNow{0};
+uint32_t fakeClock(void*) { return g_fakeNow.load(); }
+
+class TFTPServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tftptestXXXXXX";
+        m_dir = ::mkdtemp(tmpl);
+    }
+    void TearDown() override
+    {
+        m_server.reset();
+        os_setTickHook(nullptr, nullptr);
+        EXPECT_EQ(TFTPServer::liveCount(), 0u);
+        EXPECT_EQ(os_countTasks(), 0);
+        run("rm -rf '" + m_dir + "'");
+    }
+    void open(uint32_t peer = kLocalhost, uint32_t limit = 0)
+    {
+        m_server = TFTPServer::openOnFreePort(&m_recorder, ipv4Address(kLocalhost), ipv4Address(peer), limit);
+        ASSERT_TRUE(m_server);
+    }
+    std::string url(const std::string& name) const
+    {
+        return "tftp://127.0.0.1:" + std::to_string(m_server->port()) + "/" + name;
+    }
+    // Finished transfers are gone at the next tick.
+    void expectNoTransfers()
+    {
+        for (int i = 0; i < 300 && m_server->transferCount() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(m_server->transferCount(), 0u);
+    }
+
+    std::string m_dir;
+    Recorder m_recorder;
+    std::unique_ptr<TFTPServer> m_server;
+};
+
+} // namespace
+
+TEST_F(TFTPServerTest, PortsAreTakenInOrderAndNeverShared)
+{
+    open();
+    EXPECT_GE(m_server->port(), TFTPServer::kFirstPort);
+    auto second = TFTPServer::openOnFreePort(&m_recorder, ipv4Address(kLocalhost), ipv4Address(kLocalhost), 0,
+                                             m_server->port(), TFTPServer::kLastPort);
+    ASSERT_TRUE(second);
+    EXPECT_GT(second->port(), m_server->port());
+    TFTPServer taken(&m_recorder, ipv4Address(kLocalhost), ipv4Address(kLocalhost), m_server->port(), 0);
+    EXPECT_FALSE(taken.isOpen());
+    TFTPServer noAddress(&m_recorder, vsock_address{}, ipv4Address(kLocalhost), 0, 0);
+    EXPECT_FALSE(noAddress.isOpen());
+    EXPECT_EQ(TFTPServer::liveCount(), 4u);
+}
+
+TEST_F(TFTPServerTest, RealClientsReadAndWriteByteExact)
+{
+    open();
+    const size_t sizes[] = {0, 511, 512, 1000, 1024, 1 << 20};
+    std::set<std::string> expected;
+    for (size_t size : sizes) {
+        for (const char* client : {"tftp", "curl", "curlopt"})
+            expected.insert(std::string("up_") + client + "_" + std::to_string(size));
+        ASSERT_TRUE(m_server->putFile("file_" + std::to_string(size), fileOf(size, unsigned(size))));
+    }
+    m_server->setExpectedFiles(expected);
+    std::string port = std::to_string(m_server->port());
+    size_t events = 0;
+    for (size_t size : sizes) {
+        std::string name = "file_" + std::to_string(size);
+        std::vector<char> want = fileOf(size, unsigned(size));
+        struct Client {
+            const char* tag;
+            std::string get;
+            std::string put;
+        };
+        std::string out = m_dir + "/out";
+        std::string in = m_dir + "/in";
+        writeFile(in, want);
+        const Client clients[] = {
+            {"tftp", "tftp 127.0.0.1 " + port + " -m octet -c get " + name + " " + out,
+             "tftp 127.0.0.1 " + port + " -m octet -c put " + in + " up_tftp_" + std::to_string(size)},
+            {"curl", "curl -sS --tftp-no-options -o " + out + " " + url(name),
+             "curl -sS --tftp-no-options -T " + in + " " + url("up_curl_" + std::to_string(size))},
+            // Options asked for (RFC 2347/2348) are not acknowledged: plain 512-byte blocks.
+            {"curlopt", "curl -sS --tftp-blksize 1024 -o " + out + " " + url(name),
+             "curl -sS --tftp-blksize 1024 -T " + in + " " + url("up_curlopt_" + std::to_string(size))},
+        };
+        for (const Client& c : clients) {
+            std::string output;
+            ::unlink(out.c_str());
+            ASSERT_EQ(run(c.get, &output), 0) << c.get << "\n" << output;
+            EXPECT_EQ(output.find("Error code"), std::string::npos) << output;
+            EXPECT_EQ(readFile(out), want) << c.get;
+            ASSERT_TRUE(m_recorder.waitFor(++events)) << c.get;
+            EXPECT_EQ(m_recorder.events().back().kind, Event::FileSent) << c.get;
+            EXPECT_EQ(m_recorder.events().back().name, name);
+            EXPECT_EQ(m_recorder.events().back().peerIp, kLocalhost);
+
+            ASSERT_EQ(run(c.put, &output), 0) << c.put << "\n" << output;
+            EXPECT_EQ(output.find("Error code"), std::string::npos) << output;
+            ASSERT_TRUE(m_recorder.waitFor(++events)) << c.put;
+            std::string upName = std::string("up_") + c.tag + "_" + std::to_string(size);
+            EXPECT_EQ(m_recorder.events().back().kind, Event::FileReceived) << c.put;
+            EXPECT_EQ(m_recorder.events().back().name, upName);
+            bool found = false;
+            EXPECT_EQ(m_server->getFile(upName, &found), want) << c.put;
+            EXPECT_TRUE(found);
+        }
+    }
+    expectNoTransfers();
+}
+
+TEST_F(TFTPServerTest, ClientsSeeRefusals)
+{
+    open();
+    m_server->putFile("setup", fileOf(10));
+    m_server->setExpectedFiles({"scene_1"});
+    std::string in = m_dir + "/in";
+    writeFile(in, fileOf(10));
+    struct Case {
+        std::string command;
+        int exitCode;      // curl's exit code tells the ERROR code
+        const char* text;  // tftp-hpa exits 0 and prints the error
+    };
+    std::string port = std::to_string(m_server->port());
+    const Case cases[] = {
+        {"curl -sS --tftp-no-options -o " + m_dir + "/o " + url("nothing"), 68, ""},
+        {"curl -sS --tftp-no-options -T " + in + " " + url("firmware.bin"), 69, ""},
+        {"curl -sS --tftp-no-options -T " + in + " " + url("setup"), 73, ""},
+        {"tftp 127.0.0.1 " + port + " -m octet -c get nothing " + m_dir + "/o", 0, "Error code 1"},
+        {"tftp 127.0.0.1 " + port + " -m octet -c put " + in + " setup", 0, "Error code 6"},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        EXPECT_EQ(run(c.command, &output), c.exitCode) << c.command << "\n" << output;
+        EXPECT_NE(output.find(c.text), std::string::npos) << c.command << "\n" << output;
+    }
+    bool found = false;
+    EXPECT_EQ(m_server->getFile("setup", &found), fileOf(10));
+    m_server->getFile("firmware.bin", &found);
+    EXPECT_FALSE(found);
+}
+
+TEST_F(TFTPServerTest, RequestErrorTable)
+{
+    open(kLocalhost);
+    m_server->putFile("setup", fileOf(100));
+    m_server->setExpectedFiles({"scene_1", "setup"});
+    struct Case {
+        const char* what;
+        Packet packet;
+        uint32_t from;
+        int code;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"bad mode", makeRequest(1, "setup", "OCTET"), kLocalhost, 4, true},
+        {"no name", makeRequest(1, "", "octet"), kLocalhost, 1, true},
+        {"opcode only", Packet{0, 1}, kLocalhost, 1, true},
+        {"unknown name", makeRequest(1, "scene_7", "octet"), kLocalhost, 1, true},
+        {"a path is only an unknown name", makeRequest(1, "/etc/hostname", "octet"), kLocalhost, 1, true},
+        {"DATA to the server port", makeData(1, "x", 1), kLocalhost, 4, true},
+        {"ACK to the server port", makeAck(0), kLocalhost, 4, true},
+        {"short packet", Packet{1}, kLocalhost, 4, true},
+        {"write of an unexpected name", makeRequest(2, "other", "octet"), kLocalhost, 2, true},
+        {"write over an offered file", makeRequest(2, "setup", "octet"), kLocalhost, 6, true},
+        {"foreign address", makeRequest(1, "setup", "octet"), kStranger, 2, false},
+        {"foreign write", makeRequest(2, "scene_1", "octet"), kStranger, 2, false},
+    };
+    size_t reported = 0;
+    for (const Case& c : cases) {
+        UdpPeer peer(c.from);
+        peer.send(m_server->port(), c.packet);
+        Packet answer;
+        uint16_t from = 0;
+        ASSERT_TRUE(peer.receive(&answer, &from)) << c.what;
+        EXPECT_EQ(answer, makeError(uint16_t(c.code), "")) << c.what;
+        EXPECT_NE(from, m_server->port()) << c.what;
+        if (c.reported) {
+            ASSERT_TRUE(m_recorder.waitFor(++reported)) << c.what;
+            Event e = m_recorder.events().back();
+            EXPECT_EQ(e.kind, Event::TransferError) << c.what;
+            EXPECT_EQ(e.code, c.code) << c.what;
+        }
+    }
+    // The stranger's requests reached nobody.
+    EXPECT_EQ(m_recorder.events().size(), reported);
+    bool found = false;
+    m_server->getFile("scene_1", &found);
+    EXPECT_FALSE(found);
+    expectNoTransfers();
+}
+
+TEST_F(TFTPServerTest, RepeatedAckDoesNotResendTheNextBlock)
+{
+    open();
+    m_server->putFile("f", fileOf(1600));
+    UdpPeer peer;
+    peer.send(m_server->port(), makeRequest(1, "f", "octet"));
+    Packet p;
+    uint16_t tid = 0;
+    ASSERT_TRUE(peer.receive(&p, &tid));
+    ASSERT_EQ(field(p, OpData), 1);
+    peer.send(tid, makeAck(1));
+    peer.send(tid, makeAck(1));
+    ASSERT_TRUE(peer.receive(&p));
+    ASSERT_EQ(field(p, OpData), 2);
+    peer.send(tid, makeAck(2));
+    // With the fault, a second DATA 2 would come before DATA 3.
+    ASSERT_TRUE(peer.receive(&p));
+    EXPECT_EQ(field(p, OpData), 3);
+    peer.send(tid, makeAck(3));
+    ASSERT_TRUE(peer.receive(&p));
+    EXPECT_EQ(field(p, OpData), 4);
+    EXPECT_EQ(p.size(), 4u + 64u);
+    peer.send(tid, makeAck(4));
+    ASSERT_TRUE(m_recorder.waitFor(1));
+    EXPECT_EQ(m_recorder.events()[0].kind, Event::FileSent);
+    EXPECT_FALSE(peer.pending());
+}
+
+TEST_F(TFTPServerTest, TransferViolationsAndPeerErrors)
+{
+    open();
+    m_server->putFile("f", fileOf(2000));
+    m_server->setExpectedFiles({"w"});
+    struct Case {
+        const char* what;
+        Packet request;
+        Packet packet;
+        Packet answer;  // empty: nothing comes back
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"DATA longer than a block", makeRequest(2, "w", "octet"), makeData(1, std::string(600, 'x').data(), 600),
+         makeError(4, "Length(Block)"), 4, "Length(Block)"},
+        {"DATA of 3 bytes", makeRequest(2, "w", "octet"), Packet{0, 3, 0}, makeError(4, "Length(Block)"), 4,
+         "Length(Block)"},
+        {"DATA out of sequence", makeRequest(2, "w", "octet"), makeData(2, "x", 1), makeError(5, "BlockNumber"), 5,
+         "BlockNumber"},
+        {"ACK 0 during a read", makeRequest(1, "f", "octet"), makeAck(0), makeError(5, "BlockNumber"), 5, "BlockNumber"},
+        {"DATA during a read", makeRequest(1, "f", "octet"), makeData(1, "x", 1), makeError(4, "NotAcknowledge"), 4,
+         "NotAcknowledge"},
+        {"peer ERROR during a read", makeRequest(1, "f", "octet"), makeError(3, "no room"), Packet{}, 3, "no room"},
+        {"peer ERROR during a write", makeRequest(2, "w", "octet"), makeError(0, "cancelled"), Packet{}, 0,
+         "cancelled"},
+    };
+    size_t events = 0;
+    for (const Case& c : cases) {
+        UdpPeer peer;
+        peer.send(m_server->port(), c.request);
+        Packet first;
+        uint16_t tid = 0;
+        ASSERT_TRUE(peer.receive(&first, &tid)) << c.what;
+        peer.send(tid, c.packet);
+        ASSERT_TRUE(m_recorder.waitFor(++events)) << c.what;
+        Event e = m_recorder.events().back();
+        EXPECT_EQ(e.kind, Event::TransferError) << c.what;
+        EXPECT_EQ(e.code, c.code) << c.what;
+        EXPECT_EQ(e.name, c.message) << c.what;
+        // Any answer left before the report, so it is queued by now.
+        Packet answer;
+        if (c.answer.empty()) {
+            EXPECT_FALSE(peer.pending()) << c.what;
+        } else {
+            ASSERT_TRUE(peer.receive(&answer, nullptr, 0)) << c.what;
+            EXPECT_EQ(answer, c.answer) << c.what;
+        }
+    }
+    bool found = true;
+    m_server->getFile("w", &found);
+    EXPECT_FALSE(found);
+    expectNoTransfers();
+}
+
+TEST_F(TFTPServerTest, FinalAckLeavesBeforeTheFileIsReported)
+{
+    UdpPeer peer;
+    std::atomic<bool> ackQueuedAtReport{false};
+    // Set before the server's tasks exist.
+    m_recorder.onEvent = [&](const Event& e) {
+        if (e.kind == Event::FileReceived)
+            ackQueuedAtReport = peer.pending();
+    };
+    open();
+    m_server->setExpectedFiles({"w"});
+    peer.send(m_server->port(), makeRequest(2, "w", "octet"));
+    Packet p;
+    uint16_t tid = 0;
+    ASSERT_TRUE(peer.receive(&p, &tid));
+    ASSERT_EQ(p, makeAck(0));
+    std::vector<char> file = fileOf(512);
+    peer.send(tid, makeData(1, file.data(), 512));
+    ASSERT_TRUE(peer.receive(&p));
+    ASSERT_EQ(p, makeAck(1));
+    peer.send(tid, makeData(2, nullptr, 0));
+    ASSERT_TRUE(m_recorder.waitFor(1));
+    EXPECT_EQ(m_recorder.events()[0].kind, Event::FileReceived);
+    EXPECT_TRUE(ackQueuedAtReport);
+    ASSERT_TRUE(peer.receive(&p, nullptr, 0));
+    EXPECT_EQ(p, makeAck(2));
+    EXPECT_EQ(m_server->getFile("w"), file);
+}
+
+TEST_F(TFTPServerTest, WriteBeyondTheLimitIsRefusedAndKeepsOfferedFiles)
+{
+    open(kLocalhost, 1000);
+    ASSERT_TRUE(m_server->putFile("setup", fileOf(600)));
+    m_server->setExpectedFiles({"w"});
+    UdpPeer peer;
+    peer.send(m_server->port(), makeRequest(2, "w", "octet"));
+    Packet p;
+    uint16_t tid = 0;
+    ASSERT_TRUE(peer.receive(&p, &tid));
+    std::vector<char> block = fileOf(512);
+    peer.send(tid, makeData(1, block.data(), 401));
+    ASSERT_TRUE(m_recorder.waitFor(1));
+    EXPECT_EQ(m_recorder.events()[0].kind, Event::TransferError);
+    EXPECT_EQ(m_recorder.events()[0].code, 3);
+    ASSERT_TRUE(peer.receive(&p, nullptr, 0));
+    EXPECT_EQ(p, makeError(3, ""));
+    EXPECT_EQ(m_server->getFile("setup"), fileOf(600));
+    bool found = true;
+    m_server->getFile("w", &found);
+    EXPECT_FALSE(found);
+}
+
+TEST_F(TFTPServerTest, TransferTalksOnlyToItsPeer)
+{
+    open();
+    m_server->putFile("f", fileOf(1500));
+    UdpPeer peer;
+    UdpPeer stranger;
+    peer.send(m_server->port(), makeRequest(1, "f", "octet"));
+    Packet p;
+    uint16_t tid = 0;
+    ASSERT_TRUE(peer.receive(&p, &tid));
+    stranger.send(tid, makeAck(1));
+    ASSERT_TRUE(stranger.receive(&p));
+    EXPECT_EQ(p, makeError(5, ""));
+    peer.send(tid, makeAck(1));
+    ASSERT_TRUE(peer.receive(&p));
+    EXPECT_EQ(field(p, OpData), 2);
+    EXPECT_TRUE(m_recorder.events().empty());
+}
+
+TEST_F(TFTPServerTest, RepeatedRequestMakesNoSecondTransfer)
+{
+    open();
+    m_server->putFile("f", fileOf(100));
+    UdpPeer a;
+    UdpPeer b;
+    a.send(m_server->port(), makeRequest(1, "f", "octet"));
+    Packet p;
+    ASSERT_TRUE(a.receive(&p));
+    a.send(m_server->port(), makeRequest(1, "f", "octet"));
+    b.send(m_server->port(), makeRequest(1, "f", "octet"));
+    ASSERT_TRUE(b.receive(&p));
+    EXPECT_EQ(field(p, OpData), 1);
+    EXPECT_FALSE(a.pending());
+    EXPECT_EQ(m_server->transferCount(), 2u);
+}
+
+TEST_F(TFTPServerTest, SilentPeerGetsRetransmissionsThenTimesOut)
+{
+    g_fakeNow = 0xFFFFF000u; // the give-up runs across the 32-bit wrap
+    os_setTickHook(&fakeClock, nullptr);
+    open();
+    m_server->putFile("f", fileOf(700));
+    m_server->setExpectedFiles({"w"});
+    UdpPeer reader;
+    UdpPeer writer;
+    reader.send(m_server->port(), makeRequest(1, "f", "octet"));
+    writer.send(m_server->port(), makeRequest(2, "w", "octet"));
+    Packet data1, ack0, p;
+    ASSERT_TRUE(reader.receive(&data1));
+    ASSERT_TRUE(writer.receive(&ack0));
+    ASSERT_EQ(field(data1, OpData), 1);
+    ASSERT_EQ(ack0, makeAck(0));
+    for (int retry = 1; retry <= 5; ++retry) {
+        g_fakeNow += 1000;
+        ASSERT_TRUE(reader.receive(&p)) << retry;
+        EXPECT_EQ(p, data1) << retry;
+        ASSERT_TRUE(writer.receive(&p)) << retry;
+        EXPECT_EQ(p, ack0) << retry;
+    }
+    EXPECT_TRUE(m_recorder.events().empty());
+    g_fakeNow += 1000;
+    ASSERT_TRUE(m_recorder.waitFor(2));
+    std::vector<Event> e = m_recorder.events();
+    EXPECT_TRUE((e[0].kind == Event::SendTimeout && e[1].kind == Event::ReceiveTimeout)
+                || (e[0].kind == Event::ReceiveTimeout && e[1].kind == Event::SendTimeout));
+    expectNoTransfers();
+    EXPECT_FALSE(reader.pending());
+    EXPECT_FALSE(writer.pending());
+}
+
+TEST_F(TFTPServerTest, FailedSendEndsTheTransferWithAnError)
+{
+    open();
+    // Never started, so it has no socket: its next packet cannot go out.
+    TFTPReadConnector transfer(m_server.get(), kLocalhost, kLocalhost, 9, "f", fileOf(2000));
+    transfer.receivePacket(makeAck(1).data(), 4);
+    EXPECT_TRUE(transfer.isClosed());
+    ASSERT_EQ(m_recorder.events().size(), 1u);
+    EXPECT_EQ(m_recorder.events()[0].kind, Event::TransferError);
+    EXPECT_EQ(m_recorder.events()[0].name, "Send");
+}
+
+TEST_F(TFTPServerTest, IdleServerWaitsInsteadOfSpinning)
+{
+    open();
+    m_server->putFile("f", fileOf(5000));
+    m_server->setExpectedFiles({"w"});
+    UdpPeer reader, writer;
+    reader.send(m_server->port(), makeRequest(1, "f", "octet"));
+    writer.send(m_server->port(), makeRequest(2, "w", "octet"));
+    Packet p;
+    ASSERT_TRUE(reader.receive(&p));
+    ASSERT_TRUE(writer.receive(&p));
+    // Three receive tasks and the tick task are alive and idle now.
+    rusage before, after;
+    ::getrusage(RUSAGE_SELF, &before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::getrusage(RUSAGE_SELF, &after);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    double cpu = ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) - ms(before.ru_stime);
+    EXPECT_LT(cpu, 100.0) << "a receive task spins";
+}
+
+TEST_F(TFTPServerTest, ServersComeAndGoFromManyThreads)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> opened{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 10; ++i) {
+                auto s = TFTPServer::openOnFreePort(nullptr, ipv4Address(kLocalhost), ipv4Address(kLocalhost), 0);
+                if (s && s->putFile("x", fileOf(10)))
+                    ++opened;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(opened.load(), 40);
+}
