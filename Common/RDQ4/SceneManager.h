@@ -21,6 +21,7 @@
 // list observers always hear the current scene's list, whichever scene that is.
 #pragma once
 
+#include "RDQ4/IDeviceModelSceneLibrary.h"
 #include "RDQ4/IMemAPISceneLibrary.h"
 #include "RDQ4/ISceneDeviceCommands.h"
 #include "RDQ4/SnapshotManager.h"
@@ -87,6 +88,7 @@ public:
     bool isLocked() const { return locked_; }
     void setLocked(bool locked) { locked_ = locked; }
     int sampleRateCode() const { return sampleRateCode_; }
+    void setSampleRateCode(int code) { sampleRateCode_ = code; }
     bool hasData() const { return !data_.empty(); }
     const std::vector<uint8_t>& data() const { return data_; }
     SnapshotManager& snapshots() { return *snapshots_; }
@@ -168,6 +170,12 @@ public:
     void notifyListObservers();
     void notifySnapshotListObservers();
 
+    // The sample-rate code the processor reports for the scene at the position;
+    // the scene keeps its data. False without a scene there or for a code outside 0-5.
+    bool setSceneFs(int position, int sampleRateCode);
+    // The library as the processor model sees it (owned by the library).
+    IDeviceModelSceneLibrary* deviceLibrary() { return deviceView_.get(); }
+
     // Attaches (null: detaches) the processor the library mirrors. Not owned.
     void setDeviceCommands(ISceneDeviceCommands* commands) { commands_.store(commands); }
     ISceneDeviceCommands* deviceCommands() const { return commands_.load(); }
@@ -203,4 +211,5 @@ private:
     SnapshotObserverList snapshotObservers_;
     std::vector<uint8_t> defaultData_;
     std::atomic<ISceneDeviceCommands*> commands_{nullptr};
+    std::unique_ptr<IDeviceModelSceneLibrary> deviceView_;
 };
