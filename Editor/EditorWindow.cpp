@@ -185,7 +185,6 @@ void EditorWindow::applyPalette()
     fill(m_ui->m_pEmergencyModeLabel, kEmergencyColor);
     fill(m_ui->m_pTitleBarMask, kMaskColor);
     fill(m_ui->m_pViewMask, kMaskColor);
-    m_ui->m_pFileLabel->setTextRightMargin(17);
 
     QPalette message = m_ui->m_pMessageLabel->palette();
     message.setColor(QPalette::WindowText, Qt::white);

@@ -112,6 +112,13 @@ public:
     // by blanks; the empty text for an empty password.
     static QString passwordHash(const QString& password);
     void selectStrip(int channel);
+    // The processor passcode sent when connecting ("    " when none is stored)
+    // and the MAC address of the last connected processor ("01:23:..:AB").
+    // Both stay in the private store; the passcode is never logged or shown.
+    QString passcode();
+    bool setPasscode(const QString& passcode);
+    QString deviceAddress();
+    void setDeviceAddress(const QString& address);
     // Where a stored window position goes on a screen of geometry `screen`: the
     // whole title bar stays reachable even on a screen smaller than the window.
     static QPoint clampWindowPosition(const QPoint& position, const QSize& window, const QRect& screen);
