@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the ordinary build, the core libraries
-# again under AddressSanitizer/UndefinedBehaviorSanitizer and ThreadSanitizer,
-# and each fuzz target briefly. Tests run inside a private network namespace.
+# Builds everything and runs every test: the ordinary build with all tests;
+# the core libraries again with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, where each fuzz target also runs briefly; and the
+# threaded layers under ThreadSanitizer. Tests run inside a private network
+# namespace with only loopback up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,28 +19,28 @@ run_ctest() { # dir, extra ctest args...
   local dir=$1; shift
   bash scripts/netns.sh ctest --test-dir "$root/$dir" --output-on-failure -j "$jobs" "$@"
 }
+stage() { echo; echo "== $* (at ${SECONDS}s)"; }
 
 status=0
-echo "== build"
-configure build
+stage "build and run all tests"
+configure build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 run_ctest build || status=1
 
-echo "== core libraries under AddressSanitizer and UndefinedBehaviorSanitizer"
-configure build-asan -DRDQ4_CORE_ONLY=ON -DRDQ4_SANITIZE=ON -DRDQ4_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+stage "core libraries under AddressSanitizer and UndefinedBehaviorSanitizer, fuzz targets"
+CC=clang CXX=clang++ configure build-asan -DRDQ4_CORE_ONLY=ON -DRDQ4_FUZZ=ON -DRDQ4_BENCH=OFF \
+  -DRDQ4_FUZZ_SECONDS="${RDQ4_FUZZ_SECONDS:-10}" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_FLAGS_RELEASE="-O1 -g1" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1"
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_ctest build-asan -LE 'fuzz|slow' || status=1
+  run_ctest build-asan -LE slow || status=1
 
-echo "== threaded layers under ThreadSanitizer"
-configure build-tsan -DRDQ4_CORE_ONLY=ON -DRDQ4_TSAN=ON -DRDQ4_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+stage "threaded layers under ThreadSanitizer"
+configure build-tsan -DRDQ4_CORE_ONLY=ON -DRDQ4_TSAN=ON -DRDQ4_BENCH=OFF -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_FLAGS_RELEASE="-O1 -g1" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1"
 cmake --build build-tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -L tsan || status=1
 
-echo "== fuzz targets"
-CC=clang CXX=clang++ configure build-fuzz -DRDQ4_FUZZ_SECONDS=${RDQ4_FUZZ_SECONDS:-10} -DRDQ4_CORE_ONLY=ON -DRDQ4_FUZZ=ON -DRDQ4_BENCH=OFF
-cmake --build build-fuzz -j "$jobs"
-run_ctest build-fuzz -L fuzz || status=1
-
+stage "done"
 if [ $status -ne 0 ]; then echo "SOME TESTS FAILED"; fi
 exit $status

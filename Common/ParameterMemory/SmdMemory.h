@@ -9,17 +9,18 @@
 //   - Name a parameter by descriptor, smd_item(SMD_ChProcInFaderLevel), plus the
 //     instance x (channel, port, key) and the element y.
 //   - Read with query(SMD_QUERY_VALUE, y, &v, desc, x); write with
-//     write(SMD_WRITE_CLAMP, notifyBits, y, &v, desc, x). Every call returns an
+//     write(SMD_FLAG_CLAMP, notifyBits, y, &v, desc, x). Every call returns an
 //     int32_t status: negative is failure; a write gives 1 when it changed the
 //     image, 0 when not, with SMD_MIRRORED OR-ed in when a mirror replaced the value.
-//     A rule that fails after the value was stored does not fail the write; read
-//     lastRuleStatus() to learn of it.
+//     A rule that fails after the value was stored does not fail the write (nor
+//     an applied import); read lastRuleStatus() to learn of it.
 //   - Set a change hook with setChangeHook(fn, context); it runs on the writing
 //     thread under the engine lock after every effective write, once per notified
 //     client. Find the changes with testAndClearDirty(1, x, desc) and
 //     takeChangeFlags(1, &categories).
 //   - Data sets move as chunk pairs (SmdChunk.h): exportChunk with an item list
-//     such as smd_setupItems(), importChunk with the set name ("setup").
+//     such as smd_setupItems(), importChunk with the set name ("setup"). A
+//     malformed pair is refused whole and leaves the image untouched.
 //   - Hold SmdScopedLock over multi-step work; the lock is re-entrant.
 #pragma once
 

@@ -73,6 +73,12 @@ bool RDQ4MemAPI::processChanges() {
         return false;
     bool reported = false;
     bool refreshRecallKeys = false;
+    // A rule can change a cell that also depends on another changed item; its
+    // observers hear it once per scan, so dependents wait until the end.
+    std::set<std::pair<int, int>> notified;
+    std::set<std::pair<int, int>>* outer = scanNotified_;
+    scanNotified_ = &notified;
+    std::vector<int> withDependents;
     for (uint32_t item = 0; item < SMD_ITEM_COUNT; ++item) {
         const SmdItemDesc* desc = &smd_itemTable[item];
         if ((desc->categoryMask & categories) == 0)
@@ -86,9 +92,10 @@ bool RDQ4MemAPI::processChanges() {
             const int i = static_cast<int>(item);
             if (rdq4present::isSavedItem(i))
                 modified_.store(true);
+            notified.insert({i, static_cast<int>(x)});
             notifyObservers(i, static_cast<int>(x));
             if (!renotified) {
-                renotifyDependents(i);
+                withDependents.push_back(i);
                 renotified = true;
             }
             reported = true;
@@ -96,6 +103,9 @@ bool RDQ4MemAPI::processChanges() {
                 refreshRecallKeys = true;
         }
     }
+    for (int i : withDependents)
+        renotifyDependents(i);
+    scanNotified_ = outer;
     if (refreshRecallKeys)
         refreshSnapshotRecallKeys();
     return reported;
@@ -124,7 +134,13 @@ void RDQ4MemAPI::notifyObservers(int address, int addressX) {
 
 void RDQ4MemAPI::renotifyIfShowsLabel(int address, int x, int y, int labelItem) {
     if (showsLabel(readValue(address, x, y, nullptr, true), labelItem))
-        notifyObservers(address, x);
+        notifyDependent(address, x);
+}
+
+void RDQ4MemAPI::notifyDependent(int address, int x) {
+    if (scanNotified_ && !scanNotified_->insert({address, x}).second)
+        return;
+    notifyObservers(address, x);
 }
 
 void RDQ4MemAPI::renotifyDependents(int item) {
@@ -175,7 +191,7 @@ void RDQ4MemAPI::renotifyDependents(int item) {
         outputs(item);
         break;
     case 28:
-        notifyObservers(31, 0);  // the SPL offset is shown against the monitor level
+        notifyDependent(31, 0);  // the SPL offset is shown against the monitor level
         break;
     case 123:
     case 124:
@@ -187,7 +203,7 @@ void RDQ4MemAPI::renotifyDependents(int item) {
         break;
     case 177:
         for (int x = 0; x < 32; ++x)
-            notifyObservers(139, x);  // delays are shown in time at the sample rate
+            notifyDependent(139, x);  // delays are shown in time at the sample rate
         break;
     default:
         break;

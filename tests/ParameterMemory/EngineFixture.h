@@ -40,3 +40,12 @@ struct TestEngine {
     }
     SmdContext& context() { return *memory->accessor()->context; }
 };
+
+// Stores a raw value straight into the image: no range check, no tracking, no rules.
+inline void poke(TestEngine& e, uint32_t item, uint32_t x, uint32_t y, int32_t v)
+{
+    const SmdItemDesc& d = smd_itemTable[item];
+    uint32_t stride = d.group ? smd_findGroup(smd_groupTable, d.group)->stride : 0;
+    size_t at = size_t(d.storage - smd_imageBase()) + size_t(x) * stride + size_t(y) * d.elementSize;
+    smd_storeElement(e.image.data() + at, d.elementSize, uint32_t(v));
+}

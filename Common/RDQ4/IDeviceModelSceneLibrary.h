@@ -1,0 +1,39 @@
+// What the processor model needs of the scene library to mirror the
+// processor's scene and snapshot lists. The scene manager implements it.
+// Scene and snapshot positions count from 0 (number - 1).
+#pragma once
+
+#include <memory>
+#include <string>
+
+// The snapshot list of the current scene. The object holds the engine lock for
+// as long as it lives, so the model keeps it only for one short step.
+class IDeviceModelSnapshotList {
+public:
+    virtual ~IDeviceModelSnapshotList() = default;
+    virtual int snapshotCount() = 0;
+    virtual bool getSnapshotInfo(int snapshot, std::string* name, bool* lock) = 0;
+    virtual bool renameSnapshot(int snapshot, const std::string& name) = 0;
+    virtual bool isSnapshotLocked(int snapshot) = 0;
+    virtual bool setSnapshotLock(int snapshot, bool lock) = 0;
+    // Removes every snapshot of the list.
+    virtual bool clearSnapshots() = 0;
+};
+
+class IDeviceModelSceneLibrary {
+public:
+    virtual ~IDeviceModelSceneLibrary() = default;
+    // The processor holds a scene at `scene` recorded at sample-rate code `fsCode`:
+    // creates an empty scene there.
+    virtual bool createScene(int scene, int fsCode) = 0;
+    // Updates the sample-rate code of the scene stored at `scene`, keeping its data.
+    virtual bool setSceneFs(int scene, int fsCode) = 0;
+    virtual bool deleteScene(int scene) = 0;
+    // False when no scene is stored at `scene`.
+    virtual bool getSceneInfo(int scene, std::string* name, int* fsCode, bool* lock) = 0;
+    virtual bool renameScene(int scene, const std::string& name) = 0;
+    virtual bool isSceneLocked(int scene) = 0;
+    virtual bool setSceneLock(int scene, bool lock) = 0;
+    // The snapshot list of the current scene, or null.
+    virtual std::unique_ptr<IDeviceModelSnapshotList> snapshotManager() = 0;
+};

@@ -1,0 +1,276 @@
+// The processor model: the RDQ4-specific consumer of one established control
+// link. It keeps the last known value of every parameter the protocol carries,
+// reads the processor's answers and notifications, keeps the device status and
+// meters, and reports changes through ISCPDeviceModelObserver (values) and the
+// status and meter observers.
+//
+// Threads: receiveLine, idle and the destructor run on the link's idle task
+// with the device lock held; setValue/setString, the getters, the flag
+// operations and the meter commands run on the parameter API's callers. The
+// mutex guards the value stores, queues, status texts, meter frames and the
+// queue flags; observers are always called after the mutex is released.
+// Lock order: device lock, engine lock, model mutex, device send lock.
+//
+// Time: timers and answer time-outs read the task layer's tick (os_getTickMs),
+// which tests replace with os_setTickHook.
+#pragma once
+
+#include "OSLayer/OSLayer.h"
+#include "RDQ4/IDeviceModelSceneLibrary.h"
+#include "RDQ4/RDQ4DeviceObservers.h"
+#include "SCPDevice/SCPDeviceModel.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class ProjectSerializer;
+
+class RDQ4SCPDeviceModel : public SCPDeviceModel {
+public:
+    // An unanswered "set" line is given up after this long, so the element is
+    // sent again and the processor's values for it are reported again.
+    static constexpr uint32_t kAnswerTimeoutMs = 15000;
+    static constexpr uint32_t kSyncTimeoutMs = 240000;
+    static constexpr uint32_t kFirmwareTimeoutMs = 180000;
+    // The processor's data-format code this editor speaks.
+    static constexpr int kCompatibleCode = 2;
+
+    explicit RDQ4SCPDeviceModel(ISCPDeviceLink* device);
+    ~RDQ4SCPDeviceModel() override;
+
+    // ---- SCPDeviceModel ----------------------------------------------------------
+    bool setValue(int item, int x, int y, int value) override;
+    int getValue(int item, int x, int y, bool* ok) override;
+    bool setString(int item, int x, int y, const std::string& text) override;
+    std::string getString(int item, int x, int y, bool* ok) override;
+    void receiveLine(const std::string& line) override;
+    void idle() override;
+
+    // ---- flag operations (parameter API) ------------------------------------------
+    void beginPasteParam();
+    void endPasteParam();
+    void beginBatchSend();
+    void endBatchSend();
+    void suspendDeviceLink();
+    void resumeDeviceLink();
+
+    // ---- incoming values -------------------------------------------------------------
+    // Applies a value line whose path is token i ("OK get/set", "OKm set",
+    // "NOTIFY set"). x and y are checked against the item before anything is cached.
+    void applyValueLine(const std::vector<std::string>& tokens, unsigned i);
+    // Clears the awaiting-answer state of the answered element ("OK"/"OKm" "set").
+    void acknowledgeSet(const std::vector<std::string>& tokens, unsigned i);
+    // Clears the awaiting-answer state of an element the processor refused
+    // ("ERROR" "set" path x y ...), so it can be sent again.
+    void rejectSet(const std::vector<std::string>& tokens, unsigned i);
+    static std::string escapeString(const char* text);
+    void clearCache();
+    void requestSceneInfo(int scene);
+    void requestAllSceneInfo();
+    void requestLiveValues();
+    void requestDeviceValues();
+    void setSceneName(unsigned scene, std::string name);
+    void setSnapshotName(unsigned snapshot, std::string name);
+
+    // ---- device status and meters ------------------------------------------------------
+    void parseDevStatus(const std::vector<std::string>& tokens, unsigned i);
+    void parseMeter(const std::vector<std::string>& tokens);
+    void updateRunModeWord(const std::string& word);
+    std::string getRunMode();
+    int getErrorCode() const { return errorCode.load(); }
+    std::string getFs();
+    std::string getLockStatus();
+    std::string getPower1();
+    std::string getPower2();
+    uint32_t getRunStatus() const { return runStatus.load(); }
+    bool isDanteLocked() const { return danteLocked.load(); }
+    std::string getPasscode();
+    std::vector<unsigned int> getChannelMeter();
+    std::vector<unsigned int> getCompOutMeter();
+    std::vector<unsigned int> getGRMeter();
+    std::vector<unsigned int> getOutLevelMeter();
+    std::string getDeviceName();
+    std::string getVersion();
+    void startChannelMeter(int n);
+    void startCompOutMeter(int n);
+    void startGRMeter(int n);
+    void startOutLevelMeter(int n);
+    void stopChannelMeter();
+    void stopCompOutMeter();
+    void stopGRMeter();
+    void stopOutLevelMeter();
+
+    // ---- collaborators and observers (written by the parameter API) ---------------------
+    std::atomic<IDeviceModelSceneLibrary*> sceneManager{nullptr};
+    std::atomic<ProjectSerializer*> projectSerializer{nullptr};
+    std::atomic<IRDQ4DeviceStatusObserver*> deviceStatusObserver{nullptr};
+    std::atomic<IRDQ4RunStatusObserver*> runStatusObserver{nullptr};
+    std::atomic<IRDQ4DanteStatusObserver*> danteStatusObserver{nullptr};
+    std::atomic<IRDQ4SynchronizeObserver*> synchronizeObserver{nullptr};
+    std::atomic<IRDQ4FirmwareUpdateObserver*> firmwareUpdateObserver{nullptr};
+    std::atomic<IRDQ4MeterObserver*> outLevelMeterObserver{nullptr};
+    std::atomic<IRDQ4MeterObserver*> channelMeterObserver{nullptr};
+    std::atomic<IRDQ4MeterObserver*> grMeterObserver{nullptr};
+    std::atomic<IRDQ4MeterObserver*> compOutMeterObserver{nullptr};
+
+    // ---- synchronisation and firmware state read by other threads ------------------------
+    std::atomic<int32_t> syncError{0};
+    std::atomic<int32_t> firmwareError{0};
+
+protected:
+    template <typename T>
+    using Map1 = std::map<int, T>;
+    template <typename T>
+    using Map2 = std::map<int, std::map<int, T>>;
+    template <typename T>
+    using Map3 = std::map<int, std::map<int, std::map<int, T>>>;
+
+    // An awaiting-answer flag is an entry holding the tick its line was sent
+    // (the sender stores now()); an absent entry is a cleared flag. The tick
+    // drops entries older than kAnswerTimeoutMs.
+    using SentAt = uint32_t;
+
+    // The task layer's millisecond tick.
+    uint32_t now() const;
+
+    // Hooks of the outgoing queue, synchronisation, command and firmware code.
+    // The dispatch and the tick call them; their bodies live with that code
+    // (until it exists they do nothing, and the failure hooks only end the
+    // running transfer with its code and tell the observer).
+    virtual void flushQueues();                                   // mutex held
+    virtual bool startSynchronize(int direction, int kind, int index);
+    virtual void failSynchronize(int code);
+    virtual void failFirmwareUpdate(int code);
+    virtual void onAuthorizeSuccess(const std::vector<std::string>& tokens);
+    virtual void onAuthorizeFailure(const std::vector<std::string>& tokens);
+    virtual void onStartToSync(const std::vector<std::string>& tokens);
+    virtual void onTransSyncDataAnswer(const std::vector<std::string>& tokens);
+    virtual void onTransSyncDataNotify(const std::vector<std::string>& tokens);
+    virtual void onEndToSync(const std::vector<std::string>& tokens);
+    virtual void onEndToUpdate(const std::vector<std::string>& tokens);
+    virtual void onUpdateStatus(const std::vector<std::string>& tokens);
+    virtual void onSceneStored(int number);
+    virtual void onSnapshotStored(int number);
+    virtual void onSceneRecalled(const std::vector<std::string>& tokens);
+    virtual void onSnapshotRecalled(int number);
+    virtual void onCurrentScene(int number);
+    virtual void onCurrentSnapshot(int number);
+    // "OK"/"OKm" answers to a store or recall; the pending state has already ended.
+    virtual void onStoreAnswer(const std::vector<std::string>& tokens);
+    virtual void onRecallAnswer(const std::vector<std::string>& tokens);
+
+    // ---- the mutex "RDQ4SCPDeviceModel" and what it guards -------------------------------
+    std::mutex mutex;
+
+    bool holdQueue = false;
+    bool ignoreIncoming = false;
+    bool pasteBatch = false;
+    bool deferCurrentScene = false;
+    bool deferCurrentSnapshot = false;
+
+    Map3<int> plainValues;
+    Map3<int> plainQueue;
+    Map3<int> plainPaste;
+    Map3<SentAt> plainAwaiting;
+    Map3<bool> plainResync;
+    Map3<int> functionValues;
+    Map3<int> functionQueue;
+    Map3<SentAt> functionAwaiting;
+    Map3<bool> functionResync;
+    Map3<int> effectValues;
+    Map3<int> effectQueue;
+    Map3<int> effectPaste;
+    Map2<SentAt> effectAwaiting;
+    Map2<bool> effectResync;
+    Map2<int> libraryValues;
+    Map2<int> libraryQueue;
+    Map1<SentAt> libraryAwaiting;
+    Map1<bool> libraryResync;
+    Map3<int> colourValues;
+    Map3<int> colourQueue;
+    Map2<SentAt> colourAwaiting;
+    Map2<bool> colourResync;
+    Map3<std::string> textValues;
+    Map3<std::string> textQueue;
+    Map3<SentAt> textAwaiting;
+    Map3<bool> textResync;
+    Map1<bool> sceneFsResync;
+    Map1<std::string> sceneNameQueue;
+    Map1<SentAt> sceneNameAwaiting;
+    Map1<bool> sceneNameResync;
+    Map1<bool> sceneLockQueue;
+    Map1<SentAt> sceneLockAwaiting;
+    Map1<bool> sceneLockResync;
+    Map1<std::string> snapshotNameQueue;
+    Map1<SentAt> snapshotNameAwaiting;
+    Map1<bool> snapshotNameResync;
+    Map1<bool> snapshotLockQueue;
+    Map1<SentAt> snapshotLockAwaiting;
+    Map1<bool> snapshotLockResync;
+
+    std::vector<unsigned int> outLevelMeter;
+    std::vector<unsigned int> channelMeter;
+    std::vector<unsigned int> grMeter;
+    std::vector<unsigned int> compOutMeter;
+    std::string runMode;
+    std::string fs;
+    std::string lockStatus;
+    std::string power1;
+    std::string power2;
+    std::string passcode;
+
+    // ---- written in one store, read from any thread -------------------------------------
+    std::atomic<int32_t> errorCode{0};
+    std::atomic<uint32_t> runStatus{0};
+    std::atomic<bool> danteLocked{false};
+
+    // ---- synchronisation, firmware and command state ---------------------------------------
+    // Touched by the idle task, TFTP tasks and command callers: atomics.
+    std::atomic<bool> syncRunning{false};
+    std::atomic<bool> syncBulk{false};
+    std::atomic<int32_t> syncDirection{0};
+    std::atomic<int32_t> syncKind{0};
+    std::atomic<int32_t> syncIndex{-1};
+    std::atomic<bool> withScenes{true};
+    std::atomic<bool> authorizePending{false};
+    std::atomic<bool> firmwareRunning{false};
+    std::atomic<bool> storePending{false};
+    std::atomic<bool> recallPending{false};
+    os_Timer syncTimer{};
+    os_Timer firmwareTimer{};
+
+    // Echo guards: set while the model itself writes a device value into the
+    // scene library, so the library's call-back is not queued back.
+    std::atomic<bool> sceneNameFromDevice{false};
+    std::atomic<bool> sceneLockFromDevice{false};
+    std::atomic<bool> snapshotNameFromDevice{false};
+    std::atomic<bool> snapshotLockFromDevice{false};
+    // Idle task only.
+    bool recallBusy = false;
+    bool changedWhileBusy = false;
+
+private:
+    struct Report {
+        int item;
+        int x;
+        int y;
+    };
+    void report(const std::vector<Report>& reports);
+    void applySceneInfo(const std::string& path, int s, const std::string& value);
+    void expireAwaiting(uint32_t tick);
+    void clearAwaiting(const std::vector<std::string>& tokens, unsigned i);
+    void applyRunStatus(const std::vector<std::string>& tokens, unsigned i);
+    void dispatchNotify(const std::vector<std::string>& t);
+    void dispatchOk(const std::vector<std::string>& t);
+    void dispatchOkM(const std::vector<std::string>& t);
+    void stopMeter(std::vector<unsigned int>& meter, const char* path);
+    void storeStatusText(std::string& member, const std::string& value, void (IRDQ4DeviceStatusObserver::*op)());
+    std::string copyText(const std::string& member);
+
+    // Reused across lines: receiveLine runs on one task only.
+    std::vector<std::string> tokens_;
+};
