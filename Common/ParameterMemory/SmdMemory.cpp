@@ -87,6 +87,25 @@ int32_t SmdMemory::testAndClearDirty(uint16_t clientKey, uint32_t x, const SmdIt
     return 1;
 }
 
+int32_t SmdMemory::takeNextDirty(uint16_t clientKey, uint32_t fromX, const SmdItemDesc* desc, uint32_t* x)
+{
+    std::lock_guard<std::recursive_mutex> guard(accessor_->context->notifier.lock);
+    SmdContext& c = *accessor_->context;
+    if (!desc || !x || desc->id >= SMD_ITEM_COUNT || clientKey >= 32)
+        return 0;
+    const uint32_t count = smd_ctxInstanceCount(c, *desc);
+    uint32_t* words = c.changeWords + c.changeWordStart[desc->id];
+    const uint32_t bit = 1u << clientKey;
+    for (uint32_t i = fromX; i < count; ++i) {
+        if (words[i] & bit) {
+            words[i] &= ~bit;
+            *x = i;
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int32_t SmdMemory::query(int32_t code, uint32_t y, int32_t* value, const SmdItemDesc* desc, uint32_t x)
 {
     if (code == SMD_QUERY_VALUE) {
