@@ -19,6 +19,7 @@ SmdContext* createContext(uint8_t* image)
     for (uint32_t i = 0; i < SMD_ITEM_COUNT; ++i) {
         c->changeWordStart[i] = next;
         next += smd_instanceCount(smd_itemTable[i]);
+        c->instanceCount[i] = uint16_t(smd_ctxInstanceCount(*c, smd_itemTable[i]));
     }
     std::memset(c->changeWords, 0, sizeof(c->changeWords));
     c->image = image;
@@ -93,7 +94,8 @@ int32_t SmdMemory::takeNextDirty(uint16_t clientKey, uint32_t fromX, const SmdIt
     SmdContext& c = *accessor_->context;
     if (!desc || !x || desc->id >= SMD_ITEM_COUNT || clientKey >= 32)
         return 0;
-    const uint32_t count = smd_ctxInstanceCount(c, *desc);
+    // By the item number, so a descriptor copy with another group cannot reach the next item's words.
+    const uint32_t count = c.instanceCount[desc->id];
     uint32_t* words = c.changeWords + c.changeWordStart[desc->id];
     const uint32_t bit = 1u << clientKey;
     for (uint32_t i = fromX; i < count; ++i) {

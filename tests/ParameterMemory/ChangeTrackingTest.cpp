@@ -67,6 +67,14 @@ TEST(ChangeTracking, UnknownClientAndInstance)
     EXPECT_EQ(x, 99u);
     EXPECT_EQ(e.memory->takeNextDirty(1, 0, smd_item(SMD_ChProcInTrim), &x), 1) << "still there";
     EXPECT_EQ(x, 0u);
+
+    // A descriptor copy naming a larger group stays within its item's change words.
+    const uint32_t next = SMD_ChProcInTrim + 1;
+    e.set(next, 0, 0, smd_itemTable[next].maximum, SMD_NOTIFY_ALL);
+    SmdItemDesc wide = smd_itemTable[SMD_ChProcInTrim];
+    wide.group = 22; // 64 instances
+    EXPECT_EQ(e.memory->takeNextDirty(1, 0, &wide, &x), 0);
+    EXPECT_EQ(e.memory->testAndClearDirty(1, 0, smd_item(next)), 1) << "the next item's change is left alone";
     e.memory->takeChangeFlags(3, &w);
     EXPECT_EQ(w, 0x8u);
 }
