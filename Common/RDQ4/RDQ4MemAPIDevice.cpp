@@ -11,6 +11,7 @@
 #include "RDQ4/RDQ4MemAPI.h"
 
 #include "RDQ4/RDQ4SCPDeviceModel.h"
+#include "RDQ4/SceneManager.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -50,6 +51,8 @@ void RDQ4MemAPI::attachDeviceModel(RDQ4SCPDeviceModel* model) {
     deviceModel_.store(model);
     if (model == nullptr)
         return;
+    if (SceneManager* scenes = getSceneManager())
+        model->sceneManager.store(scenes->deviceLibrary());
     model->observer.store(this);
 
     if (IRDQ4DeviceStatusObserver* o = deviceStatusObserver_.load()) {

@@ -5,6 +5,7 @@
 #include "MemAPIFakes.h"
 #include "RDQ4/ParamEdit.h"
 #include "RDQ4/ProjectSerializer.h"
+#include "RDQ4/SceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,8 @@ TEST_F(DeviceAttachTest, AttachHandsOnTheObserversAndTellsTheStatusOnes) {
 
     EXPECT_EQ(model, api.attachedModel());
     EXPECT_EQ(static_cast<ISCPDeviceModelObserver*>(&api), model->observer.load());
+    ASSERT_NE(nullptr, api.getSceneManager());
+    EXPECT_EQ(api.getSceneManager()->deviceLibrary(), model->sceneManager.load());
     for (const char* op : {"runMode", "error", "fs", "lockStatus", "power1", "power2", "runStatus", "dante"})
         EXPECT_EQ(1, o.status.counts[op]) << op;
     EXPECT_EQ(0, o.meterCalls());
