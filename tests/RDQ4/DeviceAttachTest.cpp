@@ -63,6 +63,7 @@ struct AllObservers {
 class DeviceAttachTest : public ::testing::Test {
 protected:
     FakeClock clock;
+    AllObservers observers;  // outlive the detach in TearDown
     RDQ4MemAPI api;
     FakeLink link;  // owns the model, like the control link
     AttachModel* model = new AttachModel(&link);
@@ -79,7 +80,7 @@ protected:
 };
 
 TEST_F(DeviceAttachTest, AttachHandsOnTheObserversAndTellsTheStatusOnes) {
-    AllObservers o;
+    AllObservers& o = observers;
     o.registerWith(api);
     api.attachDeviceModel(model);
 
@@ -100,7 +101,7 @@ TEST_F(DeviceAttachTest, AttachHandsOnTheObserversAndTellsTheStatusOnes) {
     EXPECT_EQ(&o.comp, model->compOutMeterObserver.load());
 
     // A setter while attached reaches the model at once, null included.
-    CountingMeterObserver other;
+    CountingMeterObserver& other = observers.comp;
     api.setGRMeterObserver(&other);
     EXPECT_EQ(&other, model->grMeterObserver.load());
     api.setGRMeterObserver(nullptr);
@@ -108,7 +109,7 @@ TEST_F(DeviceAttachTest, AttachHandsOnTheObserversAndTellsTheStatusOnes) {
 }
 
 TEST_F(DeviceAttachTest, AttachingNullDetachesSilently) {
-    AllObservers o;
+    AllObservers& o = observers;
     o.registerWith(api);
     api.attachDeviceModel(model);
     o.status.counts.clear();
@@ -120,7 +121,7 @@ TEST_F(DeviceAttachTest, AttachingNullDetachesSilently) {
 }
 
 TEST_F(DeviceAttachTest, DetachKeepsTheErrorsAndTellsTheObserversOnce) {
-    AllObservers o;
+    AllObservers& o = observers;
     // No model: nothing happens, the kept codes stay 0.
     o.registerWith(api);
     api.detachDeviceModel();
