@@ -1,6 +1,7 @@
 // Attach and detach from one thread while the link's thread reports values
-// (and so runs change scans): once detachDeviceModel returns, that model never
-// writes the memory again and may be deleted at once.
+// (and so runs change scans): a detach waits for a report in progress, and once
+// detachDeviceModel returns, that model never writes the memory again and may
+// be deleted at once.
 #include "DeviceModelFakes.h"
 #include "MemAPIFakes.h"
 
@@ -13,11 +14,40 @@ namespace {
 
 using RDQ4Protocol::ItemPathTable;
 
+// On the link's thread, inside the change scan of a reported value: holds the
+// report open until the other thread has begun its detach, then checks that
+// the detach has not got past it.
+class ReportHolder : public IMemAPIValueObserver {
+public:
+    ReportHolder(RDQ4MemAPI& api, std::atomic<int>& round, std::atomic<RDQ4SCPDeviceModel*>& current)
+        : api(api), round(round), current(current) {}
+    void updateValue(int, int, int) override {
+        if (std::this_thread::get_id() != linkThread.load())
+            return;
+        const int r = round.load();
+        if (armed.load() == r && detachCalled.load() < r) {
+            inside = r;
+            for (long k = 0; k < 1000000 && detachCalled.load() < r; ++k)
+                std::this_thread::yield();
+        }
+        for (int k = 0; k < 200; ++k)
+            std::this_thread::yield();
+        if (api.attachedModel() != current.load())
+            ++overtaken;
+    }
+    RDQ4MemAPI& api;
+    std::atomic<int>& round;
+    std::atomic<RDQ4SCPDeviceModel*>& current;
+    std::atomic<std::thread::id> linkThread{};
+    std::atomic<int> armed{0};  // hold the reports of this round
+    std::atomic<int> inside{0};
+    std::atomic<int> detachCalled{0};
+    std::atomic<int> overtaken{0};
+};
+
 TEST(DeviceAttachThreads, DetachedModelsNeverWriteAndMayBeDeleted) {
     FakeClock clock;
     RDQ4MemAPI api;
-    RecordingObserver observer;  // called on both threads under the engine lock
-    api.addObserver(&observer, 87, 0, 0);
     FakeLink link;
     const std::string line = std::string("NOTIFY set ") + ItemPathTable.pathOf(87) + " 0 0 ";
 
@@ -26,8 +56,11 @@ TEST(DeviceAttachThreads, DetachedModelsNeverWriteAndMayBeDeleted) {
     std::atomic<int> detached{0};          // the GUI side detached the model of this round
     std::atomic<RDQ4SCPDeviceModel*> current{nullptr};
     std::atomic<int> linesAfterDetach{0};
+    ReportHolder holder(api, round, current);
+    api.addObserver(&holder, 87, 0, 0);
 
     std::thread linkThread([&] {
+        holder.linkThread = std::this_thread::get_id();
         for (int r = 1; r <= kRounds; ++r) {
             // A new link session: the old model goes (deleted by the link).
             auto* model = new TestModel(&link);
@@ -60,6 +93,11 @@ TEST(DeviceAttachThreads, DetachedModelsNeverWriteAndMayBeDeleted) {
             api.beginPasteParam();
             api.endPasteParam();
         }
+        // Detach while a report is being applied on the link's thread.
+        holder.armed = r;
+        while (holder.inside.load() < r)
+            std::this_thread::yield();
+        holder.detachCalled = r;
         api.detachDeviceModel();
         const int held = api.getValue(87, 0, 0);
         detached = r;
@@ -74,6 +112,7 @@ TEST(DeviceAttachThreads, DetachedModelsNeverWriteAndMayBeDeleted) {
         EXPECT_EQ(held, api.getValue(87, 0, 0)) << "round " << r;
     }
     linkThread.join();
+    EXPECT_EQ(0, holder.overtaken.load());
     EXPECT_EQ(nullptr, api.attachedModel());
 }
 
