@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,10 @@ const uint32_t kTaskStack = 4096;
 const uint32_t kIdlePeriodMs = 20;
 const uint32_t kSendPeriodMs = 10;
 const uint32_t kReceivePeriodMs = 20;
+// The receive task's poll wakes this often even when nothing happens.
+const int kReceiveIdleMs = 1000;
+// The send task's event flag bit: sendLine queued into an empty buffer.
+const uint32_t kSendWake = 0x1;
 const int kConnectSliceMs = 20;
 const size_t kReceiveBlock = 2048;
 // Reads that fail with an unexpected error are retried this often per cycle.
@@ -177,6 +182,7 @@ SCPDevice::SCPDevice(const uint8_t localMac[6], const vsock_address& localAddres
     const bool receive = makeSemaphore(m_receiveLock, "SCPDeviceReceive");
     // Without its locks the link never opens: connect() refuses.
     m_locksMade = device && send && receive;
+    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
 SCPDevice::~SCPDevice()
@@ -195,6 +201,8 @@ SCPDevice::~SCPDevice()
         os_deleteSemaphore(m_sendLock);
     if (m_receiveLock != OS_NO_ID)
         os_deleteSemaphore(m_receiveLock);
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
 }
 
 // ---- Public operations -------------------------------------------------------
@@ -257,7 +265,7 @@ void SCPDevice::disconnect()
     stopTimer(m_keepAliveTimer);
     os_stopTask(&m_connectTask);
     os_stopTask(&m_sendTask);
-    os_stopTask(&m_receiveTask);
+    stopReceiveTask();
     closeLink();
 }
 
@@ -268,8 +276,14 @@ void SCPDevice::sendLine(const std::string& line)
     SemaphoreGuard send(m_sendLock);
     if (m_socket.load() < 0)
         return;
+    const bool wake = m_sendBuffer.empty();
     m_sendBuffer.append(line);
     m_sendBuffer.push_back('\n');
+    if (wake) {
+        const uint16_t task = taskId(m_sendTask);
+        if (task != OS_NO_ID)
+            os_setFlag(task, kSendWake);
+    }
 }
 
 void SCPDevice::setModel(SCPDeviceModel* model)
@@ -577,62 +591,120 @@ void SCPDevice::startLinkTasks()
         failConnect();
 }
 
+// Sleeps until sendLine queues something, then sends at most every 10 ms
+// until the buffer is empty, so an idle link costs no wake-ups here.
 void SCPDevice::runSend()
 {
     uint32_t got;
-    while (os_waitFlag(&got, 0, kSendPeriodMs) != OS_E_TERMINATED) {
-        SemaphoreGuard send(m_sendLock);
-        const int fd = m_socket.load();
-        if (fd < 0)
-            break;
-        if (m_sendBuffer.empty())
-            continue;
-        const ssize_t n = ::send(fd, m_sendBuffer.data(), m_sendBuffer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            m_sendBuffer.erase(0, static_cast<size_t>(n));
-        } else if (n < 0 && linkLost(errno)) {
-            OS_TRACE("SCPDevice: send failed (%d)", errno);
-            break;
+    for (;;) {
+        // Lines may have been queued before this task existed.
+        for (;;) {
+            bool empty = false;
+            {
+                SemaphoreGuard send(m_sendLock);
+                const int fd = m_socket.load();
+                if (fd < 0)
+                    goto failed;
+                if (!m_sendBuffer.empty()) {
+                    const ssize_t n =
+                        ::send(fd, m_sendBuffer.data(), m_sendBuffer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                    if (n > 0) {
+                        m_sendBuffer.erase(0, static_cast<size_t>(n));
+                    } else if (n < 0 && linkLost(errno)) {
+                        OS_TRACE("SCPDevice: send failed (%d)", errno);
+                        goto failed;
+                    }
+                }
+                empty = m_sendBuffer.empty();
+            }
+            if (empty)
+                break;
+            if (os_waitFlag(&got, 0, kSendPeriodMs) == OS_E_TERMINATED)
+                return;
         }
+        if (os_waitFlag(&got, kSendWake, OS_WAIT_FOREVER) == OS_E_TERMINATED)
+            return;
     }
+failed:
     waitForTermination();
 }
 
+// Sleeps in poll until the socket has data (or the link is being closed),
+// then reads everything available and lets 20 ms pass before the next read,
+// so bytes arrive in batches and an idle link costs no wake-ups here.
 void SCPDevice::runReceive()
 {
     uint32_t got;
     char block[kReceiveBlock];
-    bool failed = false;
-    while (!failed && os_waitFlag(&got, 0, kReceivePeriodMs) != OS_E_TERMINATED) {
-        SemaphoreGuard receive(m_receiveLock);
+    for (;;) {
+        if (terminationRequested())
+            return;
         const int fd = m_socket.load();
         if (fd < 0)
             break;
-        // A full buffer is left to the idle task; the peer waits meanwhile.
-        int retries = 0;
-        while (m_receiveBuffer.size() <= SCPLineBuffer::kLimit) {
-            const ssize_t n = ::recv(fd, block, sizeof block, MSG_DONTWAIT);
-            if (n > 0) {
-                m_receiveBuffer.append(block, static_cast<size_t>(n));
-                continue;
+        pollfd p[2];
+        p[0].fd = fd;
+        p[0].events = POLLIN;
+        p[0].revents = 0;
+        p[1].fd = m_wakeFd;
+        p[1].events = POLLIN;
+        p[1].revents = 0;
+        if (::poll(p, m_wakeFd >= 0 ? 2 : 1, kReceiveIdleMs) <= 0 || p[0].revents == 0)
+            continue;
+        bool failed = false;
+        bool ended = false;
+        {
+            SemaphoreGuard receive(m_receiveLock);
+            if (m_socket.load() < 0)
+                break;
+            // A full buffer is left to the idle task; the peer waits meanwhile.
+            int retries = 0;
+            while (m_receiveBuffer.size() <= SCPLineBuffer::kLimit) {
+                const ssize_t n = ::recv(fd, block, sizeof block, MSG_DONTWAIT);
+                if (n > 0) {
+                    m_receiveBuffer.append(block, static_cast<size_t>(n));
+                    continue;
+                }
+                if (n == 0) {
+                    ended = true; // the peer closed; the command timer notices the silence
+                    break;
+                }
+                if (errno == EAGAIN || errno == EWOULDBLOCK)
+                    break;
+                if (errno == EINTR)
+                    continue;
+                if (linkLost(errno)) {
+                    OS_TRACE("SCPDevice: receive failed (%d)", errno);
+                    failed = true;
+                    break;
+                }
+                OS_TRACE("SCPDevice: receive error (%d)", errno);
+                if (++retries >= kReceiveRetries)
+                    break;
             }
-            if (n == 0)
-                break; // the peer closed; the command timer notices the silence
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                break;
-            if (errno == EINTR)
-                continue;
-            if (linkLost(errno)) {
-                OS_TRACE("SCPDevice: receive failed (%d)", errno);
-                failed = true;
-                break;
-            }
-            OS_TRACE("SCPDevice: receive error (%d)", errno);
-            if (++retries >= kReceiveRetries)
-                break;
         }
+        // Nothing more can come after an end or a reset.
+        if (failed || ended)
+            break;
+        if (os_waitFlag(&got, 0, kReceivePeriodMs) == OS_E_TERMINATED)
+            return;
     }
     waitForTermination();
+}
+
+void SCPDevice::stopReceiveTask()
+{
+    if (m_wakeFd >= 0) {
+        const uint64_t one = 1;
+        ssize_t ignored = ::write(m_wakeFd, &one, sizeof one);
+        (void)ignored;
+    }
+    os_stopTask(&m_receiveTask);
+    if (m_wakeFd >= 0) {
+        uint64_t value;
+        ssize_t ignored = ::read(m_wakeFd, &value, sizeof value);
+        (void)ignored;
+    }
 }
 
 void SCPDevice::runIdle()

@@ -103,6 +103,7 @@ private:
     void runReceive();
     bool connectSocket(int fd);
     void startLinkTasks();
+    void stopReceiveTask();
     void failConnect();
     void closeLink();
     void handleLine(const std::string& line);
@@ -147,6 +148,7 @@ private:
 
     // link state; the socket changes only under the device, send and receive locks
     std::atomic<int> m_socket{-1};
+    int m_wakeFd = -1; // wakes the receive task's poll when the link closes
     std::atomic<bool> m_established{false};
     bool m_closing = false;    // under the device lock: one thread is closing the link
     bool m_announcing = false; // under the device lock: connectDevice is being reported
