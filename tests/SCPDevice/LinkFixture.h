@@ -134,6 +134,11 @@ public:
     {
         return waitUntil([&] { return count(kind) >= n; }, timeoutMs);
     }
+    std::vector<Event> events() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_events;
+    }
     std::vector<std::string> kinds() const
     {
         std::lock_guard<std::mutex> lock(m_lock);
