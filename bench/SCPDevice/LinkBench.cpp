@@ -3,6 +3,8 @@
 // the CPU an established but idle link costs over 10 s.
 //
 // Usage: SCPDeviceLinkBench [address]   (default 127.0.0.77; port 49280 there must be free)
+// The program enters a private network namespace of its own (discovery runs
+// beside the idle link), so it needs root or unprivileged user namespaces.
 #include "BenchStats.h"
 
 #include "OSLayer/OSLayer.h"
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -181,12 +184,26 @@ double floorShare()
 
 int main(int argc, char** argv)
 {
+    // Discovery broadcasts: run inside a private network namespace.
+    const char* inside = std::getenv("RDQ4_IN_NETNS");
+    if (!inside || std::strcmp(inside, "1") != 0) {
+        std::vector<char*> args;
+        args.push_back(const_cast<char*>("bash"));
+        args.push_back(const_cast<char*>(RDQ4_NETNS_SCRIPT));
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("bash", args.data());
+        std::perror("cannot enter a private network namespace");
+        return 1;
+    }
     const std::string address = argc > 1 ? argv[1] : "127.0.0.77";
     os_init();
     // Every wake-up has a price on this machine; the link's idle task must wake
     // every 20 ms, so its cost is shown beside that of a task doing nothing else.
     const double floor = floorShare();
     Observer observer;
+    const uint8_t mac[6] = {2, 0, 0, 0, 0, 1};
     SCPDeviceManager manager;
     manager.observer = &observer;
     Peer peer;
@@ -194,7 +211,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot listen at %s:%u\n", address.c_str(), SCPDevice::kPort);
         return 1;
     }
-    const uint8_t mac[6] = {2, 0, 0, 0, 0, 1};
     SCPDevice device(mac, ipv4("127.0.0.1"), mac, ipv4(address), 0, "Korvan", "RDQ4", "Bench", "");
     device.connect();
     if (!peer.accept() || !peer.readLines(6)) {
@@ -217,17 +233,27 @@ int main(int argc, char** argv)
 
     // Idle link first, while nothing else has run for long. The floor is one
     // bare task of the task layer waking every 20 ms, as the idle task must.
-    {
+    // The peer sends one line every 5 s, as a processor answers keep-alives.
+    auto idleShare = [&]() {
         const double c0 = cpuSeconds();
         const double t0 = now();
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        const double share = (cpuSeconds() - c0) / (now() - t0) * 100.0;
+        for (int i = 0; i < 2; ++i) {
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            peer.drain();
+            peer.write("OK devstatus runmode normal\n");
+        }
+        return (cpuSeconds() - c0) / (now() - t0) * 100.0;
+    };
+    {
+        const double share = idleShare();
         bench::report("idle established link, CPU of one core over 10 s", bench::Stats{share, share, share}, "%", 0.5);
         bench::report("floor: a bare task waking every 20 ms, 10 s", bench::Stats{floor, floor, floor}, "%");
         std::printf("%-56s %.2f\n", "ratio link / floor", floor > 0 ? share / floor : 0.0);
-        // The peer answered nothing for 10 s: a line restarts the command timer.
-        peer.drain();
-        peer.write("OK devstatus runmode normal\n");
+        // Discovery on loopback beside it: its task, the socket task and the reaper.
+        manager.start(mac, ipv4("127.0.0.1"), ipv4("255.0.0.0"));
+        const double both = idleShare();
+        bench::report("idle link and discovery, CPU of one core over 10 s", bench::Stats{both, both, both}, "%", 0.5);
+        std::printf("%-56s %.2f\n", "ratio link and discovery / floor", floor > 0 ? both / floor : 0.0);
     }
 
     // Editor to device: lines queued with sendLine until the peer read them all.
