@@ -459,6 +459,9 @@ void SCPDevice::closeLink()
     }
     m_established.store(false);
     disconnectRequest.store(0);
+    // The idle task may have restarted them while the observer was told.
+    stopTimer(m_commandTimer);
+    stopTimer(m_keepAliveTimer);
     {
         std::lock_guard<std::mutex> info(m_infoLock);
         for (bool& answered : m_answered)

@@ -199,6 +199,25 @@ std::vector<SCPDevice*> SCPDeviceManager::devices()
     return copy;
 }
 
+bool SCPDeviceManager::withDevice(const uint8_t mac[6], const vsock_address& address,
+                                  const std::function<void(SCPDevice*)>& use)
+{
+    if (!isInstance() || !mac)
+        return false;
+    os_waitSemaphore(m_listLock);
+    SCPDevice* found = nullptr;
+    for (SCPDevice* device : m_devices) {
+        if (matches(device, mac, address)) {
+            found = device;
+            break;
+        }
+    }
+    if (found && use)
+        use(found);
+    os_signalSemaphore(m_listLock);
+    return found != nullptr;
+}
+
 // The established list changes on several devices' tasks at once; its lock is
 // never held while the observer runs.
 void SCPDeviceManager::deviceConnected(SCPDevice* device)

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <string>
@@ -76,8 +77,15 @@ public:
     void deviceDisconnected(SCPDevice* device);
     void deviceFailed(SCPDevice* device);
 
-    // A snapshot of the device list, in order of discovery.
+    // A snapshot of the device list, in order of discovery. The pointers are
+    // only as good as the observer's rules say.
     std::vector<SCPDevice*> devices();
+    // For a caller that kept a device's identity (remoteMac, remoteAddress)
+    // instead of its pointer, e.g. across a hop to the GUI thread: runs `use`
+    // with the device under the list lock, so the reaper cannot destroy it
+    // meanwhile. False when no such device is listed any more. `use` may call
+    // connect, disconnect and the getters; it must not wait for another thread.
+    bool withDevice(const uint8_t mac[6], const vsock_address& address, const std::function<void(SCPDevice*)>& use);
 
     // The four strings of the control service's data: each a length byte and
     // that many bytes. Parsing stops at the end of the data or at a length

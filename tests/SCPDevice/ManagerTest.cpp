@@ -213,6 +213,11 @@ TEST_F(DeviceList, TwoLostTogetherAreRemovedOneByOneAndAnEstablishedLinkClosesWi
     ASSERT_TRUE(log->waitFor("OK devstatus error 0"));
     ASSERT_TRUE(settle());
 
+    // The GUI keeps identities, not pointers, across its thread hop.
+    const SimIdentity secondId = sims[1]->identity();
+    const vsock_address secondAddress = ipv4Address(sims[1]->address());
+    EXPECT_TRUE(manager->withDevice(secondId.mac, secondAddress, [](SCPDevice* d) { EXPECT_EQ("Sim 2", d->getName()); }));
+
     for (auto& sim : sims)
         sim->setDiscoverySilent(true);
     nextQuery();
@@ -231,6 +236,9 @@ TEST_F(DeviceList, TwoLostTogetherAreRemovedOneByOneAndAnEstablishedLinkClosesWi
             ofFirst.push_back(e.kind);
     EXPECT_EQ((std::vector<std::string>{"lost", "disconnect"}), ofFirst);
     EXPECT_EQ(1, recorder.count("disconnect"));
+    bool used = false;
+    EXPECT_FALSE(manager->withDevice(secondId.mac, secondAddress, [&](SCPDevice*) { used = true; }));
+    EXPECT_FALSE(used) << "a lost device was handed out";
     EXPECT_TRUE(sims[0]->waitForUnlinked(kWaitMs));
 }
 
