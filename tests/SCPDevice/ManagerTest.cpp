@@ -25,14 +25,35 @@ class DeviceList : public LinkTest {
 protected:
     void TearDown() override
     {
+        releasePort();
         sims.clear();
         LinkTest::TearDown();
+    }
+
+    // A UDP port free at 127.0.0.1, where discovery will bind it; the probe
+    // holds it until discovery starts, so no test running beside takes it.
+    uint16_t claimPort()
+    {
+        m_probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in sa = RawPeer::endpoint("127.0.0.1", 0);
+        socklen_t length = sizeof sa;
+        if (m_probe < 0 || bind(m_probe, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0
+            || getsockname(m_probe, reinterpret_cast<sockaddr*>(&sa), &length) != 0)
+            return 0;
+        return ntohs(sa.sin_port);
+    }
+    void releasePort()
+    {
+        if (m_probe >= 0)
+            close(m_probe);
+        m_probe = -1;
     }
 
     // Starts `n` processors on one discovery port of this test's own.
     void startSims(int n)
     {
-        uint16_t port = 0;
+        const uint16_t port = claimPort();
+        ASSERT_NE(0, port);
         for (int i = 0; i < n; ++i) {
             std::unique_ptr<SimProcessor> sim;
             const std::string address = claimAddress([&](const std::string& a) {
@@ -48,13 +69,13 @@ protected:
                 return true;
             });
             ASSERT_FALSE(address.empty());
-            port = sim->discoveryPort();
             sims.push_back(std::move(sim));
         }
         SCPDeviceManager::setDiscoveryPort(port);
     }
     bool startDiscovery(const char* netmask = "255.0.0.0")
     {
+        releasePort();
         return manager->start(kLocalMac, ipv4Address("127.0.0.1"), ipv4Address(netmask));
     }
     SCPDevice* deviceAt(const std::string& address)
@@ -76,6 +97,9 @@ protected:
     }
 
     std::vector<std::unique_ptr<SimProcessor>> sims;
+
+private:
+    int m_probe = -1;
 };
 
 } // namespace
