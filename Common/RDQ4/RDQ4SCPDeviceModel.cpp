@@ -260,14 +260,7 @@ void RDQ4SCPDeviceModel::onTransSyncDataNotify(const std::vector<std::string>&) 
 void RDQ4SCPDeviceModel::onEndToSync(const std::vector<std::string>&) {}
 void RDQ4SCPDeviceModel::onEndToUpdate(const std::vector<std::string>&) {}
 void RDQ4SCPDeviceModel::onUpdateStatus(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onSceneStored(int) {}
-void RDQ4SCPDeviceModel::onSnapshotStored(int) {}
-void RDQ4SCPDeviceModel::onSceneRecalled(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onSnapshotRecalled(int) {}
-void RDQ4SCPDeviceModel::onCurrentScene(int) {}
-void RDQ4SCPDeviceModel::onCurrentSnapshot(int) {}
-void RDQ4SCPDeviceModel::onStoreAnswer(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onRecallAnswer(const std::vector<std::string>&) {}
+// The command hooks: RDQ4SCPDeviceModelCommands.cpp.
 
 // ---- values from the parameter API ------------------------------------------------------------
 

@@ -23,8 +23,10 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class ProjectSerializer;
@@ -120,6 +122,40 @@ public:
     // ---- synchronisation and firmware state read by other threads ------------------------
     std::atomic<int32_t> syncError{0};
     std::atomic<int32_t> firmwareError{0};
+
+    // ==== scene, snapshot and device commands ====================================
+    // Scene and snapshot indexes count from 0; the processor's numbers from 1.
+    // One store and one recall are in flight at a time: a second one is refused
+    // (false, nothing sent) until the processor has answered the first.
+    bool recallScene(unsigned index);
+    bool recallSnapshot(unsigned index);
+    bool updateScene(unsigned index);
+    bool updateSnapshot(unsigned index);
+    // Queued; the tick sends them. Ignored while the model itself applies a
+    // lock the processor reported.
+    void setSceneLock(unsigned index, bool locked);
+    void setSnapshotLock(unsigned index, bool locked);
+    // Makes the unit blink its identification lamp.
+    void identify();
+    // "devmode" and the word; a word that is empty or holds a blank, quote or
+    // control character is not sent (it would break the line).
+    void sendDevMode(std::string word);
+    // One command for a block of crosspoints: matrix 0 monitor, 1 speaker;
+    // operation 0 quick assign, 1 on, 2 off; rows and columns from 0.
+    void batchSetMatrix(int matrix, int op, int firstRow, int firstCol, int lastRow, int lastCol);
+    // Four digits, or empty for no passcode; anything else is refused.
+    bool setPasscode(const std::string& code);
+    // True when `text` equals the passcode the processor last reported.
+    bool checkPasscode(std::string text);
+    // True for a unit that announces the maker "Korvan" and the model "RDQ4"
+    // (exact, case-sensitive). The template takes the link object (getMaker,
+    // getModelName) of the device list.
+    static bool isSupportedDevice(const std::string& maker, const std::string& modelName);
+    template <typename Device>
+    static bool isSupportedDevice(Device* device)
+    {
+        return device && isSupportedDevice(device->getMaker(), device->getModelName());
+    }
 
 protected:
     template <typename T>
@@ -252,6 +288,19 @@ protected:
     // Idle task only.
     bool recallBusy = false;
     bool changedWhileBusy = false;
+
+    // ==== scene, snapshot and device commands ====================================
+    // The answers to "sscurrent_ex" queries (taken also in the bulk phase of a
+    // synchronisation, unlike the notifications).
+    virtual void onCurrentSceneAnswer(int number);
+    virtual void onCurrentSnapshotAnswer(int number);
+    // Recalls the processor's snapshot in the local library (processor-side
+    // recall, or the answer to our own); idle task.
+    void applySnapshotLocally(int index);
+    // The thread that applies a processor's snapshot recall locally: the
+    // library's call-back to recallSnapshot from it is answered true without
+    // a line. Any other caller is a user's recall.
+    std::atomic<std::thread::id> snapshotApplier{};
 
 private:
     struct Report {
