@@ -16,9 +16,11 @@
 #pragma once
 
 #include "OSLayer/OSLayer.h"
+#include "RDQ4/FirmwareFile.h"
 #include "RDQ4/IDeviceModelSceneLibrary.h"
 #include "RDQ4/RDQ4DeviceObservers.h"
 #include "SCPDevice/SCPDeviceModel.h"
+#include "TFTPServer/TFTPServer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -156,6 +158,21 @@ public:
     {
         return device && isSupportedDevice(device->getMaker(), device->getModelName());
     }
+
+    // ==== firmware update ==========================================================
+    static constexpr uint32_t kFirmwareSizeLimit = 64u << 20;
+    // The link's two ends, as the TFTP server needs them: the local interface
+    // address the server binds to and the processor's address, the only peer
+    // it serves. Written by the creator before any transfer starts.
+    void setTransferAddresses(const vsock_address& local, const vsock_address& device);
+    // Serves the package's entries and asks the processor to fetch them. False
+    // while an update runs, without transfer addresses, when no port opens or
+    // when the entries pass the size limit; then nothing was sent and no
+    // observer was called.
+    bool startFirmwareUpdate(const std::vector<FirmwareFile>& files);
+    bool isFirmwareRunning() const { return firmwareRunning.load(); }
+    // The processor's last status text.
+    std::string getFirmwareStatus();
 
 protected:
     template <typename T>
@@ -301,6 +318,45 @@ protected:
     // library's call-back to recallSnapshot from it is answered true without
     // a line. Any other caller is a user's recall.
     std::atomic<std::thread::id> snapshotApplier{};
+
+    // ==== firmware update ==========================================================
+    // Called by the tick on the idle task: time-out, and the clean-up after a
+    // transfer error.
+    void pollFirmware();
+    // A TFTP transfer of `server` failed (on one of its tasks).
+    void firmwareTransferError(TFTPServer* server);
+
+    class FirmwareServerObserver : public ITFTPServerObserver {
+    public:
+        explicit FirmwareServerObserver(RDQ4SCPDeviceModel& model) : model_(model) {}
+        void fileReceived(TFTPServer*, const vsock_address&, const std::string&) override {}
+        void receiveTimeout(TFTPServer*, const vsock_address&, const std::string&) override {}
+        void fileSent(TFTPServer*, const vsock_address&, const std::string&) override {}
+        void sendTimeout(TFTPServer*, const vsock_address&, const std::string&) override {}
+        void transferError(TFTPServer* server, const vsock_address&, int, const std::string&) override
+        {
+            model_.firmwareTransferError(server);
+        }
+
+    private:
+        RDQ4SCPDeviceModel& model_;
+    };
+
+    // Guards the firmware server pointer, the firmware timer, the status text
+    // and the transfer addresses. A server is never destroyed while it is held:
+    // the server's tasks take it when they report, and destroying a server
+    // waits for them.
+    std::mutex firmwareLock;
+    // Serialises whole starts (opening a server takes a while); no TFTP task takes it.
+    std::mutex firmwareStartLock;
+    vsock_address transferLocal{};
+    vsock_address transferDevice{};
+    std::string firmwareStatus;
+    // A transfer error ended the update; the idle task closes the server.
+    std::atomic<bool> firmwareServerFailed{false};
+    FirmwareServerObserver firmwareServerObserver{*this};
+    // Declared after everything its tasks touch: destroyed before any of it.
+    std::unique_ptr<TFTPServer> firmwareServer;
 
 private:
     struct Report {

@@ -154,6 +154,16 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return {deferCurrentScene, deferCurrentSnapshot};
     }
+    bool hasFirmwareServer()
+    {
+        std::lock_guard<std::mutex> lock(firmwareLock);
+        return firmwareServer != nullptr;
+    }
+    uint16_t firmwarePort()
+    {
+        std::lock_guard<std::mutex> lock(firmwareLock);
+        return firmwareServer ? firmwareServer->port() : 0;
+    }
 
     std::vector<std::tuple<int, int, int>> syncStarts;
 
@@ -163,6 +173,49 @@ protected:
         syncStarts.emplace_back(direction, kind, index);
         return true;
     }
+};
+
+// Firmware observer calls from any thread, with the error code read at the call.
+class FirmwareRecorder : public IRDQ4FirmwareUpdateObserver {
+public:
+    void firmwareUpdateEnter() override { add("enter"); }
+    void firmwareUpdateComplete() override { add("complete"); }
+    void firmwareUpdateProgress(int numOfModule, int moduleIndex, int mainPercent, int subPercent) override
+    {
+        add("progress " + std::to_string(numOfModule) + " " + std::to_string(moduleIndex) + " " +
+            std::to_string(mainPercent) + " " + std::to_string(subPercent));
+    }
+    void firmwareUpdateError() override
+    {
+        RDQ4SCPDeviceModel* m = model.load();
+        add("error " + std::to_string(m ? m->firmwareError.load() : -1));
+    }
+
+    std::vector<std::string> events()
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        return events_;
+    }
+    bool has(const std::string& event)
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        return std::find(events_.begin(), events_.end(), event) != events_.end();
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        events_.clear();
+    }
+    std::atomic<RDQ4SCPDeviceModel*> model{nullptr};
+
+private:
+    void add(const std::string& event)
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        events_.push_back(event);
+    }
+    std::mutex lock_;
+    std::vector<std::string> events_;
 };
 
 inline vsock_address loopback(const char* address)

@@ -2,6 +2,7 @@
 # simulated processor (its thread, TFTP tasks and the test's own).
 rdq4_gtest(RDQ4DeviceCommandsTest RDQ4
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/DeviceCommandsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/FirmwareUpdateTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/SimLinkHarness.h
           ${CMAKE_CURRENT_LIST_DIR}/DeviceModelFakes.h
   LIBS RDQ4 SimProcessor
