@@ -166,9 +166,10 @@ public:
     // it serves. Written by the creator before any transfer starts.
     void setTransferAddresses(const vsock_address& local, const vsock_address& device);
     // Serves the package's entries and asks the processor to fetch them. False
-    // while an update runs, without transfer addresses, when no port opens or
-    // when the entries pass the size limit; then nothing was sent and no
-    // observer was called.
+    // while an update runs, without transfer addresses, when no port opens,
+    // when the entries pass the size limit or one is too large for TFTP
+    // (65535 blocks of 512 bytes); then nothing was sent and no observer was
+    // called.
     bool startFirmwareUpdate(const std::vector<FirmwareFile>& files);
     bool isFirmwareRunning() const { return firmwareRunning.load(); }
     // The processor's last status text.

@@ -5,6 +5,7 @@
 #include "RDQ4/ItemPathTable.h"
 #include "RDQ4/RDQ4ProtocolText.h"
 #include "TFTPServer/TFTPAddress.h"
+#include "TFTPServer/TFTPPacket.h"
 
 using namespace RDQ4Protocol;
 
@@ -20,6 +21,12 @@ bool RDQ4SCPDeviceModel::startFirmwareUpdate(const std::vector<FirmwareFile>& fi
     std::lock_guard<std::mutex> start(firmwareStartLock);
     if (firmwareRunning.load())
         return false;
+    // TFTP block numbers do not wrap: an entry of 65535 full blocks or more
+    // could never be read to its end.
+    for (const FirmwareFile& file : files) {
+        if (file.bytes.size() >= uint64_t(tftp::kMaxBlock) * tftp::kBlockSize)
+            return false;
+    }
     std::unique_ptr<TFTPServer> earlier;
     vsock_address local;
     vsock_address device;

@@ -217,10 +217,11 @@ TEST_F(FirmwareStartTest, PackagesBeyondTheSizeLimitOrWithoutAddressesAreRefused
         EXPECT_FALSE(model->hasFirmwareServer());
     };
     // Built once: the package is large.
-    const size_t half = RDQ4SCPDeviceModel::kFirmwareSizeLimit / 2;
-    std::vector<FirmwareFile> files(2);
-    files[0] = {"a.bin", std::vector<char>(half)};
-    files[1] = {"b.bin", std::vector<char>(half + 1)};
+    const size_t quarter = RDQ4SCPDeviceModel::kFirmwareSizeLimit / 4;
+    std::vector<FirmwareFile> files(4);
+    for (size_t i = 0; i < files.size(); ++i)
+        files[i] = {"m" + std::to_string(i) + ".bin", std::vector<char>(quarter)};
+    files[3].bytes.push_back(0);
     {
         SCOPED_TRACE("no transfer addresses");
         refused({{"a.bin", std::vector<char>(10)}});
@@ -230,8 +231,12 @@ TEST_F(FirmwareStartTest, PackagesBeyondTheSizeLimitOrWithoutAddressesAreRefused
         SCOPED_TRACE("one byte over the limit");
         refused(files);
     }
+    {
+        SCOPED_TRACE("an entry of 65535 full blocks");
+        refused({{"big.bin", std::vector<char>(65535u * 512u)}});
+    }
     // Exactly at the limit is fine.
-    files[1].bytes.pop_back();
+    files[3].bytes.pop_back();
     EXPECT_TRUE(model->startFirmwareUpdate(files));
 }
 

@@ -7,3 +7,8 @@ rdq4_gtest(RDQ4DeviceCommandsTest RDQ4
           ${CMAKE_CURRENT_LIST_DIR}/DeviceModelFakes.h
   LIBS RDQ4 SimProcessor
   LABELS tsan)
+
+rdq4_fuzz(rdq4_device_command_fuzz RDQ4
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DeviceCommandFuzz.cpp
+  LIBS RDQ4
+  CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus/device_command)
