@@ -1,6 +1,7 @@
 // Scene, snapshot and device commands: the lines they send, the refusals, the
 // one-store-one-recall rule, and what the processor's answers and
 // notifications do, against the simulated processor.
+#include "SceneTestFixture.h"
 #include "SimLinkHarness.h"
 
 #include <gtest/gtest.h>
@@ -415,6 +416,87 @@ TEST_F(SimCommandTest, WithoutALibraryOnlyTheSynchronisationIsAsked)
     EXPECT_EQ(model->syncStarts, (Starts{{1, 4, -1}}));
     EXPECT_FALSE(model->isRecallBusy());
     EXPECT_TRUE(library.calls.empty());
+}
+
+} // namespace
+
+// ---- with the real scene library -------------------------------------------------------------------
+
+namespace {
+
+// The library's commands passed to the model, as the parameter API attaches them.
+struct ModelCommands : ISceneDeviceCommands {
+    explicit ModelCommands(RDQ4SCPDeviceModel& model) : model(model) {}
+    bool updateScene(int n) override { return model.updateScene(unsigned(n)); }
+    bool recallScene(int n) override { return model.recallScene(unsigned(n)); }
+    void sendScene(int) override {}
+    void setSceneName(int n, const std::string& name) override { model.setSceneName(unsigned(n), name); }
+    void setSceneLock(int n, bool locked) override { model.setSceneLock(unsigned(n), locked); }
+    bool updateSnapshot(int n) override { return model.updateSnapshot(unsigned(n)); }
+    bool recallSnapshot(int n) override { return model.recallSnapshot(unsigned(n)); }
+    void sendSnapshot(int) override {}
+    void setSnapshotName(int n, const std::string& name) override { model.setSnapshotName(unsigned(n), name); }
+    void setSnapshotLock(int n, bool locked) override { model.setSnapshotLock(unsigned(n), locked); }
+    RDQ4SCPDeviceModel& model;
+};
+
+constexpr int kTrim = 87; // a snapshot item
+
+class RealLibraryTest : public SimCommandTest {
+protected:
+    void SetUp() override
+    {
+        SimCommandTest::SetUp();
+        model->sceneManager = scenes.deviceLibrary();
+        commands.reset(new ModelCommands(*model));
+        scenes.setDeviceCommands(commands.get());
+    }
+    void TearDown() override
+    {
+        scenes.setDeviceCommands(nullptr);
+        SimCommandTest::TearDown();
+    }
+    RDQ4MemAPI api;
+    SceneManager& scenes = *api.getSceneManager();
+    std::unique_ptr<ModelCommands> commands;
+};
+
+TEST_F(RealLibraryTest, SnapshotRecallsOnlineAndFromThePanel)
+{
+    // Snapshot position 1 holds a trim the live memory then leaves.
+    const int stored = otherValue(api, kTrim, 2);
+    ASSERT_TRUE(api.setValue(kTrim, 2, 0, stored));
+    scenes.setDeviceCommands(nullptr);
+    ASSERT_TRUE(scenes.snapshotManager()->storeSnapshot(1));
+    scenes.setDeviceCommands(commands.get());
+    device->setSnapshotStored(2, true);
+    const int live = otherValue(api, kTrim, 2);
+    ASSERT_TRUE(api.setValue(kTrim, 2, 0, live));
+
+    // The processor's recall on its panel is applied here, with no line back.
+    device->panelRecallSnapshot(2);
+    ASSERT_TRUE(link->cycleUntil([&] { return api.getValue(kTrim, 2, 0) == stored; }));
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(received().empty());
+    EXPECT_FALSE(model->isRecallPending());
+
+    // A user's recall goes to the processor; a second one before its answer
+    // is refused and changes nothing here.
+    ASSERT_TRUE(api.setValue(kTrim, 2, 0, live));
+    sim->addScript({"ssrecall_ex snapshot 2", false, {}, 1, SimScript::Then::Nothing});
+    EXPECT_TRUE(scenes.snapshotManager()->recallSnapshot(1));
+    EXPECT_EQ(api.getValue(kTrim, 2, 0), stored);
+    ASSERT_TRUE(api.setValue(kTrim, 2, 0, live));
+    EXPECT_FALSE(scenes.snapshotManager()->recallSnapshot(1));
+    EXPECT_EQ(api.getValue(kTrim, 2, 0), live);
+    ASSERT_TRUE(settle("ssrecall_ex snapshot 2"));
+    EXPECT_EQ(received(), Lines{"ssrecall_ex snapshot 2"});
+
+    // The current scene and snapshot the processor reports become the recent ones.
+    sim->sendLine("NOTIFY sscurrent_ex scene 4");
+    sim->sendLine("NOTIFY sscurrent_ex snapshot 0");
+    ASSERT_TRUE(link->cycleUntil([&] { return api.getValue(kRecentScene, 0, 0) == 3; }));
+    ASSERT_TRUE(link->cycleUntil([&] { return api.getValue(kRecentSnapshot, 0, 0) == -1; }));
 }
 
 } // namespace
