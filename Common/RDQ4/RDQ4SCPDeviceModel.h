@@ -321,6 +321,9 @@ protected:
     std::atomic<std::thread::id> snapshotApplier{};
 
     // ==== firmware update ==========================================================
+    // Opens the server with the entries, starts the time-out and marks the
+    // update running; false, with nothing running, when any of that fails.
+    bool openFirmwareServer(const std::vector<FirmwareFile>& files, uint16_t* port);
     // Called by the tick on the idle task: time-out, and the clean-up after a
     // transfer error.
     void pollFirmware();
@@ -350,6 +353,10 @@ protected:
     std::mutex firmwareLock;
     // Serialises whole starts (opening a server takes a while); no TFTP task takes it.
     std::mutex firmwareStartLock;
+    // Held around the firmware observer's calls and the check before them, so
+    // that no progress is told after the end or the failure of an update.
+    // Re-entrant for an observer that calls back into the model.
+    std::recursive_mutex firmwareReportLock;
     vsock_address transferLocal{};
     vsock_address transferDevice{};
     std::string firmwareStatus;

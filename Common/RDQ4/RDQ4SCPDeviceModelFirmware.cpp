@@ -18,6 +18,20 @@ void RDQ4SCPDeviceModel::setTransferAddresses(const vsock_address& local, const 
 
 bool RDQ4SCPDeviceModel::startFirmwareUpdate(const std::vector<FirmwareFile>& files)
 {
+    uint16_t port = 0;
+    if (!openFirmwareServer(files, &port))
+        return false;
+    {
+        std::lock_guard<std::recursive_mutex> report(firmwareReportLock);
+        if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
+            o->firmwareUpdateEnter();
+    }
+    send(std::string(Event) + " " + StartToUpdate + " " + std::to_string(port));
+    return true;
+}
+
+bool RDQ4SCPDeviceModel::openFirmwareServer(const std::vector<FirmwareFile>& files, uint16_t* port)
+{
     std::lock_guard<std::mutex> start(firmwareStartLock);
     if (firmwareRunning.load())
         return false;
@@ -50,16 +64,11 @@ bool RDQ4SCPDeviceModel::startFirmwareUpdate(const std::vector<FirmwareFile>& fi
         if (!server->putFile(file.name, file.bytes))
             return false;
     }
-    const uint16_t port = server->port();
-    {
-        std::lock_guard<std::mutex> lock(firmwareLock);
-        firmwareServer = std::move(server);
-        os_startTimer(&firmwareTimer, kFirmwareTimeoutMs);
-    }
+    *port = server->port();
+    std::lock_guard<std::mutex> lock(firmwareLock);
+    firmwareServer = std::move(server);
+    os_startTimer(&firmwareTimer, kFirmwareTimeoutMs);
     firmwareRunning = true;
-    if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
-        o->firmwareUpdateEnter();
-    send(std::string(Event) + " " + StartToUpdate + " " + std::to_string(port));
     return true;
 }
 
@@ -84,8 +93,13 @@ void RDQ4SCPDeviceModel::onUpdateStatus(const std::vector<std::string>& t)
         os_stopTimer(&firmwareTimer);
         firmwareStatus = t[7];
     }
-    if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
-        o->firmwareUpdateProgress(numOfModule, moduleIndex, mainPercent, subPercent);
+    {
+        std::lock_guard<std::recursive_mutex> report(firmwareReportLock);
+        if (!firmwareRunning.load())
+            return; // failed meanwhile (a transfer error)
+        if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
+            o->firmwareUpdateProgress(numOfModule, moduleIndex, mainPercent, subPercent);
+    }
     if (mainPercent >= 100)
         send(std::string(Event) + " " + EndToUpdate);
     std::lock_guard<std::mutex> lock(firmwareLock);
@@ -105,6 +119,7 @@ void RDQ4SCPDeviceModel::onEndToUpdate(const std::vector<std::string>&)
         firmwareServerFailed = false;
     }
     done.reset();
+    std::lock_guard<std::recursive_mutex> report(firmwareReportLock);
     if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
         o->firmwareUpdateComplete();
 }
@@ -122,6 +137,7 @@ void RDQ4SCPDeviceModel::failFirmwareUpdate(int code)
     }
     failed.reset();
     firmwareError = code;
+    std::lock_guard<std::recursive_mutex> report(firmwareReportLock);
     if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
         o->firmwareUpdateError();
 }
@@ -138,6 +154,7 @@ void RDQ4SCPDeviceModel::firmwareTransferError(TFTPServer* server)
         firmwareServerFailed = true;
     }
     firmwareError = 1;
+    std::lock_guard<std::recursive_mutex> report(firmwareReportLock);
     if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
         o->firmwareUpdateError();
 }
