@@ -20,6 +20,7 @@
 #pragma once
 
 #include "ParameterMemory/SmdMemory.h"
+#include "RDQ4/FirmwareFile.h"
 #include "RDQ4/IKeyFunction.h"
 #include "RDQ4/IMemAPI.h"
 #include "RDQ4/IMemAPIDeviceModel.h"
@@ -177,12 +178,23 @@ public:
     // Offline: the codes kept at the last detach (4, link lost, when the model had none).
     int getSynchronizeError();
     int getFirmwareUpdateError();
+    // The processor's last firmware-update status text.
+    std::string getFirmwareUpdateStatus();
+    // The 6 bytes of the processor's MAC address, or null offline. The bytes
+    // belong to the link: copy them at once.
+    const uint8_t* getDeviceMacAddress();
+    // Passcode, mode and firmware requests (sent whatever the send switch says).
+    bool checkPasscode(const std::string& passcode);
+    bool setPasscode(const std::string& passcode);
+    void sendDevMode(const std::string& word);
+    bool startFirmwareUpdate(const std::vector<FirmwareFile>& files);
 
     // ---- matrix batch (RDQ4MemAPIDevice.cpp) -----------------------------------------
     // One command to the processor for a block of crosspoints (sent whatever
     // the send switch says), then the same operation on the memory with local
-    // writes. matrix 0 monitor, else speaker; operation 0 quick assign, 1 on,
-    // 2 off. Cells outside the matrix are skipped.
+    // writes. matrix 0 monitor, 1 speaker; operation 0 quick assign, 1 on,
+    // 2 off; any other matrix or operation does nothing. Cells outside the
+    // matrix are skipped.
     void batchSetMatrix(int matrix, int operation, int firstRow, int firstColumn, int lastRow, int lastColumn);
 
     // ---- ISCPDeviceModelObserver ----------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "RDQ4/RDQ4SCPDeviceModel.h"
 #include "RDQ4/SceneManager.h"
+#include "SCPDevice/SCPDevice.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -211,6 +212,24 @@ int RDQ4MemAPI::getFirmwareUpdateError() {
     RDQ4_WITH_MODEL(static_cast<int>(model->firmwareError.load()), keptFirmwareUpdateError_.load())
 }
 
+std::string RDQ4MemAPI::getFirmwareUpdateStatus() { RDQ4_WITH_MODEL(model->getFirmwareStatus(), std::string()) }
+
+const uint8_t* RDQ4MemAPI::getDeviceMacAddress() {
+    SmdScopedLock lock(*engine_);
+    RDQ4SCPDeviceModel* model = model_.load();
+    SCPDevice* link = model ? dynamic_cast<SCPDevice*>(model->device) : nullptr;
+    return link ? link->remoteMac() : nullptr;
+}
+
+bool RDQ4MemAPI::checkPasscode(const std::string& passcode) {
+    RDQ4_WITH_MODEL(model->checkPasscode(passcode), false)
+}
+bool RDQ4MemAPI::setPasscode(const std::string& passcode) { RDQ4_WITH_MODEL(model->setPasscode(passcode), false) }
+void RDQ4MemAPI::sendDevMode(const std::string& word) { RDQ4_WITH_MODEL(model->sendDevMode(word), ) }
+bool RDQ4MemAPI::startFirmwareUpdate(const std::vector<FirmwareFile>& files) {
+    RDQ4_WITH_MODEL(model->startFirmwareUpdate(files), false)
+}
+
 // ---- values from the processor ----------------------------------------------------------------
 
 void RDQ4MemAPI::updateDeviceValue(SCPDeviceModel* from, int address, int addressX, int addressY) {
@@ -274,6 +293,10 @@ void RDQ4MemAPI::writeDeviceText(int address, int addressX, const std::string& t
 
 void RDQ4MemAPI::batchSetMatrix(int matrix, int operation, int firstRow, int firstColumn, int lastRow,
                                 int lastColumn) {
+    // The processor takes matrices 0 and 1 and operations 0-2 only; anything
+    // else would leave the memory apart from it, so nothing is done.
+    if ((matrix != 0 && matrix != 1) || operation < 0 || operation > 2)
+        return;
     const bool monitor = matrix == 0;
     const bool highRate = readValue(kSampleRate, 0, 0, nullptr, false) > 3;
     // At the high rates the matrix has 16 inputs and its upper outputs move up by 16.
@@ -296,6 +319,12 @@ void RDQ4MemAPI::batchSetMatrix(int matrix, int operation, int firstRow, int fir
         else
             setValueLocal(kStripMixOn, static_cast<int>(row - split), static_cast<int>(element), value);
     };
+
+    {
+        SmdScopedLock lock(*engine_);
+        if (RDQ4SCPDeviceModel* model = model_.load())
+            model->batchSetMatrix(matrix, operation, firstRow, firstColumn, lastRow, lastColumn);
+    }
 
     if (firstRow > lastRow)
         return;

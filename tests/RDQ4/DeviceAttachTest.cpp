@@ -171,6 +171,12 @@ TEST_F(DeviceAttachTest, OfflineAnswersAreNeutral) {
     EXPECT_EQ("", api.getVersion());
     EXPECT_EQ("", api.getRunMode());
     EXPECT_EQ(0, api.getRunStatus());
+    EXPECT_EQ("", api.getFirmwareUpdateStatus());
+    EXPECT_EQ(nullptr, api.getDeviceMacAddress());
+    EXPECT_FALSE(api.checkPasscode(""));
+    EXPECT_FALSE(api.setPasscode("1234"));
+    api.sendDevMode("normal");
+    EXPECT_FALSE(api.startFirmwareUpdate({FirmwareFile{"main.bin", {'a'}}}));
     EXPECT_TRUE(link.lines.empty());
 
     // Suspend and resume only switch the forwarding.
@@ -213,6 +219,22 @@ TEST_F(DeviceAttachTest, StateAndMetersPassThrough) {
                   "mtrstop RDQ4:Current/MonProc/MtrxOut/OutLevelMeter",
               }),
               link.lines);
+}
+
+TEST_F(DeviceAttachTest, CommandsGoOutWhateverTheSendSwitchSays) {
+    api.attachDeviceModel(model);
+    api.suspendDeviceLink();
+    link.lines.clear();
+    api.batchSetMatrix(0, 1, 0, 0, 1, 1);
+    api.sendDevMode("emergency");
+    EXPECT_TRUE(api.setPasscode("1234"));
+    ASSERT_EQ(3u, link.lines.size());
+    EXPECT_EQ(0u, link.lines[0].find("event RDQ4:BatchSetMatrix "));
+    EXPECT_EQ("devmode emergency", link.lines[1]);
+    // The local cells were written all the same, and not queued.
+    EXPECT_EQ(1, api.getValue(18, 1, 1));
+    api.resumeDeviceLink();
+    EXPECT_TRUE(tick().empty());
 }
 
 TEST_F(DeviceAttachTest, EditsAreQueuedOnlyWhenTheyChangeAndWhileSending) {

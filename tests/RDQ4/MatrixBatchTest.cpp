@@ -77,6 +77,10 @@ TEST_F(MatrixBatchTest, SelectionsMapOntoCells) {
         {"speaker matrix rows past its inputs", 4, 1, 1, 15, 0, 17, 0, {{kSpeakerPatch, 15, 0}}},
         {"speaker matrix rows past 32", 0, 1, 0, 31, 1, 33, 1, {{kSpeakerPatch, 31, 1}}},
         {"negative rows and columns", 0, 0, 1, -2, -3, 0, 0, {{kMatrixOn, 0, 0}}},
+        // What the processor refuses is not done locally either.
+        {"unknown matrix", 0, 2, 1, 0, 0, 1, 1, {}},
+        {"unknown operation", 0, 0, 3, 0, 0, 1, 1, {}},
+        {"negative operation", 0, 1, -1, 0, 0, 1, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
