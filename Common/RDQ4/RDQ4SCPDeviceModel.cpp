@@ -221,8 +221,6 @@ void RDQ4SCPDeviceModel::expireAwaiting(uint32_t tick)
 
 // ---- hooks of the outgoing queue, synchronisation and commands ------------------------------
 
-void RDQ4SCPDeviceModel::flushQueues() {}
-
 bool RDQ4SCPDeviceModel::startSynchronize(int, int, int)
 {
     return false;
@@ -409,6 +407,8 @@ void RDQ4SCPDeviceModel::applyValueLine(const std::vector<std::string>& tokens, 
         x = y = -1;
     const std::string& value = tokens[i + 3];
     const bool bulk = syncBulk.load();
+    // An answer to one of our own "set" lines (not a processor-side change).
+    const bool setAnswer = i == 2 && tokens[0] != Notify && tokens[1] == Set;
     std::vector<Report> reports;
 
     // Plain values, with the partner item of the for-GUI mirrors.
@@ -422,6 +422,8 @@ void RDQ4SCPDeviceModel::applyValueLine(const std::vector<std::string>& tokens, 
                 std::lock_guard<std::mutex> lock(mutex);
                 if (bulk && !inDeviceValueList(plainItem)) {
                     plainResync[plainItem][x][y] = true;
+                } else if (setAnswer && pastedElement(plainItem, x, y)) {
+                    // A late answer to a line older than the paste: the pasted value stands.
                 } else {
                     plainValues[plainItem][x][y] = v;
                     if (partner != plainItem)
@@ -463,6 +465,8 @@ void RDQ4SCPDeviceModel::applyValueLine(const std::vector<std::string>& tokens, 
             std::lock_guard<std::mutex> lock(mutex);
             if (bulk && !inDeviceValueList(effectItem)) {
                 effectResync[effectItem][x] = true;
+            } else if (setAnswer && pastedElement(effectItem, x, 0)) {
+                // A late answer to a line older than the paste: the pasted order stands.
             } else {
                 for (int k = 0; k < 5; ++k)
                     effectValues[effectItem][x][k] = effectValue(value[std::size_t(k)]);
@@ -724,6 +728,7 @@ void RDQ4SCPDeviceModel::clearCache()
     deferCurrentSnapshot = false;
     storePending = false;
     recallPending = false;
+    pasteSentAt.clear();
     plainValues.clear();
     plainQueue.clear();
     plainPaste.clear();

@@ -25,6 +25,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class ProjectSerializer;
@@ -252,6 +253,19 @@ protected:
     // Idle task only.
     bool recallBusy = false;
     bool changedWhileBusy = false;
+
+    // ==== outgoing change queue (RDQ4SCPDeviceModelQueue.cpp) =============================
+    // A text as a quoted token of a "set" line: CR dropped, then escaped.
+    static std::string quotedText(const std::string& text);
+    // Elements that left in a paste batch, with the tick the batch was sent:
+    // a late answer to an older "set" line must not overwrite the pasted value.
+    using PasteKey = std::tuple<int, int, int>;
+    std::map<PasteKey, SentAt> pasteSentAt;
+    // True (mutex held) while a pasted value of the element is queued or was
+    // sent less than kAnswerTimeoutMs ago.
+    bool pastedElement(int item, int x, int y) const;
+    void flushPasteBatches();
+    // ==== end of outgoing change queue =====================================================
 
 private:
     struct Report {
