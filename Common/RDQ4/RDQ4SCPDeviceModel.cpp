@@ -191,8 +191,7 @@ void RDQ4SCPDeviceModel::idle()
         if (!sendNothing)
             flushQueues();
     }
-    if (os_pollTimer(&syncTimer) == OS_TIMER_EXPIRED) {
-        os_stopTimer(&syncTimer);
+    if (syncTimerExpired()) {
         if (syncRunning.load())
             failSynchronize(3);
         return;
@@ -221,26 +220,6 @@ void RDQ4SCPDeviceModel::expireAwaiting(uint32_t tick)
 
 // ---- hooks of the outgoing queue, synchronisation and commands ------------------------------
 
-bool RDQ4SCPDeviceModel::startSynchronize(int, int, int)
-{
-    return false;
-}
-
-void RDQ4SCPDeviceModel::failSynchronize(int code)
-{
-    if (!syncRunning.exchange(false))
-        return;
-    syncBulk = false;
-    authorizePending = false;
-    syncError = code;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        ignoreIncoming = false;
-    }
-    if (IRDQ4SynchronizeObserver* o = synchronizeObserver.load())
-        o->synchronizeError();
-}
-
 void RDQ4SCPDeviceModel::failFirmwareUpdate(int code)
 {
     if (!firmwareRunning.exchange(false))
@@ -250,12 +229,6 @@ void RDQ4SCPDeviceModel::failFirmwareUpdate(int code)
         o->firmwareUpdateError();
 }
 
-void RDQ4SCPDeviceModel::onAuthorizeSuccess(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onAuthorizeFailure(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onStartToSync(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onTransSyncDataAnswer(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onTransSyncDataNotify(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onEndToSync(const std::vector<std::string>&) {}
 void RDQ4SCPDeviceModel::onEndToUpdate(const std::vector<std::string>&) {}
 void RDQ4SCPDeviceModel::onUpdateStatus(const std::vector<std::string>&) {}
 void RDQ4SCPDeviceModel::onSceneStored(int) {}

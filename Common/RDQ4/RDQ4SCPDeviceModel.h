@@ -19,9 +19,11 @@
 #include "RDQ4/IDeviceModelSceneLibrary.h"
 #include "RDQ4/RDQ4DeviceObservers.h"
 #include "SCPDevice/SCPDeviceModel.h"
+#include "TFTPServer/ITFTPServerObserver.h"
 
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,6 +31,7 @@
 #include <vector>
 
 class ProjectSerializer;
+class TFTPServer;
 
 class RDQ4SCPDeviceModel : public SCPDeviceModel {
 public:
@@ -287,4 +290,117 @@ private:
 
     // Reused across lines: receiveLine runs on one task only.
     std::vector<std::string> tokens_;
+
+    // ==== synchronisation (RDQ4SCPDeviceModelSync.cpp) ======================================
+public:
+    // Size limit of the synchronisation's TFTP server.
+    static constexpr uint32_t kSyncSizeLimit = 32u << 20;
+
+    // The first synchronisation of a link, with the processor's passcode (sent
+    // only as four digits, otherwise as four blanks). Nothing while one runs.
+    void syncDeviceToEditor(int authorizeArgument, const std::string& passcode, bool withScenes);
+    void syncEditorToDevice(int authorizeArgument, const std::string& passcode);
+    // One stored scene or snapshot (index 0..19) to the processor; nothing
+    // while a synchronisation runs (these are not queued).
+    void sendScene(unsigned index);
+    void sendSnapshot(unsigned index);
+    // The link's local address (the TFTP server binds it) and the processor's
+    // (the only peer it serves). The creator sets them before the first
+    // synchronisation; without them no transfer opens (error 1).
+    void setTransferAddresses(const vsock_address& local, const vsock_address& peer);
+    bool isSynchronizing() const { return syncRunning.load(); }
+    // The TFTP port of the running transfer, 0 without one.
+    uint16_t syncPort() const;
+
+protected:
+    // The synchronisation files, written and read through the project
+    // serializer ("setup", "scene_current", "scene_N", "snapshot_current",
+    // "snapshot_N"). False when the serializer refuses or is missing.
+    virtual bool hasSyncFiles() const;
+    virtual bool writeSyncFile(const std::string& name, std::vector<char>& bytes);
+    virtual bool readSyncFile(const std::string& name, const std::vector<char>& bytes);
+    // Names of the files a request moves, in order; empty when it moves none.
+    static std::vector<std::string> syncFileNames(int kind, int index);
+    static std::string transferWord(int kind, int index);
+
+    enum class SyncPhase { Idle, Authorizing, Starting, Transferring, Finishing };
+    struct SyncRequest {
+        int direction;
+        int kind;
+        int index;
+    };
+    struct Authorization {
+        int argument;
+        std::string passcode;
+        bool withScenes;
+    };
+    // Claims the idle state and starts; while one runs the request is queued
+    // (queue = true, duplicates merged) or dropped.
+    bool beginSynchronize(int direction, int kind, int index, const Authorization* authorization, bool queue);
+    void restartSyncTimer();
+    void stopSyncTimer();
+    // Polls the time-out and stops it when expired (the tick).
+    bool syncTimerExpired();
+    void deleteSyncServer();
+    // From the TFTP tasks.
+    void onSyncFileDone(TFTPServer* server, const std::string& name, int direction);
+    void onSyncTransferFailed(TFTPServer* server);
+    // Counts a file of kinds 1 and 2 once and reports the progress.
+    void countSyncFile(const std::string& name);
+
+    class SyncTransferObserver : public ITFTPServerObserver {
+    public:
+        explicit SyncTransferObserver(RDQ4SCPDeviceModel& model) : model_(model) {}
+        void fileReceived(TFTPServer* s, const vsock_address&, const std::string& name) override
+        {
+            model_.onSyncFileDone(s, name, 1);
+        }
+        void fileSent(TFTPServer* s, const vsock_address&, const std::string& name) override
+        {
+            model_.onSyncFileDone(s, name, 0);
+        }
+        // A transfer that gave up or broke fails the synchronisation at once.
+        void receiveTimeout(TFTPServer* s, const vsock_address&, const std::string&) override
+        {
+            model_.onSyncTransferFailed(s);
+        }
+        void sendTimeout(TFTPServer* s, const vsock_address&, const std::string&) override
+        {
+            model_.onSyncTransferFailed(s);
+        }
+        void transferError(TFTPServer* s, const vsock_address&, int, const std::string&) override
+        {
+            model_.onSyncTransferFailed(s);
+        }
+
+    private:
+        RDQ4SCPDeviceModel& model_;
+    };
+
+    // Guards the start of a request, the request queue, the authorisation and
+    // the addresses, so two threads cannot start two synchronisations.
+    mutable std::mutex syncLock;
+    std::atomic<SyncPhase> syncPhase{SyncPhase::Idle};
+    std::list<SyncRequest> syncRequests;
+    int authorizeArgument = 0;
+    std::string authorizePasscode;
+    vsock_address transferLocal{};
+    vsock_address transferPeer{};
+    bool transferAddressesSet = false;
+    // Guards the syncTimer record (idle task, TFTP tasks, callers).
+    std::mutex syncTimerLock;
+    // Guards the progress bookkeeping (TFTP tasks).
+    std::mutex progressLock;
+    int syncFilesDone = 0;
+    bool syncCounted[22] = {};
+
+    SyncTransferObserver syncTransfer{*this};
+    // Declared last: deleted before any other member goes, after the
+    // destructor has reported the loss of a running synchronisation.
+    struct ServerSlot {
+        std::atomic<TFTPServer*> server{nullptr};
+        ~ServerSlot();
+    };
+    ServerSlot syncServer;
+    // ==== end of synchronisation ==============================================================
 };
