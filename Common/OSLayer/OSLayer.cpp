@@ -73,6 +73,20 @@ std::atomic<int32_t> g_logLine{0};
 thread_local uint16_t t_taskId = 0;
 thread_local uint32_t t_taskGeneration = 0;
 
+// A foreign thread gives its slot back when it ends, so threads that come and
+// go cannot use up the slots.
+struct ForeignClaim {
+    int slot = -1;
+    ~ForeignClaim()
+    {
+        if (slot >= 0) {
+            g_foreign[slot].systemId.store(0, std::memory_order_release);
+            g_foreign[slot].claimed.store(0, std::memory_order_release);
+        }
+    }
+};
+thread_local ForeignClaim t_foreignClaim;
+
 uint32_t systemThreadId()
 {
     return static_cast<uint32_t>(syscall(SYS_gettid));
@@ -397,6 +411,10 @@ int32_t os_getTaskId(uint16_t* id)
         *id = t_taskId;
         return OS_SUCCESS;
     }
+    if (t_foreignClaim.slot >= 0) {
+        *id = static_cast<uint16_t>(OS_FOREIGN_ID_BASE + t_foreignClaim.slot);
+        return OS_SUCCESS;
+    }
     const uint32_t self = systemThreadId();
     for (int k = 0; k < OS_FOREIGN_SLOTS; ++k) {
         ForeignSlot& s = g_foreign[k];
@@ -410,6 +428,7 @@ int32_t os_getTaskId(uint16_t* id)
         uint32_t expected = 0;
         if (s.claimed.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) {
             s.systemId.store(self, std::memory_order_release);
+            t_foreignClaim.slot = k;
             *id = static_cast<uint16_t>(OS_FOREIGN_ID_BASE + k);
             return OS_SUCCESS;
         }

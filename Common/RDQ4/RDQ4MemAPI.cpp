@@ -2,6 +2,8 @@
 
 #include "RDQ4/ItemUids.h"
 #include "RDQ4/RDQ4Presentation.h"
+#include "RDQ4/SceneManager.h"
+#include "RDQ4/UAFunction.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,6 +49,14 @@ RDQ4MemAPI::RDQ4MemAPI() {
     engine_.reset(new SmdMemory(smd_imageBase(), smd_imageBase(), smd_imageSize(), 0));
     engine_->setChangeHook(&RDQ4MemAPI::changeHook, this);
     defaultImage_ = rdq4present::exportDefaults(*engine_);
+    // The library takes the momentary items' start values from the memory,
+    // which holds the factory settings right now.
+    sceneLibrary_.reset(new SceneManager(*this));
+    keyFunctionFactory_ = &createKeyFunction;
+}
+
+SceneManager* RDQ4MemAPI::getSceneManager() {
+    return dynamic_cast<SceneManager*>(sceneLibrary_.get());
 }
 
 RDQ4MemAPI::~RDQ4MemAPI() {

@@ -9,9 +9,11 @@
 // to an attached processor.
 //
 // Collaborators reached through narrow interfaces:
-//   - IMemAPISceneLibrary: the scene manager (owned, setSceneLibrary);
+//   - IMemAPISceneLibrary: the scene manager (owned; a SceneManager from the
+//     start, replaceable with setSceneLibrary);
 //   - IMemAPIDeviceModel: an attached processor (not owned, setDeviceModel);
-//   - KeyFunctionFactory: builds the function of a key's configuration word.
+//   - KeyFunctionFactory: builds the function of a key's configuration word
+//     (createKeyFunction, the UAFunction classes, from the start).
 #pragma once
 
 #include "ParameterMemory/SmdMemory.h"
@@ -30,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+class SceneManager;
+
 class RDQ4MemAPI : public IMemAPI {
 public:
     // Creates the engine on the static parameter image (which then holds the
@@ -46,6 +50,8 @@ public:
     bool isReadOnly(int address, int addressX, int addressY) override;
     bool isModified() override;
     void clearModified() override;
+    // Marks the project unsaved (the scene library's own edits).
+    void setModified() { modified_.store(true); }
     bool initialize() override;
     bool setValue(int address, int addressX, int addressY, int value) override;
     int getValue(int address, int addressX, int addressY, bool* ok = nullptr) override;
@@ -100,6 +106,8 @@ public:
     const std::vector<uint8_t>& defaultImage() const { return defaultImage_; }
     void setSceneLibrary(std::unique_ptr<IMemAPISceneLibrary> library);
     IMemAPISceneLibrary* sceneLibrary() { return sceneLibrary_.get(); }
+    // The scene library when it is the real one, else null.
+    SceneManager* getSceneManager();
     // Attaches (or with null detaches) the processor that edits are forwarded to.
     void setDeviceModel(IMemAPIDeviceModel* model) { deviceModel_.store(model); }
     IMemAPIDeviceModel* deviceModel() const { return deviceModel_.load(); }

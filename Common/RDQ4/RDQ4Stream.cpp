@@ -190,6 +190,17 @@ bool RDQ4Stream::getContent(std::vector<uint8_t>& out) {
     return true;
 }
 
+bool RDQ4Stream::takeContent(std::vector<uint8_t>& out) {
+    if (failed_ || data_.size() > std::numeric_limits<uint32_t>::max())
+        return false;
+    out.swap(data_);
+    data_.clear();
+    data_.shrink_to_fit();
+    readPos_ = 0;
+    writePos_ = 0;
+    return true;
+}
+
 // ---- block helpers ------------------------------------------------------------
 
 uint32_t RDQ4Stream::crc32(const uint8_t* data, std::size_t n) {

@@ -65,6 +65,16 @@ public:
     uint64_t size() const { return data_.size(); }
     // True when the read position has reached the end of the content.
     bool atEnd() const { return readPos_ >= data_.size(); }
+    // The content itself, for checks that look at a whole block (a CRC) without
+    // moving the read position. Valid until the next write or setContent.
+    const uint8_t* contentData() const { return data_.data(); }
+    // Room for n bytes of content, so a large file is not copied while it grows.
+    void reserve(std::size_t n) {
+        try {
+            data_.reserve(n);
+        } catch (...) {  // only a hint: writing reports a real shortage
+        }
+    }
 
     // ---- whole content ---------------------------------------------------
     // Replaces the content with `length` bytes and clears the failed state.
@@ -74,6 +84,10 @@ public:
     // content does not fit the 32-bit length the file formats use. The write
     // position is kept; the read position is left at the end of the content.
     bool getContent(std::vector<uint8_t>& out);
+    // Like getContent, but hands the content itself over instead of a copy (a
+    // large project is not copied once more on its way to the file); the
+    // stream is empty afterwards.
+    bool takeContent(std::vector<uint8_t>& out);
 
     // ---- block helpers -----------------------------------------------------
     // "end" below is the write position at the moment of the call; the block

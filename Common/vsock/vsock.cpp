@@ -41,7 +41,7 @@ int32_t g_state = 0;
 uint16_t g_sockLock = OS_NO_ID; // "VSWSINT"
 uint16_t g_task = OS_NO_ID;
 std::atomic<bool> g_stop{false};
-int g_wakeFd = -1;
+std::atomic<int> g_wakeFd{-1};
 uint32_t g_closeEpoch = 0; // under the socket lock
 // A poll holds its own reference to every socket in its set, so a socket
 // closed meanwhile stays bound until that poll returns. vsock_close waits for
@@ -49,6 +49,7 @@ uint32_t g_closeEpoch = 0; // under the socket lock
 std::mutex g_pollMutex;
 std::condition_variable g_pollDone;
 bool g_inPoll = false;
+uint32_t g_pollEpoch = 0; // the close epoch the poll set in progress was built at
 uint64_t g_pollRounds = 0;
 HandleSlot g_slots[VSOCK_HANDLE_SLOTS];
 vsock_entry g_localEntries[VSOCK_ENTRIES];
@@ -94,9 +95,10 @@ private:
 
 void wakeTask()
 {
-    if (g_wakeFd >= 0) {
+    const int fd = g_wakeFd;
+    if (fd >= 0) {
         uint64_t one = 1;
-        ssize_t n = write(g_wakeFd, &one, sizeof one);
+        ssize_t n = write(fd, &one, sizeof one);
         (void)n;
     }
 }
@@ -509,6 +511,7 @@ void vsockTask(void*)
             epoch = g_closeEpoch;
             std::lock_guard<std::mutex> p(g_pollMutex);
             g_inPoll = true; // set under the socket lock: a close after this waits for the poll
+            g_pollEpoch = epoch;
         }
         const int ready = poll(fds, static_cast<nfds_t>(count), kPollTimeoutMs);
         {
@@ -802,6 +805,7 @@ int32_t vsock_close(int32_t index)
     if (!running())
         return VSOCK_E_STATE;
     int32_t rc;
+    uint32_t epoch;
     {
         SocketLock lock;
         if (!lock.ok())
@@ -809,12 +813,16 @@ int32_t vsock_close(int32_t index)
         if (g_localEntries[index].state != VSOCK_ENTRY_OPEN)
             return VSOCK_E_NOTOPEN;
         rc = g_localOps.close(&g_local, index, 0);
-        ++g_closeEpoch;
+        epoch = ++g_closeEpoch;
     }
     wakeTask();
+    // Only a poll whose set was built before this close can still hold the
+    // socket; a set built after it does not contain it.
     std::unique_lock<std::mutex> p(g_pollMutex);
     const uint64_t round = g_pollRounds;
-    g_pollDone.wait(p, [&] { return !g_inPoll || g_pollRounds != round; });
+    g_pollDone.wait(p, [&] {
+        return !g_inPoll || static_cast<int32_t>(epoch - g_pollEpoch) <= 0 || g_pollRounds != round;
+    });
     return rc;
 }
 

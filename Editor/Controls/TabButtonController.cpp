@@ -74,10 +74,14 @@ QVector<TabButtonController::Caption> TabButtonController::captionLayout(
     QVector<Caption> captions;
     if (!text.isEmpty() && !text2.isEmpty()) {
         const int half = c.height() / 2;
+        // A font's line box (ascent plus descent; M PLUS 1's is nearly 1.5 em)
+        // can be taller than half the tab while its glyphs fit. Each line sits
+        // on the bottom of its half and may reach above it, so descenders end
+        // inside the tab and nothing is cut off.
         captions.append({text, QRect(c.x() + f, c.y() + f, c.width() - 2 * f, half - f),
-                         Qt::AlignHCenter | Qt::AlignTop});
+                         Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip});
         captions.append({text2, QRect(c.x() + f, c.y() + c.height() - half, c.width() - 2 * f, half - f),
-                         Qt::AlignCenter});
+                         Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip});
     } else if (!text.isEmpty() || !text2.isEmpty()) {
         captions.append({text.isEmpty() ? text2 : text,
                          QRect(c.x() + f, c.y() + f, c.width() - 2 * f, c.height() - 2 * f),

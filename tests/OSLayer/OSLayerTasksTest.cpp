@@ -397,6 +397,19 @@ TEST_F(Tasks, TaskIds)
     t.join();
     EXPECT_GE(other, OS_FOREIGN_ID_BASE);
     EXPECT_NE(other, gui1);
+
+    // Threads that come and go give their slots back.
+    for (int i = 0; i < 3 * OS_FOREIGN_SLOTS; ++i) {
+        int32_t rc = -1;
+        uint16_t id = 0;
+        std::thread shortLived([&] { rc = os_getTaskId(&id); });
+        shortLived.join();
+        ASSERT_EQ(rc, OS_SUCCESS) << "thread " << i;
+        ASSERT_GE(id, OS_FOREIGN_ID_BASE);
+    }
+    uint16_t again = 0;
+    os_getTaskId(&again);
+    EXPECT_EQ(again, gui1);
 }
 
 TEST_F(Tasks, SemaphoreIsAMutexAcrossTasks)

@@ -112,6 +112,30 @@ TEST_F(VsockRunning, IndexAndStateChecks)
     EXPECT_EQ(vsock_close(s), VSOCK_E_NOTOPEN);
 }
 
+TEST_F(VsockRunning, TcpSocketsOpenAndClose)
+{
+    // Nothing arms a TCP accept, connect or transfer; the sockets can still be
+    // opened (listener bound and listening) and closed without events.
+    vsock_callbackInfo cb = callbackInfo();
+    vsock_openParams p{};
+    p.kind = VSOCK_KIND_TCP_LISTENER;
+    p.local = endpoint("127.0.0.1", freeUdpPort());
+    const int32_t listener = vsock_open(&p, &cb);
+    ASSERT_GE(listener, 0);
+    EXPECT_EQ(vsock_open(&p, &cb), VSOCK_E_STATE) << "the port is taken by the listener";
+    p.kind = VSOCK_KIND_TCP_CLIENT;
+    p.local = endpoint("127.0.0.1", 0);
+    const int32_t client = vsock_open(&p, &cb);
+    ASSERT_GE(client, 0);
+    uint8_t b[4] = {};
+    vsock_endpoint to = endpoint("127.0.0.1", 9);
+    EXPECT_EQ(vsock_sendto(client, b, 4, &to, -1), VSOCK_E_STATE) << "datagrams only on UDP sockets";
+    EXPECT_EQ(vsock_recvfrom(listener, b, 4, nullptr, 0), VSOCK_E_STATE);
+    EXPECT_EQ(vsock_close(client), VSOCK_OK);
+    EXPECT_EQ(vsock_close(listener), VSOCK_OK);
+    EXPECT_TRUE(EventLog::instance().all().empty());
+}
+
 TEST_F(VsockRunning, EntriesAndSystemSocketsRunOut)
 {
     std::vector<int32_t> open;

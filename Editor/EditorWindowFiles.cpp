@@ -1,0 +1,231 @@
+// Project file commands of the main window: opening (from the command line, a
+// second start or the Open dialog), saving, the save question and the refresh
+// after a load.
+#include "EditorWindow.h"
+
+#include "ui_EditorWindow.h"
+
+#include "Views/MainView.h"
+#include "Views/SettingsView.h"
+#include "Views/SubView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kDocumentsPath = QStringLiteral("DocumentsPath");
+
+QString fileFilter()
+{
+    return EditorWindow::tr("RDQ4 Files (*.RDQ4)");
+}
+
+} // namespace
+
+void EditorWindow::setProjectFileAccess(IProjectFileAccess* access)
+{
+    m_projectFiles = access != nullptr ? access : &m_unavailableProjectFiles;
+}
+
+void EditorWindow::showFileError(const QString& text)
+{
+    m_lastFileError = text;
+    QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok);
+}
+
+void EditorWindow::setFilePathTips(const QString& path)
+{
+    m_ui->m_pFileNameLabel->setToolTip(path);
+    m_ui->m_pTitleLabel->setToolTip(path);
+}
+
+bool EditorWindow::loadFile(const QString& path)
+{
+    m_lastFileError.clear();
+    // Only a regular file is read: opened without blocking (a FIFO would wait
+    // for a writer) and checked on the open descriptor, so nothing can swap it
+    // between the check and the read.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = path.isEmpty() ? -1 : ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        showFileError(tr("File cannot be opened."));
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        showFileError(tr("File cannot be opened."));
+        return false;
+    }
+    if (file.size() > kMaxProjectFileSize) {
+        showFileError(tr("File cannot be read."));
+        return false;
+    }
+    // Bounded even if the file grows while it is read.
+    const QByteArray bytes = file.read(kMaxProjectFileSize + 1);
+    file.close();
+    if (bytes.isEmpty() || bytes.size() > kMaxProjectFileSize) {
+        showFileError(tr("File cannot be read."));
+        return false;
+    }
+    // The reader replaces everything or nothing, so a bad file never leaves a
+    // half-loaded memory that could reach a processor.
+    if (!m_projectFiles->readProject(bytes)) {
+        showFileError(tr("Invalid file."));
+        return false;
+    }
+    m_memAPI->clearModified();
+    m_filePath = path;
+    storeSetting(kDocumentsPath, QFileInfo(path).absolutePath());
+    setFilePathTips(path);
+    m_currentScene = m_memAPI->getValue(174, 0, 0);
+    resetAfterLoad(m_currentScene);
+    return true;
+}
+
+bool EditorWindow::openFile(const QString& path)
+{
+    if (isGated() || !maybeSave())
+        return false;
+    if (m_userTypeDialogOpen || userType() == Administrator)
+        return loadFile(path);
+    showFileError(tr("You don't have permission to open this file."));
+    return false;
+}
+
+bool EditorWindow::maybeSave()
+{
+    if (userType() != Administrator)
+        return true;
+    if (m_memAPI == nullptr || !m_memAPI->isModified())
+        return true;
+    QMessageBox box(QMessageBox::Question, windowTitle(), tr("Do you want to save?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        if (m_synchronizing || m_busy != 0)
+            return false;
+        return fileSave();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EditorWindow::resetAfterLoad(int scene)
+{
+    m_pSettingsView->refreshSceneList();
+    m_currentScene = scene;
+    updateSceneName(-1);
+    m_pSubView->selectedSnapshotRow = 0;
+    m_pSubView->moveSnapShotButtons();
+    if (m_currentChannel != 0) {
+        m_currentChannel = 0;
+        m_pMainView->selectStrip(0);
+    }
+}
+
+namespace {
+
+QString startFolder(QSettings& settings)
+{
+    const QString stored = settings.value(kDocumentsPath).toString();
+    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+        return stored;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+} // namespace
+
+bool EditorWindow::fileOpen()
+{
+    if (isGated() || !maybeSave())
+        return false;
+    const QString path = QFileDialog::getOpenFileName(this, QString(), startFolder(*m_settings), fileFilter());
+    if (path.isEmpty() || m_synchronizing || m_busy != 0)
+        return false;
+    return loadFile(path);
+}
+
+bool EditorWindow::fileSave()
+{
+    if (isGated())
+        return false;
+    if (m_filePath.isEmpty())
+        return fileSaveAs();
+    QByteArray bytes;
+    // Written through a save file, so a failed save never clobbers the old file.
+    QSaveFile file(m_filePath);
+    if (!m_projectFiles->writeProject(&bytes) || bytes.isEmpty() || !file.open(QIODevice::WriteOnly)
+        || file.write(bytes) != bytes.size() || !file.commit()) {
+        file.cancelWriting();
+        QMessageBox::critical(this, windowTitle(), tr("Failed to save file."), QMessageBox::Ok);
+        return false;
+    }
+    m_memAPI->clearModified();
+    return true;
+}
+
+bool EditorWindow::fileSaveAs()
+{
+    if (isGated())
+        return false;
+    const QString path = QFileDialog::getSaveFileName(this, QString(), startFolder(*m_settings), fileFilter());
+    if (path.isEmpty() || m_synchronizing || m_busy != 0)
+        return false;
+    m_filePath = path;
+    if (!fileSave())
+        return false;
+    storeSetting(kDocumentsPath, QFileInfo(path).absolutePath());
+    setFilePathTips(m_filePath);
+    return true;
+}
+
+bool EditorWindow::fileNew()
+{
+    // A new project is set up through the setup wizard and its appliers, which
+    // are not part of the editor yet.
+    return false;
+}
+
+void EditorWindow::openFileMenu()
+{
+    QMenu menu(this);
+    menu.setFont(menuFont());
+    const bool administrator = userType() == Administrator;
+    QAction* newAction = menu.addAction(tr("New") + QLatin1Char('\t') + tr("Ctrl+N"));
+    QAction* openAction = menu.addAction(tr("Open") + QLatin1Char('\t') + tr("Ctrl+O"));
+    QAction* saveAction = menu.addAction(tr("Save") + QLatin1Char('\t') + tr("Ctrl+S"));
+    QAction* saveAsAction = menu.addAction(tr("Save As"));
+    QAction* exitAction = menu.addAction(tr("Exit") + QLatin1Char('\t') + tr("Alt+F4"));
+    for (QAction* action : {openAction, saveAction, saveAsAction})
+        action->setEnabled(administrator);
+    // New needs the setup wizard, which is not part of the editor yet.
+    newAction->setEnabled(false);
+    connect(newAction, &QAction::triggered, this, &EditorWindow::fileNew);
+    connect(openAction, &QAction::triggered, this, &EditorWindow::fileOpen);
+    connect(saveAction, &QAction::triggered, this, &EditorWindow::fileSave);
+    connect(saveAsAction, &QAction::triggered, this, &EditorWindow::fileSaveAs);
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    const QWidget* button = m_ui->m_pFileButton;
+    menu.exec(button->mapToGlobal(button->rect().bottomLeft()));
+}

@@ -1,0 +1,385 @@
+// Draws the editor's images into the folder given on the command line.
+// The PNGs are committed beside Images.qrc; run this again after a change:
+//   cmake --build build --target rdq4_draw_images && build/Editor/rdq4_draw_images Editor/Images
+//
+// Button images are vertical strips of equal frames: normal, pressed, disabled.
+// Scroll arrows are strips of three frames: normal, pressed, disabled.
+#include <QtMath>
+#include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextStream>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QColor kTitleBar(0x2b, 0x2e, 0x33);
+const QColor kGreen(0x01, 0x98, 0x75);
+const QColor kLight(0xe8, 0xe8, 0xe8);
+const QColor kDim(0x80, 0x80, 0x80);
+const QColor kAlarm(0xf5, 0x8a, 0x02);
+const QColor kRed(0xe8, 0x3a, 0x2a);
+
+enum Frame { Normal = 0, Pressed = 1, Disabled = 2 };
+
+QString g_dir;
+int g_count = 0;
+
+void save(const QImage& image, const char* name)
+{
+    const QString path = g_dir + QLatin1Char('/') + QLatin1String(name);
+    if (!image.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    ++g_count;
+}
+
+QImage blank(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// A strip of three frames, each drawn by `draw` into a w x h rectangle.
+QImage strip(int w, int h, const std::function<void(QPainter&, const QRectF&, Frame)>& draw)
+{
+    QImage image = blank(w, 3 * h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int f = 0; f < 3; ++f) {
+        p.save();
+        p.setClipRect(0, f * h, w, h);
+        draw(p, QRectF(0, f * h, w, h), Frame(f));
+        p.restore();
+    }
+    return image;
+}
+
+QColor ink(Frame f)
+{
+    return f == Disabled ? kDim : kLight;
+}
+
+QFont uiFont(int pixelSize, int weight)
+{
+    QFont font(QStringLiteral("M PLUS 1"));
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+// A rounded button face used by the title-bar buttons.
+void face(QPainter& p, const QRectF& r, Frame f, qreal radius)
+{
+    const QRectF inner = r.adjusted(1, 1, -1, -1);
+    QLinearGradient g(inner.topLeft(), inner.bottomLeft());
+    if (f == Pressed) {
+        g.setColorAt(0, kGreen.darker(130));
+        g.setColorAt(1, kGreen);
+    } else {
+        g.setColorAt(0, QColor(0x4a, 0x4f, 0x57));
+        g.setColorAt(1, QColor(0x3a, 0x3e, 0x45));
+    }
+    p.setPen(QPen(QColor(0x1c, 0x1e, 0x22), 1));
+    p.setBrush(g);
+    p.drawRoundedRect(inner, radius, radius);
+}
+
+void drawIcon()
+{
+    QImage image = blank(64, 64);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kTitleBar);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    // Four level bars: the processor's monitoring at a glance.
+    const int heights[4] = {22, 36, 28, 16};
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(i == 1 ? kGreen.lighter(130) : kGreen);
+        p.drawRoundedRect(QRectF(13 + i * 10, 46 - heights[i], 7, heights[i]), 2, 2);
+    }
+    p.setBrush(kLight);
+    p.drawRect(QRectF(10, 49, 44, 3));
+    save(image, "RDQ4_icon.png");
+}
+
+void drawLogo()
+{
+    QImage image = blank(90, 28);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QFont font = uiFont(19, QFont::Black);
+    p.setFont(font);
+    const QFontMetricsF metrics(font);
+    const QString name = QStringLiteral("RDQ");
+    const qreal nameWidth = metrics.horizontalAdvance(name);
+    const qreal baseline = 19;
+    p.setPen(kLight);
+    p.drawText(QPointF(2, baseline), name);
+    p.setPen(kGreen.lighter(125));
+    p.drawText(QPointF(2 + nameWidth + 1, baseline), QStringLiteral("4"));
+    const qreal total = nameWidth + 1 + metrics.horizontalAdvance(QStringLiteral("4"));
+    p.fillRect(QRectF(2, 23, total, 2), kGreen);
+    save(image, "logo_rdq4.png");
+}
+
+void drawClose()
+{
+    save(strip(26, 26, [](QPainter& p, const QRectF& r, Frame f) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(f == Pressed ? kRed : f == Disabled ? QColor(0x55, 0x55, 0x55) : QColor(0xc8, 0x4b, 0x3c));
+        p.drawEllipse(r.adjusted(3, 3, -3, -3));
+        QPen pen(f == Disabled ? kDim : Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap);
+        p.setPen(pen);
+        const QPointF c = r.center();
+        p.drawLine(c + QPointF(-4.5, -4.5), c + QPointF(4.5, 4.5));
+        p.drawLine(c + QPointF(-4.5, 4.5), c + QPointF(4.5, -4.5));
+    }), "close_btn.png");
+}
+
+void drawMinimize()
+{
+    save(strip(16, 16, [](QPainter& p, const QRectF& r, Frame f) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(f == Pressed ? kGreen : f == Disabled ? QColor(0x55, 0x55, 0x55) : QColor(0x5a, 0x60, 0x69));
+        p.drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
+        p.setPen(QPen(f == Disabled ? kDim : Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        const QPointF c = r.center();
+        p.drawLine(c + QPointF(-3.5, 0), c + QPointF(3.5, 0));
+    }), "min_btn.png");
+}
+
+void drawFileButton()
+{
+    save(strip(50, 28, [](QPainter& p, const QRectF& r, Frame f) {
+        face(p, r, f, 3);
+        // A sheet with a folded corner and three lines of text.
+        const QRectF sheet(r.center().x() - 7, r.top() + 6, 14, 17);
+        QPainterPath path;
+        path.moveTo(sheet.topLeft());
+        path.lineTo(sheet.right() - 4, sheet.top());
+        path.lineTo(sheet.right(), sheet.top() + 4);
+        path.lineTo(sheet.bottomRight());
+        path.lineTo(sheet.bottomLeft());
+        path.closeSubpath();
+        p.setPen(QPen(ink(f), 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(sheet.left() + 3, sheet.top() + 7 + i * 3.5), QPointF(sheet.right() - 3, sheet.top() + 7 + i * 3.5));
+    }), "icon_File.png");
+}
+
+void drawLinkButton(bool online)
+{
+    save(strip(54, 28, [online](QPainter& p, const QRectF& r, Frame f) {
+        face(p, r, f, 3);
+        const QColor lamp = f == Disabled ? kDim : online ? QColor(0x33, 0xff, 0x66) : QColor(0x90, 0x90, 0x90);
+        p.setPen(Qt::NoPen);
+        p.setBrush(lamp);
+        p.drawEllipse(QRectF(r.left() + 5, r.center().y() - 2.5, 5, 5));
+        p.setPen(ink(f));
+        p.setFont(uiFont(8, QFont::Bold));
+        p.drawText(QRectF(r.left() + 11, r.top(), r.width() - 13, r.height()), Qt::AlignCenter,
+                   online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
+    }), online ? "btn_online.png" : "btn_offline.png");
+}
+
+void drawPulldown()
+{
+    save(strip(172, 28, [](QPainter& p, const QRectF& r, Frame f) {
+        const QRectF inner = r.adjusted(1, 1, -1, -1);
+        p.setPen(QPen(QColor(0x1c, 0x1e, 0x22), 1));
+        p.setBrush(f == Pressed ? QColor(0x24, 0x27, 0x2b) : QColor(0x1f, 0x22, 0x26));
+        p.drawRoundedRect(inner, 3, 3);
+        QPainterPath arrow;
+        const QPointF c(r.right() - 10, r.center().y() + 1);
+        arrow.moveTo(c + QPointF(-4, -2.5));
+        arrow.lineTo(c + QPointF(4, -2.5));
+        arrow.lineTo(c + QPointF(0, 2.5));
+        arrow.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(f == Disabled ? kDim : f == Pressed ? kGreen.lighter(140) : kLight);
+        p.drawPath(arrow);
+    }), "pulldown_172x28.png");
+}
+
+// The alarm icons share one warning badge with a symbol inside.
+QImage alarmBase()
+{
+    return blank(44, 24);
+}
+
+void drawFan()
+{
+    QImage image = alarmBase();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(22, 12);
+    p.setPen(QPen(kAlarm, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, 10.5, 10.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAlarm);
+    for (int i = 0; i < 3; ++i) {
+        p.save();
+        p.translate(c);
+        p.rotate(i * 120.0);
+        QPainterPath blade;
+        blade.moveTo(0, 0);
+        blade.cubicTo(2, -4, 7, -7, 3, -8.5);
+        blade.cubicTo(0, -8.5, -2.5, -4, 0, 0);
+        p.drawPath(blade);
+        p.restore();
+    }
+    p.drawEllipse(c, 1.8, 1.8);
+    p.setPen(QPen(kRed, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(14, 20), QPointF(30, 4));
+    save(image, "icon_Fan_stop.png");
+}
+
+void drawBattery()
+{
+    QImage image = alarmBase();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kAlarm, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(8, 6, 26, 12), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAlarm);
+    p.drawRect(QRectF(34.5, 9.5, 2.5, 5));
+    p.setBrush(kRed);
+    p.drawRect(QRectF(10.5, 8.5, 5, 7));
+    save(image, "icon_Low_Battery.png");
+}
+
+void drawWarningTriangle(QPainter& p, const QColor& colour)
+{
+    QPainterPath tri;
+    tri.moveTo(22, 1.5);
+    tri.lineTo(33, 22);
+    tri.lineTo(11, 22);
+    tri.closeSubpath();
+    p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tri);
+}
+
+void drawSystemError()
+{
+    QImage image = alarmBase();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawWarningTriangle(p, kAlarm);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAlarm);
+    p.drawRoundedRect(QRectF(20.8, 8, 2.4, 8), 1, 1);
+    p.drawEllipse(QPointF(22, 18.8), 1.4, 1.4);
+    save(image, "icon_System_Error.png");
+}
+
+void drawDanteError()
+{
+    QImage image = alarmBase();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Three linked network nodes, the link to the right one broken.
+    p.setPen(QPen(kAlarm, 1.6));
+    p.drawLine(QPointF(12, 17), QPointF(22, 7));
+    p.setPen(QPen(kRed, 1.6, Qt::DashLine));
+    p.drawLine(QPointF(22, 7), QPointF(32, 17));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAlarm);
+    p.drawEllipse(QPointF(12, 17), 3.5, 3.5);
+    p.drawEllipse(QPointF(22, 7), 3.5, 3.5);
+    p.setBrush(kRed);
+    p.drawEllipse(QPointF(32, 17), 3.5, 3.5);
+    save(image, "icon_Dante_Error.png");
+}
+
+void drawPowerError()
+{
+    QImage image = alarmBase();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath bolt;
+    bolt.moveTo(24, 1.5);
+    bolt.lineTo(15, 13.5);
+    bolt.lineTo(21, 13.5);
+    bolt.lineTo(19, 22.5);
+    bolt.lineTo(29, 9.5);
+    bolt.lineTo(23, 9.5);
+    bolt.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAlarm);
+    p.drawPath(bolt);
+    save(image, "icon_Power_Error.png");
+}
+
+// Scroll arrows: a small filled triangle per frame.
+void drawArrow(const char* name, int w, int h, qreal angle)
+{
+    save(strip(w, h, [w, h, angle](QPainter& p, const QRectF& r, Frame f) {
+        const QColor colour = f == Disabled ? QColor(0x8c, 0x8c, 0x8c) : f == Pressed ? Qt::white : QColor(0xd0, 0xd0, 0xd0);
+        p.translate(r.center());
+        p.rotate(angle);
+        // Pointing up in a box of the frame's long side across.
+        const qreal across = qMax(w, h) / 2.0;
+        const qreal along = qMin(w, h) / 2.0;
+        QPainterPath tri;
+        tri.moveTo(0, -along);
+        tri.lineTo(across, along);
+        tri.lineTo(-across, along);
+        tri.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPath(tri);
+        Q_UNUSED(r);
+    }), name);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        return 2;
+    }
+    g_dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(g_dir);
+
+    drawIcon();
+    drawLogo();
+    drawClose();
+    drawMinimize();
+    drawFileButton();
+    drawLinkButton(false);
+    drawLinkButton(true);
+    drawPulldown();
+    drawFan();
+    drawBattery();
+    drawSystemError();
+    drawDanteError();
+    drawPowerError();
+    // Frames: horizontal 5 x 10, vertical 10 x 5.
+    drawArrow("scroll_horizontal_L.png", 5, 10, -90);
+    drawArrow("scroll_horizontal_R.png", 5, 10, 90);
+    drawArrow("scroll_vertical_up.png", 10, 5, 0);
+    drawArrow("scroll_vertical_down.png", 10, 5, 180);
+    std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
+    return 0;
+}

@@ -1,0 +1,23 @@
+#include "Placeholders/SelectDeviceDialog.h"
+
+#include "EditorWindow.h"
+
+SelectDeviceDialog::SelectDeviceDialog(EditorWindow* window, IMemAPI* memAPI, SCPDeviceManager* deviceManager)
+    : QDialog(window)
+    , m_pWindow(window)
+    , m_pMemAPI(memAPI)
+    , m_pDeviceManager(deviceManager)
+{
+    setObjectName(QStringLiteral("SelectDeviceDialog"));
+    setWindowTitle(tr("Select Device"));
+    hide();
+}
+
+bool SelectDeviceDialog::selectInterfaceByAddress(const QString& address)
+{
+    // No interface list yet: keep the address so it is stored back unchanged.
+    if (address.isEmpty())
+        return false;
+    m_interfaceAddress = address;
+    return true;
+}

@@ -1,0 +1,25 @@
+# Main window frame: views, shortcuts, fonts, widget-tree operations, the
+# scroll-bar style; and a screen-grab tool for looking at the frame.
+set(frame_libs EditorLib EditorTestSupport)
+rdq4_qtest(tst_EditorWindowFrame Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorWindowFrame.cpp LIBS ${frame_libs})
+rdq4_qtest(tst_EditorFonts Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorFonts.cpp LIBS ${frame_libs})
+rdq4_qtest(tst_EditorStyle Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorStyle.cpp LIBS ${frame_libs})
+
+add_executable(editor_screenshot EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/tools/editor_screenshot.cpp)
+target_link_libraries(editor_screenshot PRIVATE EditorLib)
+
+# Start-up: settings store, user-type dialog, project files opened from the
+# command line and by a second start, the hand-off record and channel; and two
+# real editor processes handing over.
+rdq4_qtest(tst_EditorSettings Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorSettings.cpp LIBS ${frame_libs})
+rdq4_qtest(tst_EditorStartup Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorStartup.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
+  LIBS ${frame_libs})
+rdq4_qtest(tst_EditorProcesses Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorProcesses.cpp LIBS Qt5::Network)
+target_compile_definitions(tst_EditorProcesses PRIVATE RDQ4_EDITOR_EXE="$<TARGET_FILE:RDQ4Editor>")
+add_dependencies(tst_EditorProcesses RDQ4Editor)

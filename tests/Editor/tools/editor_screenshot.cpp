@@ -1,0 +1,88 @@
+// Builds the editor as main does, shows the user-type dialog and the main
+// window, and writes screen grabs as PNGs for a look at the frame:
+//   editor_screenshot OUTPUT_DIR
+// Run it under Xvfb inside a private network namespace (see the README).
+#include "EditorResources.h"
+#include "EditorStyle.h"
+#include "EditorView.h"
+#include "EditorWindow.h"
+#include "Placeholders/SCPDeviceManager.h"
+#include "SelectUserTypeDialog.h"
+
+#include "RDQ4/RDQ4MemAPI.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+
+#include <clocale>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(dir);
+    initEditorResources();
+    app.setStyle(new EditorStyle);
+
+    RDQ4MemAPI memAPI;
+    SCPDeviceManager devices;
+    EditorWindow window(&memAPI, &devices);
+    window.move(20, 20);
+    SelectUserTypeDialog dialog(&window, false);
+    dialog.show();
+
+    auto grab = [&](const QString& name) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        screen->grabWindow(0).save(dir + QLatin1Char('/') + name);
+    };
+    // A scroll bar in the main window, to see the style.
+    QScrollArea* area = nullptr;
+    QTimer::singleShot(800, [&] {
+        grab(QStringLiteral("1-user-type.png"));
+        dialog.accept();
+    });
+    QTimer::singleShot(1600, [&] {
+        grab(QStringLiteral("2-main.png"));
+        // The title bar at twice the size, to check captions for clipping.
+        const QPixmap bar = window.grab(QRect(0, 0, 1360, 40));
+        bar.copy(0, 0, 680, 40).scaled(1360, 80).save(dir + QStringLiteral("/title-left-2x.png"));
+        bar.copy(680, 0, 680, 40).scaled(1360, 80).save(dir + QStringLiteral("/title-right-2x.png"));
+        // The tallest caption, a two-line tab, at four times the size.
+        bar.copy(660, 0, 300, 40).scaled(1200, 160).save(dir + QStringLiteral("/two-line-tabs-4x.png"));
+        window.selectMonitorMatrixView();
+        area = new QScrollArea(window.view(2));
+        auto* content = new QWidget;
+        content->setMinimumSize(2400, 1200);
+        area->setWidget(content);
+        area->setGeometry(300, 300, 500, 200);
+        area->show();
+    });
+    QTimer::singleShot(2400, [&] { grab(QStringLiteral("3-monitor-matrix.png")); });
+    QTimer::singleShot(2800, [&] {
+        window.selectInformationView();
+    });
+    QTimer::singleShot(3400, [&] {
+        grab(QStringLiteral("4-information.png"));
+        // The legal dialog runs modally; the timers below fire inside it.
+        QTimer::singleShot(800, [&] {
+            grab(QStringLiteral("5-legal.png"));
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            app.quit();
+        });
+        if (auto* legal = window.findChild<QPushButton*>(QStringLiteral("m_pLegalButton")))
+            legal->click();
+    });
+    return app.exec();
+}

@@ -1,0 +1,132 @@
+// Two real editor processes: the second start hands over to the first and
+// ends without a window, with no file, with a file (which forces the first
+// one's user-type dialog to Administrator), while the first is still busy with
+// a previous hand-off, after a malformed record from a foreign client, and
+// after the first one was killed.
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestEditorProcesses : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_first;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_dir.path() + "/home");
+        env.insert("XDG_CONFIG_HOME", m_dir.path() + "/config");
+        env.insert("XDG_RUNTIME_DIR", m_dir.path() + "/run");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+    QString settingsFile() const { return m_dir.path() + "/config/Korvan/RDQ4 Editor.conf"; }
+    QString serverPath() const { return m_dir.path() + "/run/RDQ4Editor.socket"; }
+    int storedUserType() const
+    {
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        return settings.value("UserType", -1).toInt();
+    }
+    // A second start; returns its exit code, or -1 when it did not end in time.
+    int secondStart(const QStringList& arguments)
+    {
+        QProcess second;
+        second.setProcessEnvironment(environment());
+        second.setWorkingDirectory(m_dir.path());
+        QElapsedTimer clock;
+        clock.start();
+        second.start(QStringLiteral(RDQ4_EDITOR_EXE), arguments);
+        if (!second.waitForFinished(8000)) {
+            second.kill();
+            second.waitForFinished();
+            return -1;
+        }
+        // The hand-off waits at most 3000 ms for the answer.
+        if (clock.elapsed() > 6000)
+            return -2;
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -3;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(m_dir.path() + "/home"));
+        QVERIFY(QDir().mkpath(m_dir.path() + "/config/Korvan"));
+        QVERIFY(QDir().mkpath(m_dir.path() + "/run"));
+        QFile::setPermissions(m_dir.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        {
+            QSettings settings(settingsFile(), QSettings::IniFormat);
+            settings.setValue("UserType", 2);
+        }
+        m_first.setProcessEnvironment(environment());
+        m_first.setWorkingDirectory(m_dir.path());
+        m_first.start(QStringLiteral(RDQ4_EDITOR_EXE), QStringList());
+        QVERIFY(m_first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(serverPath()), 15000);
+    }
+    void cleanupTestCase()
+    {
+        m_first.terminate();
+        if (!m_first.waitForFinished(5000)) {
+            m_first.kill();
+            m_first.waitForFinished();
+        }
+    }
+
+    void secondStartWithoutFileOnlyRaises()
+    {
+        QCOMPARE(secondStart({}), 0);
+        QCOMPARE(m_first.state(), QProcess::Running);
+        QCOMPARE(storedUserType(), 2);
+    }
+
+    void malformedRecordIsIgnored()
+    {
+        QLocalSocket client;
+        client.connectToServer(serverPath());
+        QVERIFY(client.waitForConnected(3000));
+        client.write(QByteArray("\x03\x00\x00\x00" "abc", 7)); // no terminating NUL
+        client.flush();
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 5000);
+        QCOMPARE(m_first.state(), QProcess::Running);
+        QCOMPARE(storedUserType(), 2);
+    }
+
+    void secondStartWithFileForcesAdministrator()
+    {
+        // A relative name: the second start makes it absolute.
+        QCOMPARE(secondStart({QStringLiteral("project.RDQ4")}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(storedUserType(), 0, 5000);
+        QCOMPARE(m_first.state(), QProcess::Running);
+    }
+
+    void secondStartWhileFirstIsBusyEndsInTime()
+    {
+        // The first still shows the message of the previous hand-off (the file
+        // does not exist); this one is refused but the second start ends.
+        QCOMPARE(secondStart({QStringLiteral("other.RDQ4")}), 0);
+        QCOMPARE(m_first.state(), QProcess::Running);
+    }
+
+    void lockOfAKilledEditorIsTakenOver()
+    {
+        m_first.kill();
+        QVERIFY(m_first.waitForFinished());
+        QVERIFY(QFile::exists(serverPath()));
+        m_first.start(QStringLiteral(RDQ4_EDITOR_EXE), QStringList());
+        QVERIFY(m_first.waitForStarted());
+        // It stays up as the first editor and takes hand-offs again.
+        QTest::qWait(1500);
+        QCOMPARE(m_first.state(), QProcess::Running);
+        QCOMPARE(secondStart({}), 0);
+        QCOMPARE(m_first.state(), QProcess::Running);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEditorProcesses)
+#include "tst_EditorProcesses.moc"

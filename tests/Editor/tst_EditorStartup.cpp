@@ -1,0 +1,521 @@
+// Start-up in one process: the user-type dialog and its password checks, the
+// project files that openFile refuses (missing, empty, too large, not a
+// regular file) and the one it takes, the save question, and the hand-off of
+// a second start as the running editor handles it.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QLocalSocket>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <thread>
+
+#include "EditorApplication.h"
+#include "EditorTestEnvironment.h"
+#include "EditorWindow.h"
+#include "FakeMemAPI.h"
+#include "LegalDialog.h"
+#include "MessageBoxCatcher.h"
+#include "SelectUserTypeDialog.h"
+#include "SingleInstance.h"
+#include "Views/MainView.h"
+#include "Views/SubView.h"
+
+namespace {
+
+// Stands in for the project reader: counts reads and answers as told.
+class FakeProjectFiles : public IProjectFileAccess {
+public:
+    bool accept = true;
+    int reads = 0;
+    qint64 lastSize = -1;
+    bool readProject(const QByteArray& bytes) override
+    {
+        ++reads;
+        lastSize = bytes.size();
+        return accept && bytes.startsWith("RDQ4 Project");
+    }
+    bool writeProject(QByteArray*) override { return false; }
+};
+
+} // namespace
+
+class TestEditorStartup : public QObject {
+    Q_OBJECT
+
+private:
+    EditorTestEnvironment m_env;
+    QTemporaryDir m_files;
+    FakeMemAPI m_api;
+    FakeProjectFiles m_projects;
+    std::unique_ptr<EditorWindow> m_window;
+
+    QString file(const QString& name, const QByteArray& content)
+    {
+        const QString path = m_files.path() + QLatin1Char('/') + name;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return path;
+    }
+    template <typename T>
+    T* child(QObject* parent, const char* name)
+    {
+        return parent->findChild<T*>(QLatin1String(name));
+    }
+
+private slots:
+    void init()
+    {
+        m_env.clearSettings();
+        m_api.clearModified();
+        m_projects = FakeProjectFiles();
+        m_window.reset(new EditorWindow(&m_api, nullptr));
+        m_window->setProjectFileAccess(&m_projects);
+    }
+    void cleanup() { m_window.reset(); }
+
+    // ---- the user-type dialog --------------------------------------------------
+
+    void dialogOpensOnStoredType_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("fileGiven");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("listEnabled");
+        QTest::addColumn<bool>("passwordEnabled");
+        QTest::newRow("Administrator") << 0 << false << 0 << true << true;
+        QTest::newRow("Advanced User") << 1 << false << 1 << true << true;
+        QTest::newRow("Basic User") << 2 << false << 2 << true << false;
+        QTest::newRow("file given") << 2 << true << 0 << false << true;
+    }
+    void dialogOpensOnStoredType()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, fileGiven);
+        QFETCH(int, shown);
+        QFETCH(bool, listEnabled);
+        QFETCH(bool, passwordEnabled);
+        m_window->settings().setValue(QStringLiteral("UserType"), stored);
+        SelectUserTypeDialog dialog(m_window.get(), fileGiven);
+        auto* list = child<QComboBox>(&dialog, "m_pUserTypeComboBox");
+        auto* password = child<QLineEdit>(&dialog, "m_pPasswordEdit");
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("RDQ4 Editor - Select User Type"));
+        QCOMPARE(dialog.size(), QSize(300, 200));
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemText(1), QStringLiteral("Advanced User"));
+        QCOMPARE(list->currentIndex(), shown);
+        QCOMPARE(list->isEnabled(), listEnabled);
+        QCOMPARE(password->isEnabled(), passwordEnabled);
+        QVERIFY(password->text().isEmpty());
+        QVERIFY(m_window->isUserTypeDialogOpen());
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+    }
+
+    void passwordChecks_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("admin right") << 0 << "Admin1" << true;
+        QTest::newRow("admin wrong") << 0 << "Admin2" << false;
+        QTest::newRow("admin empty") << 0 << "" << false;
+        QTest::newRow("advanced right") << 1 << "Adv9" << true;
+        QTest::newRow("advanced with admin's") << 1 << "Admin1" << false;
+        QTest::newRow("basic needs none") << 2 << "" << true;
+    }
+    void passwordChecks()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QVERIFY(m_window->setAdministratorPassword(QStringLiteral("Admin1")));
+        QVERIFY(m_window->setAdvancedUserPassword(QStringLiteral("Adv9")));
+        m_window->settings().setValue(QStringLiteral("UserType"), 2);
+        SelectUserTypeDialog dialog(m_window.get(), false);
+        dialog.show();
+        child<QComboBox>(&dialog, "m_pUserTypeComboBox")->setCurrentIndex(type);
+        auto* password = child<QLineEdit>(&dialog, "m_pPasswordEdit");
+        password->setText(typed);
+        MessageBoxCatcher boxes;
+        QTest::mouseClick(child<QPushButton>(&dialog, "m_pOfflineButton"), Qt::LeftButton);
+        if (accepted) {
+            QVERIFY(boxes.texts.isEmpty());
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(m_window->isVisible());
+            QVERIFY(!m_window->isUserTypeDialogOpen());
+            QCOMPARE(m_window->userType(), type);
+        } else {
+            QCOMPARE(boxes.texts, QStringList{QStringLiteral("Incorrect password")});
+            QCOMPARE(boxes.titles.first(), dialog.windowTitle());
+            QVERIFY(dialog.isVisible());
+            QVERIFY(password->text().isEmpty());
+            QVERIFY(!m_window->isVisible());
+            QVERIFY(m_window->isUserTypeDialogOpen());
+            QCOMPARE(m_window->userType(), 2);
+        }
+    }
+
+    void storedTypeOutOfRangeStillAsksPassword()
+    {
+        QVERIFY(m_window->setAdministratorPassword(QStringLiteral("Admin1")));
+        m_window->settings().setValue(QStringLiteral("UserType"), 7);
+        SelectUserTypeDialog dialog(m_window.get(), false);
+        QCOMPARE(child<QComboBox>(&dialog, "m_pUserTypeComboBox")->currentIndex(), 0);
+        MessageBoxCatcher boxes;
+        dialog.offline();
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Incorrect password")});
+        QVERIFY(!m_window->isVisible());
+    }
+
+    void typingRulesAndTypeChange()
+    {
+        SelectUserTypeDialog dialog(m_window.get(), false);
+        dialog.show();
+        auto* password = child<QLineEdit>(&dialog, "m_pPasswordEdit");
+        QTest::keyClicks(password, QStringLiteral("ab!c d-9_"));
+        QCOMPARE(password->text(), QStringLiteral("abcd9"));
+        password->clear();
+        QTest::keyClicks(password, QStringLiteral("0123456789abcdefXYZ"));
+        QCOMPARE(password->text(), QStringLiteral("0123456789abcdef"));
+        // Another type discards what was typed.
+        child<QComboBox>(&dialog, "m_pUserTypeComboBox")->setCurrentIndex(1);
+        QVERIFY(password->text().isEmpty());
+        QVERIFY(password->isEnabled());
+        child<QComboBox>(&dialog, "m_pUserTypeComboBox")->setCurrentIndex(2);
+        QVERIFY(!password->isEnabled());
+    }
+
+    void fixToAdministrator()
+    {
+        m_window->settings().setValue(QStringLiteral("UserType"), 2);
+        SelectUserTypeDialog dialog(m_window.get(), false);
+        auto* list = child<QComboBox>(&dialog, "m_pUserTypeComboBox");
+        auto* password = child<QLineEdit>(&dialog, "m_pPasswordEdit");
+        dialog.fixToAdministrator();
+        QCOMPARE(list->currentIndex(), 0);
+        QVERIFY(!list->isEnabled());
+        QVERIFY(password->isEnabled());
+        QCOMPARE(m_window->userType(), 0);
+        // Already on Administrator, what was typed still goes.
+        password->setText(QStringLiteral("half"));
+        dialog.fixToAdministrator();
+        QVERIFY(password->text().isEmpty());
+    }
+
+    void exitRejects()
+    {
+        m_window->settings().setValue(QStringLiteral("UserType"), 1);
+        SelectUserTypeDialog dialog(m_window.get(), false);
+        dialog.show();
+        QTest::mouseClick(child<QPushButton>(&dialog, "m_pExitButton"), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_window->userType(), 1);
+    }
+
+    // ---- opening project files ---------------------------------------------------
+
+    void commandLineFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("missing") << "missing" << "File cannot be opened." << 0;
+        QTest::newRow("empty argument") << "emptyArgument" << "File cannot be opened." << 0;
+        QTest::newRow("empty file") << "empty" << "File cannot be read." << 0;
+        QTest::newRow("one byte too large") << "tooLarge" << "File cannot be read." << 0;
+        QTest::newRow("largest size is read") << "largest" << "Invalid file." << 1;
+        QTest::newRow("folder") << "folder" << "File cannot be opened." << 0;
+        QTest::newRow("device file") << "device" << "File cannot be opened." << 0;
+        QTest::newRow("fifo") << "fifo" << "File cannot be opened." << 0;
+        QTest::newRow("wrong kind") << "wrongKind" << "Invalid file." << 1;
+        QTest::newRow("good") << "good" << "" << 1;
+    }
+    void commandLineFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QFETCH(int, reads);
+        QString path;
+        if (kind == "missing") {
+            path = m_files.path() + "/missing.RDQ4";
+        } else if (kind == "empty") {
+            path = file("empty.RDQ4", QByteArray());
+        } else if (kind == "tooLarge" || kind == "largest") {
+            path = file(kind + ".RDQ4", QByteArray());
+            QFile f(path);
+            QVERIFY(f.resize(EditorWindow::kMaxProjectFileSize + (kind == "tooLarge" ? 1 : 0)));
+        } else if (kind == "folder") {
+            path = m_files.path();
+        } else if (kind == "device") {
+            path = "/dev/zero";
+        } else if (kind == "fifo") {
+            path = m_files.path() + "/pipe.RDQ4";
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "wrongKind") {
+            path = file("text.RDQ4", "just some text\n");
+        } else if (kind == "good") {
+            path = file("good.RDQ4", "RDQ4 Project and the rest");
+        }
+        m_window->setUserType(EditorWindow::Administrator);
+        MessageBoxCatcher boxes;
+        const bool opened = m_window->openFile(path);
+        QCOMPARE(opened, message.isEmpty());
+        QCOMPARE(boxes.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty())
+            QCOMPARE(boxes.titles.first(), QStringLiteral("RDQ4 Editor"));
+        QCOMPARE(m_projects.reads, reads);
+        if (opened) {
+            QCOMPARE(m_window->filePath(), path);
+            QCOMPARE(m_window->settings().value("DocumentsPath").toString(), m_files.path());
+            QVERIFY(!m_api.isModified());
+        } else {
+            QVERIFY(m_window->filePath().isEmpty());
+            QVERIFY(!m_window->settings().contains("DocumentsPath"));
+        }
+        if (kind == "largest")
+            QCOMPARE(m_projects.lastSize, EditorWindow::kMaxProjectFileSize);
+    }
+
+    void withoutAReaderEveryOpenFailsHonestly()
+    {
+        m_window->setProjectFileAccess(nullptr);
+        const QString path = file("good.RDQ4", "RDQ4 Project and the rest");
+        m_api.setValue(FakeMemAPI::kMode, 0, 0, 2);
+        m_api.clearModified();
+        m_api.resetCounters();
+        MessageBoxCatcher boxes;
+        QVERIFY(!m_window->openFile(path));
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Invalid file.")});
+        // Nothing half loaded: the memory is as it was.
+        QCOMPARE(m_api.calls("setValue") + m_api.calls("setString") + m_api.calls("initialize"), 0);
+        QCOMPARE(m_api.stored(FakeMemAPI::kMode, 0, 0), 2);
+    }
+
+    void permissionAndBusyRules()
+    {
+        const QString path = file("good.RDQ4", "RDQ4 Project");
+        MessageBoxCatcher boxes;
+        m_window->setUserType(EditorWindow::AdvancedUser);
+        QVERIFY(!m_window->openFile(path));
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("You don't have permission to open this file.")});
+        // While the user-type dialog is open anybody may open.
+        m_window->setUserTypeDialogOpen(true);
+        QVERIFY(m_window->openFile(path));
+        m_window->setUserTypeDialogOpen(false);
+        // Busy: refused without a word.
+        m_window->setUserType(EditorWindow::Administrator);
+        boxes.texts.clear();
+        m_window->synchronizeEnter();
+        QVERIFY(!m_window->openFile(path));
+        QVERIFY(boxes.texts.isEmpty());
+        m_window->synchronizeComplete();
+        QVERIFY(m_window->openFile(path));
+    }
+
+    void unsavedChangesAskFirst()
+    {
+        const QString path = file("good.RDQ4", "RDQ4 Project");
+        m_window->setUserType(EditorWindow::Administrator);
+        m_api.setValue(FakeMemAPI::kSwitch, 0, 0, 1);
+        QVERIFY(m_api.isModified());
+        MessageBoxCatcher boxes(QMessageBox::Cancel);
+        QVERIFY(!m_window->openFile(path));
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Do you want to save?")});
+        QCOMPARE(m_projects.reads, 0);
+        boxes.setAnswer(QMessageBox::No);
+        QVERIFY(m_window->openFile(path));
+        QCOMPARE(m_projects.reads, 1);
+        QVERIFY(!m_api.isModified());
+        // Other users are never asked.
+        m_api.setValue(FakeMemAPI::kSwitch, 0, 0, 0);
+        m_window->setUserTypeDialogOpen(true);
+        m_window->setUserType(EditorWindow::BasicUser);
+        boxes.texts.clear();
+        QVERIFY(m_window->openFile(path));
+        QVERIFY(boxes.texts.isEmpty());
+    }
+
+    void loadResetsSceneSnapshotRowAndChannel()
+    {
+        m_window->selectStrip(3);
+        QCOMPARE(m_window->mainView()->selectedStrip(), 3);
+        MessageBoxCatcher boxes;
+        QVERIFY(m_window->openFile(file("good.RDQ4", "RDQ4 Project")));
+        QCOMPARE(m_window->currentChannel(), 0);
+        QCOMPARE(m_window->mainView()->selectedStrip(), 0);
+        QCOMPARE(m_window->subView()->selectedSnapshotRow, 0);
+    }
+
+    // ---- the hand-off as the running editor handles it -----------------------------
+
+    void handOffWhileUserTypeDialogOpen()
+    {
+        auto* app = static_cast<EditorApplication*>(qApp);
+        m_window->settings().setValue(QStringLiteral("UserType"), 2);
+        SelectUserTypeDialog dialog(m_window.get(), false);
+        dialog.show();
+        app->setMainWindow(m_window.get());
+        app->setUserTypeDialog(&dialog);
+        MessageBoxCatcher boxes;
+        app->handOff(file("good.RDQ4", "RDQ4 Project"));
+        QCOMPARE(m_projects.reads, 1);
+        QCOMPARE(m_window->userType(), 0);
+        QVERIFY(!child<QComboBox>(&dialog, "m_pUserTypeComboBox")->isEnabled());
+        // Raise only: nothing opened.
+        app->handOff(QString());
+        QCOMPARE(m_projects.reads, 1);
+        app->setUserTypeDialog(nullptr);
+        app->setMainWindow(nullptr);
+    }
+
+    void handOffRefusedWhileAnotherModalDialogIsOpen()
+    {
+        auto* app = static_cast<EditorApplication*>(qApp);
+        m_window->setUserType(EditorWindow::Administrator);
+        m_window->show();
+        app->setMainWindow(m_window.get());
+        QDialog other(m_window.get());
+        other.setWindowModality(Qt::ApplicationModal);
+        other.show();
+        QTRY_VERIFY(QApplication::activeModalWidget() == &other);
+        app->handOff(file("good.RDQ4", "RDQ4 Project"));
+        QCOMPARE(m_projects.reads, 0);
+        other.close();
+        app->handOff(file("good.RDQ4", "RDQ4 Project"));
+        QCOMPARE(m_projects.reads, 1);
+        app->setMainWindow(nullptr);
+    }
+
+    // ---- the legal dialog -------------------------------------------------------------
+
+    void legalDialogCarriesBothLicences()
+    {
+        QWidget parent;
+        LegalDialog dialog(&parent);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Legal"));
+        QCOMPARE(dialog.size(), QSize(560, 600));
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+        auto* text = child<QPlainTextEdit>(&dialog, "m_pLicense");
+        QVERIFY(text->isReadOnly());
+        const QString notice = text->toPlainText();
+        // The system's own texts, whole.
+        for (const char* file : {"/usr/share/common-licenses/GPL-3", "/usr/share/common-licenses/LGPL-3"}) {
+            QFile licence(QString::fromLatin1(file));
+            QVERIFY(licence.open(QIODevice::ReadOnly));
+            QVERIFY2(notice.contains(QString::fromUtf8(licence.readAll()).trimmed()), file);
+        }
+        QVERIFY(notice.indexOf("GNU GENERAL PUBLIC LICENSE") < notice.indexOf("GNU LESSER GENERAL PUBLIC LICENSE"));
+        QVERIFY(notice.startsWith("Qt"));
+    }
+
+    // ---- the hand-off record and channel --------------------------------------------
+
+    void recordDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QByteArray>("path");
+        auto record = [](quint32 n, const QByteArray& body) {
+            QByteArray b(4, '\0');
+            qToLittleEndian<quint32>(n, b.data());
+            return b + body;
+        };
+        const int incomplete = int(SingleInstance::Decoded::Incomplete);
+        const int complete = int(SingleInstance::Decoded::Complete);
+        const int invalid = int(SingleInstance::Decoded::Invalid);
+        QTest::newRow("good") << SingleInstance::encodeRecord("/tmp/a.RDQ4") << complete << QByteArray("/tmp/a.RDQ4");
+        QTest::newRow("length only") << record(12, QByteArray()) << incomplete << QByteArray();
+        QTest::newRow("short header") << QByteArray("\x05\x00", 2) << incomplete << QByteArray();
+        QTest::newRow("cut body") << record(6, "abc") << incomplete << QByteArray();
+        QTest::newRow("zero length") << record(0, QByteArray()) << invalid << QByteArray();
+        QTest::newRow("only a NUL") << record(1, QByteArray(1, '\0')) << invalid << QByteArray();
+        QTest::newRow("huge length") << record(0xFFFFFFFFu, "abc") << invalid << QByteArray();
+        QTest::newRow("one past the limit") << record(SingleInstance::kMaxPathBytes + 2, "a") << invalid << QByteArray();
+        QTest::newRow("no NUL at the end") << record(4, "abcd") << invalid << QByteArray();
+        QTest::newRow("NUL inside") << record(4, QByteArray("a\0b\0", 4)) << invalid << QByteArray();
+        QTest::newRow("bytes after the record") << record(2, QByteArray("a\0zz", 4)) << invalid << QByteArray();
+        QTest::newRow("longest path") << SingleInstance::encodeRecord(QByteArray(int(SingleInstance::kMaxPathBytes), 'p'))
+                                      << complete << QByteArray(int(SingleInstance::kMaxPathBytes), 'p');
+    }
+    void recordDecoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, result);
+        QFETCH(QByteArray, path);
+        QByteArray decoded;
+        QCOMPARE(int(SingleInstance::decodeRecord(bytes, &decoded)), result);
+        QCOMPARE(decoded, path);
+    }
+
+    void oneInstanceAndOneOpenPerHandOff()
+    {
+        QTemporaryDir runtime;
+        SingleInstance first(runtime.path());
+        QVERIFY(first.acquire());
+        QVERIFY(first.listen());
+        QCOMPARE(first.serverPath(), runtime.path() + "/RDQ4Editor.socket");
+        SingleInstance second(runtime.path());
+        QVERIFY(!second.acquire());
+        // The socket is the user's own.
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(first.serverPath()).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 077), 0);
+
+        QSignalSpy received(&first, &SingleInstance::handOffReceived);
+        bool sent = false;
+        std::thread client([&] { sent = SingleInstance::handOff(first.serverPath(), "/x/y.RDQ4", 3000); });
+        QTRY_COMPARE(received.count(), 1);
+        client.join();
+        QVERIFY(sent);
+        QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("/x/y.RDQ4"));
+        QTest::qWait(100);
+        QCOMPARE(received.count(), 1);
+
+        std::thread raise([&] { sent = SingleInstance::handOff(first.serverPath(), QByteArray(), 3000); });
+        QTRY_COMPARE(received.count(), 2);
+        raise.join();
+        QCOMPARE(received.at(1).at(0).toString(), QString());
+    }
+
+    void malformedAndSilentClientsAreIgnored()
+    {
+        QTemporaryDir runtime;
+        SingleInstance first(runtime.path());
+        QVERIFY(first.acquire());
+        QVERIFY(first.listen());
+        QSignalSpy received(&first, &SingleInstance::handOffReceived);
+        // A bad length, then a client that sends half a record and waits.
+        QLocalSocket bad;
+        bad.connectToServer(first.serverPath());
+        QVERIFY(bad.waitForConnected(1000));
+        bad.write(QByteArray("\xff\xff\xff\x7f/etc/passwd", 15));
+        bad.flush();
+        QLocalSocket slow;
+        slow.connectToServer(first.serverPath());
+        QVERIFY(slow.waitForConnected(1000));
+        slow.write(QByteArray("\x10\x00\x00\x00/tmp", 8));
+        slow.flush();
+        // The slow one is dropped after the time-out, without a hand-off.
+        QTRY_COMPARE_WITH_TIMEOUT(slow.state(), QLocalSocket::UnconnectedState, SingleInstance::kHandOffTimeoutMs + 2000);
+        QTRY_COMPARE(bad.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(received.count(), 0);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    EditorApplication app(argc, argv);
+    TestEditorStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_EditorStartup.moc"

@@ -1,0 +1,210 @@
+#include "SceneTestFixture.h"
+
+#include "RDQ4/ProjectSerializer.h"
+#include "RDQ4/RDQ4Stream.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+TEST_F(SceneLibraryTest, StoreNamesByPositionAndKeepsTheNameOnRestore) {
+    ASSERT_NE(nullptr, api.getSceneManager());
+    EXPECT_TRUE(scenes.storeScene(0));
+    EXPECT_TRUE(scenes.storeScene(19));
+    EXPECT_EQ("Scene 1", sceneName(0));
+    EXPECT_EQ("Scene 20", sceneName(19));
+    EXPECT_EQ(19, api.getValue(kRecentScene, 0, 0));
+    EXPECT_EQ(2, sceneObserver.calls);
+    EXPECT_EQ(0, snapshotObserver.calls);
+    EXPECT_TRUE(api.isModified());
+
+    EXPECT_TRUE(scenes.renameScene(0, "Morning"));
+    EXPECT_TRUE(scenes.storeScene(0));
+    EXPECT_EQ("Morning", sceneName(0));
+    EXPECT_EQ("<none>", sceneName(1));
+    EXPECT_EQ("<none>", sceneName(-1));
+    EXPECT_EQ("<none>", sceneName(20));
+}
+
+TEST_F(SceneLibraryTest, RecallRestoresValuesAndTellsOnlyTheSnapshotList) {
+    const int original = api.getValue(kFader, 2, 0);
+    const int sceneOriginal = api.getValue(kSceneOnly, 0, 0);
+    ASSERT_TRUE(scenes.storeScene(3));
+    ASSERT_TRUE(api.setValue(kFader, 2, 0, otherValue(api, kFader, 2)));
+    ASSERT_TRUE(api.setValue(kSceneOnly, 0, 0, otherValue(api, kSceneOnly)));
+    sceneObserver.calls = snapshotObserver.calls = 0;
+
+    EXPECT_TRUE(scenes.recallScene(3));
+    EXPECT_EQ(original, api.getValue(kFader, 2, 0));
+    EXPECT_EQ(sceneOriginal, api.getValue(kSceneOnly, 0, 0));
+    EXPECT_EQ(3, api.getValue(kRecentScene, 0, 0));
+    EXPECT_EQ(0, sceneObserver.calls);
+    EXPECT_EQ(1, snapshotObserver.calls);
+    EXPECT_EQ("Scene 4", sceneName(3));  // stays in the library
+
+    EXPECT_FALSE(scenes.recallScene(4));  // nothing stored there
+    EXPECT_FALSE(scenes.recallScene(-1));
+}
+
+TEST_F(SceneLibraryTest, LockCopyPasteDeleteRenameScenarios) {
+    struct Step {
+        const char* what;
+        std::function<bool()> run;
+        bool result;
+        int sceneNotifications;
+    };
+    RecordingSceneDevice unused;
+    const std::vector<Step> steps = {
+        {"paste without clipboard", [&] { return scenes.pasteScene(1); }, false, 0},
+        {"copy of an empty position", [&] { return scenes.copyScene(1); }, false, 0},
+        {"store 0", [&] { return scenes.storeScene(0); }, true, 1},
+        {"lock a missing scene", [&] { return scenes.setSceneLock(1, true); }, false, 0},
+        {"lock 0 tells nobody", [&] { return scenes.setSceneLock(0, true); }, true, 0},
+        {"store onto locked", [&] { return scenes.storeScene(0); }, false, 0},
+        {"rename locked", [&] { return scenes.renameScene(0, "x"); }, false, 0},
+        {"delete locked", [&] { return scenes.deleteScene(0); }, false, 0},
+        {"copy locked", [&] { return scenes.copyScene(0); }, true, 0},
+        {"paste onto 5", [&] { return scenes.pasteScene(5); }, true, 1},
+        {"paste onto locked", [&] { return scenes.pasteScene(0); }, false, 0},
+        {"recall locked is allowed", [&] { return scenes.recallScene(0); }, true, 0},
+        {"store after recalling a locked scene", [&] { return scenes.storeScene(2); }, true, 1},
+        {"unlock", [&] { return scenes.setSceneLock(0, false); }, true, 0},
+        {"rename to 30 bytes", [&] { return scenes.renameScene(0, std::string(30, 'n')); }, true, 1},
+        {"the pasted copy of a locked scene is locked", [&] { return scenes.deleteScene(5); }, false, 0},
+        {"unlock 5", [&] { return scenes.setSceneLock(5, false); }, true, 0},
+        {"delete 5", [&] { return scenes.deleteScene(5); }, true, 1},
+        {"delete 5 again", [&] { return scenes.deleteScene(5); }, false, 0},
+        {"clear", [&] { return scenes.clearScenes(); }, true, 1},
+        {"clear an empty library", [&] { return scenes.clearScenes(); }, true, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        sceneObserver.calls = 0;
+        EXPECT_EQ(step.result, step.run());
+        EXPECT_EQ(step.sceneNotifications, sceneObserver.calls);
+    }
+    EXPECT_TRUE(scenes.hasCopiedScene() == false);  // clear drops the clipboard
+}
+
+TEST_F(SceneLibraryTest, LockedFlagStaysWithTheStoredSceneNotTheEditScene) {
+    ASSERT_TRUE(scenes.storeScene(0));
+    ASSERT_TRUE(scenes.setSceneLock(0, true));
+    ASSERT_TRUE(scenes.recallScene(0));
+    EXPECT_FALSE(scenes.editScene().isLocked());
+    EXPECT_TRUE(scenes.isSceneLocked(0));
+    RDQ4Stream stream;
+    EXPECT_TRUE(ProjectSerializer(api).writeProject(stream));
+}
+
+TEST_F(SceneLibraryTest, RenameCutsTo17BytesAndHandsThemToTheProcessor) {
+    ASSERT_TRUE(scenes.storeScene(0));
+    RecordingSceneDevice device;
+    scenes.setDeviceCommands(&device);
+    ASSERT_TRUE(scenes.renameScene(0, "abcdefghijklmnopqrstuvwxyz0123"));
+    EXPECT_EQ("abcdefghijklmnopq", sceneName(0));
+    ASSERT_EQ(1u, device.names.size());
+    EXPECT_EQ("abcdefghijklmnopq", device.names[0]);
+}
+
+TEST_F(SceneLibraryTest, DeletingTheRecentSceneClearsTheRecentNumber) {
+    ASSERT_TRUE(scenes.storeScene(1));
+    ASSERT_TRUE(scenes.storeScene(2));
+    ASSERT_EQ(2, api.getValue(kRecentScene, 0, 0));
+    EXPECT_TRUE(scenes.deleteScene(1));
+    EXPECT_EQ(2, api.getValue(kRecentScene, 0, 0));
+    EXPECT_TRUE(scenes.deleteScene(2));
+    EXPECT_EQ(-1, api.getValue(kRecentScene, 0, 0));
+}
+
+TEST_F(SceneLibraryTest, SwappedPositionsShowEachOthersScenes) {
+    ASSERT_TRUE(scenes.storeScene(0));
+    ASSERT_TRUE(scenes.storeScene(1));
+    ASSERT_TRUE(scenes.renameScene(0, "first"));
+    ASSERT_TRUE(scenes.renameScene(1, "second"));
+    sceneObserver.calls = 0;
+    ASSERT_TRUE(api.setValue(kSceneIndex, 0, 0, 1));
+    EXPECT_EQ("second", sceneName(0));
+    EXPECT_EQ("first", sceneName(1));
+    EXPECT_GE(sceneObserver.calls, 1);
+}
+
+TEST_F(SceneLibraryTest, ObserversRegisteredTwiceHearTwiceAndLeaveOneAtATime) {
+    CountingSceneObserver twice;
+    EXPECT_FALSE(scenes.addSceneListObserver(nullptr));
+    scenes.addSceneListObserver(&twice);
+    scenes.addSceneListObserver(&twice);
+    scenes.storeScene(0);
+    EXPECT_EQ(2, twice.calls);
+    EXPECT_TRUE(scenes.removeSceneListObserver(&twice));
+    scenes.storeScene(0);
+    EXPECT_EQ(3, twice.calls);
+    EXPECT_TRUE(scenes.removeSceneListObserver(&twice));
+    EXPECT_FALSE(scenes.removeSceneListObserver(&twice));
+}
+
+// The snapshot page registers once and keeps hearing the current list, whichever
+// scene is current; a stored scene never carries registrations of its own.
+TEST_F(SceneLibraryTest, SnapshotObserversFollowTheCurrentSceneAcrossRecalls) {
+    auto late = std::unique_ptr<CountingSnapshotObserver>(new CountingSnapshotObserver);
+    CountingSnapshotObserver leaving;
+    scenes.snapshotManager()->addSnapshotListObserver(&leaving);
+    ASSERT_TRUE(scenes.storeScene(0));
+    // Registered after the store: must not be lost by recalling scene 0.
+    scenes.snapshotManager()->addSnapshotListObserver(late.get());
+    // Removed after the store: must not come back with scene 0.
+    scenes.snapshotManager()->removeSnapshotListObserver(&leaving);
+    ASSERT_TRUE(scenes.recallScene(0));
+    snapshotObserver.calls = late->calls = leaving.calls = 0;
+
+    EXPECT_TRUE(scenes.snapshotManager()->storeSnapshot(0));
+    EXPECT_EQ(1, snapshotObserver.calls);
+    EXPECT_EQ(1, late->calls);
+    EXPECT_EQ(0, leaving.calls);
+
+    // A destroyed observer that removed itself is never called again.
+    scenes.snapshotManager()->removeSnapshotListObserver(late.get());
+    late.reset();
+    ASSERT_TRUE(scenes.storeScene(1));
+    ASSERT_TRUE(scenes.recallScene(1));
+    EXPECT_TRUE(scenes.snapshotManager()->storeSnapshot(1));
+
+    // A project load replaces the current scene too.
+    RDQ4Stream stream;
+    ASSERT_TRUE(ProjectSerializer(api).writeProject(stream));
+    snapshotObserver.calls = 0;
+    ASSERT_TRUE(ProjectSerializer(api).readProject(stream));
+    EXPECT_EQ(1, snapshotObserver.calls);
+    EXPECT_TRUE(scenes.snapshotManager()->storeSnapshot(2));
+    EXPECT_EQ(2, snapshotObserver.calls);
+}
+
+TEST_F(SceneLibraryTest, OnlineStoreAndRecallAreCommands) {
+    RecordingSceneDevice device;
+    scenes.setDeviceCommands(&device);
+    EXPECT_TRUE(scenes.storeScene(4));
+    EXPECT_EQ("<none>", sceneName(4));  // the library follows the processor's report
+    EXPECT_EQ(0, sceneObserver.calls);
+    const int before = api.getValue(kFader, 0, 0);
+    device.accept = false;
+    EXPECT_FALSE(scenes.recallScene(4));
+    EXPECT_EQ(before, api.getValue(kFader, 0, 0));
+    ASSERT_EQ((std::vector<std::string>{"updateScene 4", "recallScene 4"}), device.calls);
+
+    // The processor's report drives the library.
+    EXPECT_TRUE(scenes.createScene(4, 2));
+    EXPECT_FALSE(scenes.createScene(5, 6));
+    int code = -1;
+    std::string name;
+    ASSERT_TRUE(scenes.getSceneInfo(4, &name, &code, nullptr));
+    EXPECT_EQ("Scene 5", name);
+    EXPECT_EQ(2, code);
+    scenes.setDeviceCommands(nullptr);
+    EXPECT_FALSE(scenes.recallScene(4));  // a scene without data cannot be recalled
+}
+
+}  // namespace
