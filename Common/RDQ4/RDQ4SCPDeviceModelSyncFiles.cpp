@@ -2,9 +2,6 @@
 // fresh stream: the byte layout is the serializer's.
 #include "RDQ4/RDQ4SCPDeviceModel.h"
 
-#include "RDQ4/RDQ4ProtocolText.h"
-
-#if __has_include("RDQ4/ProjectSerializer.h")
 #include "RDQ4/ItemPathTable.h"
 #include "RDQ4/ProjectSerializer.h"
 #include "RDQ4/RDQ4Stream.h"
@@ -77,18 +74,3 @@ bool RDQ4SCPDeviceModel::readSyncFile(const std::string& name, const std::vector
     }
     return false;
 }
-
-#else
-
-// Without the project serializer there is nothing to move.
-bool RDQ4SCPDeviceModel::writeSyncFile(const std::string&, std::vector<char>&)
-{
-    return false;
-}
-
-bool RDQ4SCPDeviceModel::readSyncFile(const std::string&, const std::vector<char>&)
-{
-    return false;
-}
-
-#endif

@@ -3,6 +3,8 @@
 // and the processor's client (127.0.0.2). Time-outs through the fake clock.
 #include "SyncFakes.h"
 
+#include "RDQ4/ProjectSerializer.h"
+#include "RDQ4/RDQ4MemAPI.h"
 #include "SimProcessor/SimSync.h"
 
 #include <gtest/gtest.h>
@@ -394,4 +396,42 @@ TEST_F(SyncEndToEnd, AProcessorSideChangeIsFetchedAfterTheRunningSynchronisation
     EXPECT_EQ(transfers, (std::vector<std::string>{"event RDQ4:TransSyncData RDQ2Ed ALL",
                                                    "event RDQ4:TransSyncData RDQ2Ed scene_3",
                                                    "event RDQ4:TransSyncData RDQ2Ed snapshot_2"}));
+}
+
+// The real files: the memory of the parameter API through the project
+// serializer, to the processor and back.
+TEST_F(SyncEndToEnd, TheProjectSerializersFilesRoundTripThroughTheProcessor)
+{
+    RDQ4MemAPI api;
+    ProjectSerializer serializer(api);
+    constexpr int kTrim = 87;
+    const int original = api.getValue(kTrim, 2, 0) == 10 ? 20 : 10;
+    ASSERT_TRUE(api.setValueLocal(kTrim, 2, 0, original));
+
+    RDQ4SCPDeviceModel* real = new RDQ4SCPDeviceModel(link.get()); // replaces the test model
+    recorder.reset(new SyncRecorder(real));
+    real->synchronizeObserver = recorder.get();
+    real->projectSerializer = &serializer;
+    real->setTransferAddresses(tftp::ipv4Address(0x7f000001), tftp::ipv4Address(0x7f000002));
+
+    real->syncEditorToDevice(1, "");
+    ASSERT_TRUE(runToEnd());
+    ASSERT_EQ(recorder->count("complete"), 1) << recorder->error() << " " << ::testing::PrintToString(received());
+    for (const std::string& name : SimSync::namesOf("ALL"))
+        EXPECT_FALSE(sync->file(name)->empty()) << name;
+
+    // Changed in the editor, then the processor's data comes back.
+    ASSERT_TRUE(api.setValueLocal(kTrim, 2, 0, original + 1));
+    ASSERT_TRUE(sync->notifyTransferred("ALL"));
+    ASSERT_TRUE(link->runUntil([&] { return recorder->count("complete") == 2 || recorder->count("error"); }));
+    EXPECT_EQ(recorder->count("complete"), 2);
+    EXPECT_EQ(api.getValue(kTrim, 2, 0), original);
+
+    // A file the reader refuses: a data error, the edit scene left as it was.
+    ASSERT_TRUE(api.setValueLocal(kTrim, 2, 0, original + 1));
+    sync->setFile("scene_current", {1, 2, 3});
+    ASSERT_TRUE(sync->notifyTransferred("scene_current"));
+    ASSERT_TRUE(link->runUntil([&] { return recorder->count("error") == 1; }));
+    EXPECT_EQ(recorder->error(), 2);
+    EXPECT_EQ(api.getValue(kTrim, 2, 0), original + 1);
 }
