@@ -31,6 +31,13 @@ public:
     }
 };
 
+// Records the reported cells (the shared recording observer expects its own test model).
+class ReportedCells : public ISCPDeviceModelObserver {
+public:
+    void updateDeviceValue(SCPDeviceModel*, int item, int x, int y) override { calls.emplace_back(item, x, y); }
+    std::vector<std::tuple<int, int, int>> calls;
+};
+
 std::string path(int item)
 {
     for (const PathTable* t : {&ItemPathTable, &FunctionItemTable, &EffectOrderTable, &LibraryIndexTable, &ColourTable,
@@ -59,7 +66,7 @@ protected:
     FakeClock clock;
     FakeLink link;
     QueueModel* model = nullptr;
-    RecordingValueObserver values;
+    ReportedCells values;
 };
 
 using Lines = std::vector<std::string>;
