@@ -5,6 +5,7 @@
 #include "EditorResources.h"
 
 #include "Placeholders/SelectDeviceDialog.h"
+#include "RDQ4/RDQ4MemAPI.h"
 #include "Views/InformationView.h"
 #include "Views/MainView.h"
 #include "Views/MeterSection.h"
@@ -142,6 +143,13 @@ EditorWindow::EditorWindow(IMemAPI* memAPI, SCPDeviceManager* deviceManager)
         m_memAPI->addObserver(this, kSceneRecentItem, 0, 0);
         m_memAPI->addObserver(this, kSystemAlarmItem, 0, 0);
     }
+    if (auto* api = dynamic_cast<RDQ4MemAPI*>(m_memAPI)) {
+        m_sceneManager = api->getSceneManager();
+        if (m_sceneManager != nullptr)
+            m_sceneManager->addSceneListObserver(this);
+        m_ownProjectFiles.reset(new SerializerProjectFileAccess(*api));
+        m_projectFiles = m_ownProjectFiles.get();
+    }
 }
 
 EditorWindow::~EditorWindow()
@@ -150,6 +158,8 @@ EditorWindow::~EditorWindow()
         m_memAPI->removeObserver(this, kSystemAlarmItem, 0, 0);
         m_memAPI->removeObserver(this, kSceneRecentItem, 0, 0);
     }
+    if (m_sceneManager != nullptr)
+        m_sceneManager->removeSceneListObserver(this);
     storeSetting(QStringLiteral("WindowPositionX"), pos().x());
     storeSetting(QStringLiteral("WindowPositionY"), pos().y());
     storeSetting(QStringLiteral("InterfaceAddress"), m_pSelectDeviceDialog->interfaceAddress());
@@ -185,7 +195,6 @@ void EditorWindow::applyPalette()
     fill(m_ui->m_pEmergencyModeLabel, kEmergencyColor);
     fill(m_ui->m_pTitleBarMask, kMaskColor);
     fill(m_ui->m_pViewMask, kMaskColor);
-    m_ui->m_pFileLabel->setTextRightMargin(17);
 
     QPalette message = m_ui->m_pMessageLabel->palette();
     message.setColor(QPalette::WindowText, Qt::white);

@@ -20,10 +20,10 @@
 
 #include <memory>
 
-#include "Placeholders/ISceneListObserver.h"
-#include "Placeholders/RDQ4StatusObservers.h"
 #include "ProjectFileAccess.h"
 #include "RDQ4/IMemAPI.h"
+#include "RDQ4/RDQ4DeviceObservers.h"
+#include "RDQ4/SceneManager.h"
 
 class QAction;
 class QTimer;
@@ -112,6 +112,13 @@ public:
     // by blanks; the empty text for an empty password.
     static QString passwordHash(const QString& password);
     void selectStrip(int channel);
+    // The processor passcode sent when connecting ("    " when none is stored)
+    // and the MAC address of the last connected processor ("01:23:..:AB").
+    // Both stay in the private store; the passcode is never logged or shown.
+    QString passcode();
+    bool setPasscode(const QString& passcode);
+    QString deviceAddress();
+    void setDeviceAddress(const QString& address);
     // Where a stored window position goes on a screen of geometry `screen`: the
     // whole title bar stays reachable even on a screen smaller than the window.
     static QPoint clampWindowPosition(const QPoint& position, const QSize& window, const QRect& screen);
@@ -125,11 +132,10 @@ public:
     // True when the caller may go on (nothing to save, saved, or not wanted).
     bool maybeSave();
     void resetAfterLoad(int scene);
-    // The reader and writer of project files (not owned). Until one is given,
-    // every open reports "Invalid file." and every save fails.
+    // The reader and writer of project files (not owned; null: the window's
+    // own, which is the project serializer when the API is an RDQ4MemAPI, and
+    // otherwise one that fails every open and save).
     void setProjectFileAccess(IProjectFileAccess* access);
-    // Why the last open failed (the message shown), empty after a success.
-    QString lastFileError() const { return m_lastFileError; }
 
     // ---- scene display -----------------------------------------------------------
     void updateSceneName(int sceneIndex);
@@ -296,6 +302,7 @@ private:
     int m_knobOperationType = 1;
 
     UnavailableProjectFileAccess m_unavailableProjectFiles;
+    std::unique_ptr<IProjectFileAccess> m_ownProjectFiles;
     IProjectFileAccess* m_projectFiles = &m_unavailableProjectFiles;
-    QString m_lastFileError;
+    SceneManager* m_sceneManager = nullptr;
 };

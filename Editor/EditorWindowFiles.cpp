@@ -36,12 +36,16 @@ QString fileFilter()
 
 void EditorWindow::setProjectFileAccess(IProjectFileAccess* access)
 {
-    m_projectFiles = access != nullptr ? access : &m_unavailableProjectFiles;
+    if (access != nullptr)
+        m_projectFiles = access;
+    else if (m_ownProjectFiles)
+        m_projectFiles = m_ownProjectFiles.get();
+    else
+        m_projectFiles = &m_unavailableProjectFiles;
 }
 
 void EditorWindow::showFileError(const QString& text)
 {
-    m_lastFileError = text;
     QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok);
 }
 
@@ -53,7 +57,6 @@ void EditorWindow::setFilePathTips(const QString& path)
 
 bool EditorWindow::loadFile(const QString& path)
 {
-    m_lastFileError.clear();
     // Only a regular file is read: opened without blocking (a FIFO would wait
     // for a writer) and checked on the open descriptor, so nothing can swap it
     // between the check and the read.

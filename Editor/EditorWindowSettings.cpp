@@ -172,6 +172,26 @@ void EditorWindow::selectStrip(int channel)
     m_pMainView->selectStrip(channel);
 }
 
+QString EditorWindow::passcode()
+{
+    return m_settings->value(QStringLiteral("Passcode"), QStringLiteral("    ")).toString();
+}
+
+bool EditorWindow::setPasscode(const QString& passcode)
+{
+    return storeSetting(QStringLiteral("Passcode"), passcode);
+}
+
+QString EditorWindow::deviceAddress()
+{
+    return m_settings->value(QStringLiteral("DeviceAddress")).toString();
+}
+
+void EditorWindow::setDeviceAddress(const QString& address)
+{
+    storeSetting(QStringLiteral("DeviceAddress"), address);
+}
+
 QPoint EditorWindow::clampWindowPosition(const QPoint& position, const QSize& window, const QRect& screen)
 {
     // Right and bottom first, then left and top, so a window larger than the

@@ -15,10 +15,24 @@ public:
     virtual bool writeProject(QByteArray* bytes) = 0;
 };
 
-// Used until the project reader and writer exist: every read and write fails,
-// so nothing is ever half loaded and no file is overwritten.
+// Without a project serializer (a window on another IMemAPI): every read and
+// write fails, so nothing is ever half loaded and no file is overwritten.
 class UnavailableProjectFileAccess : public IProjectFileAccess {
 public:
     bool readProject(const QByteArray&) override { return false; }
     bool writeProject(QByteArray*) override { return false; }
+};
+
+class RDQ4MemAPI;
+
+// The project serializer bound to the parameter API, over an RDQ4Stream.
+class SerializerProjectFileAccess : public IProjectFileAccess {
+public:
+    explicit SerializerProjectFileAccess(RDQ4MemAPI& api);
+    ~SerializerProjectFileAccess() override;
+    bool readProject(const QByteArray& bytes) override;
+    bool writeProject(QByteArray* bytes) override;
+
+private:
+    RDQ4MemAPI& m_api;
 };

@@ -51,6 +51,9 @@ struct SmdContext {
     SmdMaskRule maskRules[1];
     SmdRuleEntry itemRules[SMD_RULE_TABLE_SIZE + 1];
     uint32_t changeWordStart[SMD_ITEM_COUNT];
+    // Instances of each item by the group table above, counted once at creation:
+    // the change scan walks every item of a category and must not search the groups each time.
+    uint16_t instanceCount[SMD_ITEM_COUNT];
     uint32_t changeWords[SMD_CHANGE_WORD_COUNT];
     uint8_t* image;
     // Sample-rate change in progress: the re-layouts use pendingRate while it is set.

@@ -19,6 +19,7 @@ SmdContext* createContext(uint8_t* image)
     for (uint32_t i = 0; i < SMD_ITEM_COUNT; ++i) {
         c->changeWordStart[i] = next;
         next += smd_instanceCount(smd_itemTable[i]);
+        c->instanceCount[i] = uint16_t(smd_ctxInstanceCount(*c, smd_itemTable[i]));
     }
     std::memset(c->changeWords, 0, sizeof(c->changeWords));
     c->image = image;
@@ -85,6 +86,26 @@ int32_t SmdMemory::testAndClearDirty(uint16_t clientKey, uint32_t x, const SmdIt
         return 0;
     word &= ~bit;
     return 1;
+}
+
+int32_t SmdMemory::takeNextDirty(uint16_t clientKey, uint32_t fromX, const SmdItemDesc* desc, uint32_t* x)
+{
+    std::lock_guard<std::recursive_mutex> guard(accessor_->context->notifier.lock);
+    SmdContext& c = *accessor_->context;
+    if (!desc || !x || desc->id >= SMD_ITEM_COUNT || clientKey >= 32)
+        return 0;
+    // By the item number, so a descriptor copy with another group cannot reach the next item's words.
+    const uint32_t count = c.instanceCount[desc->id];
+    uint32_t* words = c.changeWords + c.changeWordStart[desc->id];
+    const uint32_t bit = 1u << clientKey;
+    for (uint32_t i = fromX; i < count; ++i) {
+        if (words[i] & bit) {
+            words[i] &= ~bit;
+            *x = i;
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int32_t SmdMemory::query(int32_t code, uint32_t y, int32_t* value, const SmdItemDesc* desc, uint32_t x)

@@ -16,8 +16,9 @@
 //     an applied import); read lastRuleStatus() to learn of it.
 //   - Set a change hook with setChangeHook(fn, context); it runs on the writing
 //     thread under the engine lock after every effective write, once per notified
-//     client. Find the changes with testAndClearDirty(1, x, desc) and
-//     takeChangeFlags(1, &categories).
+//     client. Find the changes with takeChangeFlags(1, &categories) and, per
+//     item of those categories, takeNextDirty(1, from, desc, &x) (or
+//     testAndClearDirty(1, x, desc) for one instance).
 //   - Data sets move as chunk pairs (SmdChunk.h): exportChunk with an item list
 //     such as smd_setupItems(), importChunk with the set name ("setup"). A
 //     malformed pair is refused whole and leaves the image untouched.
@@ -86,6 +87,12 @@ public:
     int32_t takeChangeFlags(uint16_t clientKey, uint32_t* categories);
     // 1 when the client's change bit of (item, x) was set (and clears it), else 0.
     int32_t testAndClearDirty(uint16_t clientKey, uint32_t x, const SmdItemDesc* desc);
+    // The first instance at or after fromX whose change bit the client has: 1 with
+    // its number in *x and the bit cleared, 0 when there is none (*x untouched).
+    // One lock and one group lookup for the whole search, so a scan that walks an
+    // item with takeNextDirty(k, found + 1, ...) costs a call per changed instance
+    // instead of one per instance.
+    int32_t takeNextDirty(uint16_t clientKey, uint32_t fromX, const SmdItemDesc* desc, uint32_t* x);
     int32_t query(int32_t code, uint32_t y, int32_t* value, const SmdItemDesc* desc, uint32_t x);
     int32_t lock();
     int32_t unlock();

@@ -19,7 +19,7 @@
 //
 // Runs on the caller's thread (project files on the GUI thread, synchronisation
 // files on the link's idle task); the engine lock is held for the memory and
-// library work, and list observers are told after it was released.
+// library work, and list observers are told after the whole load.
 #pragma once
 
 #include "RDQ4/SceneItemSets.h"

@@ -83,12 +83,12 @@ bool RDQ4MemAPI::processChanges() {
         const SmdItemDesc* desc = &smd_itemTable[item];
         if ((desc->categoryMask & categories) == 0)
             continue;
-        uint16_t count = 1;
-        engine_->groupCount(desc, &count);
         bool renotified = false;
-        for (uint32_t x = 0; x < count; ++x) {
-            if (engine_->testAndClearDirty(1, x, desc) != 1)
-                continue;
+        // The next changed instance is looked for only after the previous one was
+        // notified: a write made by an observer is then found as it would be by
+        // testing every instance in turn.
+        uint32_t x = 0;
+        for (uint32_t from = 0; engine_->takeNextDirty(1, from, desc, &x) == 1; from = x + 1) {
             const int i = static_cast<int>(item);
             if (rdq4present::isSavedItem(i))
                 modified_.store(true);

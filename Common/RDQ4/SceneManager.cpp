@@ -25,6 +25,45 @@ void writeEmptySection(RDQ4Stream& stream) {
     stream.writeCrc(p);
 }
 
+// The current snapshot list as the processor model uses it; holds the engine
+// lock through the wrapper for as long as it lives.
+class DeviceSnapshotList : public IDeviceModelSnapshotList {
+public:
+    explicit DeviceSnapshotList(std::unique_ptr<ISnapshotManager> list) : list_(std::move(list)) {}
+    int snapshotCount() override { return list_->snapshotCount(); }
+    bool getSnapshotInfo(int n, std::string* name, bool* lock) override { return list_->getSnapshotInfo(n, name, lock); }
+    bool renameSnapshot(int n, const std::string& name) override { return list_->renameSnapshot(n, name); }
+    bool isSnapshotLocked(int n) override { return list_->isSnapshotLocked(n); }
+    bool setSnapshotLock(int n, bool lock) override { return list_->setSnapshotLock(n, lock); }
+    bool clearSnapshots() override { return list_->clearSnapshots(); }
+
+private:
+    std::unique_ptr<ISnapshotManager> list_;
+};
+
+class DeviceSceneLibrary : public IDeviceModelSceneLibrary {
+public:
+    explicit DeviceSceneLibrary(SceneManager& scenes) : scenes_(scenes) {}
+    bool createScene(int n, int code) override { return scenes_.createScene(n, code); }
+    bool setSceneFs(int n, int code) override { return scenes_.setSceneFs(n, code); }
+    bool deleteScene(int n) override { return scenes_.deleteScene(n); }
+    bool getSceneInfo(int n, std::string* name, int* code, bool* lock) override {
+        return scenes_.getSceneInfo(n, name, code, lock);
+    }
+    bool renameScene(int n, const std::string& name) override { return scenes_.renameScene(n, name); }
+    bool isSceneLocked(int n) override { return scenes_.isSceneLocked(n); }
+    bool setSceneLock(int n, bool lock) override { return scenes_.setSceneLock(n, lock); }
+    std::unique_ptr<IDeviceModelSnapshotList> snapshotManager() override {
+        std::unique_ptr<ISnapshotManager> list = scenes_.snapshotManager();
+        if (!list)
+            return nullptr;
+        return std::unique_ptr<IDeviceModelSnapshotList>(new DeviceSnapshotList(std::move(list)));
+    }
+
+private:
+    SceneManager& scenes_;
+};
+
 }  // namespace
 
 // ---- Scene ------------------------------------------------------------------------
@@ -183,7 +222,7 @@ bool Scene::readSyncSnapshot(int n, RDQ4Stream& stream, RDQ4MemAPI& api) {
 
 // ---- SceneManager -----------------------------------------------------------------
 
-SceneManager::SceneManager(RDQ4MemAPI& api) : api_(api) {
+SceneManager::SceneManager(RDQ4MemAPI& api) : api_(api), deviceView_(new DeviceSceneLibrary(*this)) {
     setEditScene(std::unique_ptr<Scene>(new Scene(api)));
     SmdMemory& engine = *api.engine();
     uint32_t size = 0;
@@ -231,10 +270,8 @@ Scene* SceneManager::findScene(int position) {
 }
 
 void SceneManager::notifyListObservers() {
-    const std::vector<ISceneListObserver*> calls = listObservers_;
-    for (ISceneListObserver* observer : calls)
-        if (std::find(listObservers_.begin(), listObservers_.end(), observer) != listObservers_.end())
-            observer->onUpdateList();
+    SmdScopedLock lock(engine());
+    listObservers_.notify();
 }
 
 void SceneManager::notifySnapshotListObservers() {
@@ -417,6 +454,21 @@ bool SceneManager::createScene(int position, int sampleRateCode) {
     return true;
 }
 
+bool SceneManager::setSceneFs(int position, int sampleRateCode) {
+    if (sampleRateCode < 0 || sampleRateCode > Scene::kMaxSampleRateCode)
+        return false;
+    {
+        SmdScopedLock lock(engine());
+        Scene* existing = findScene(position);
+        if (!existing)
+            return false;
+        existing->setSampleRateCode(sampleRateCode);
+    }
+    api_.setModified();
+    notifyListObservers();
+    return true;
+}
+
 bool SceneManager::getSceneInfo(int position, std::string* name, int* sampleRateCode, bool* locked) {
     SmdScopedLock lock(engine());
     Scene* existing = findScene(position);
@@ -445,18 +497,11 @@ bool SceneManager::setRecentSnapshot(int position) {
 }
 
 bool SceneManager::addSceneListObserver(ISceneListObserver* observer) {
-    if (!observer)
-        return false;
-    listObservers_.push_back(observer);
-    return true;
+    return listObservers_.add(observer);
 }
 
 bool SceneManager::removeSceneListObserver(ISceneListObserver* observer) {
-    auto it = std::find(listObservers_.begin(), listObservers_.end(), observer);
-    if (it == listObservers_.end())
-        return false;
-    listObservers_.erase(it);
-    return true;
+    return listObservers_.remove(observer);
 }
 
 void SceneManager::discardCopiedScene() {

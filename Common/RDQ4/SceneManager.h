@@ -12,12 +12,16 @@
 // setSceneLock; paste, delete, rename and lock are passed on.
 //
 // Threads: library, clipboard and edit scene are guarded by the engine lock
-// (re-entrant); list observers are called after the lock was released, on the
-// calling thread, and are added and removed on the GUI thread only. List
+// (re-entrant); list observers are told once the operation's work is done, on
+// the calling thread, with the engine lock taken again for the call (keep
+// onUpdateList short: post to the GUI thread and read back there). Observers
+// may be added and removed on any thread; once a removal returned, the
+// observer is not called again. List
 // observers are registered with the library, not with a scene: the snapshot
 // list observers always hear the current scene's list, whichever scene that is.
 #pragma once
 
+#include "RDQ4/IDeviceModelSceneLibrary.h"
 #include "RDQ4/IMemAPISceneLibrary.h"
 #include "RDQ4/ISceneDeviceCommands.h"
 #include "RDQ4/SnapshotManager.h"
@@ -84,6 +88,7 @@ public:
     bool isLocked() const { return locked_; }
     void setLocked(bool locked) { locked_ = locked; }
     int sampleRateCode() const { return sampleRateCode_; }
+    void setSampleRateCode(int code) { sampleRateCode_ = code; }
     bool hasData() const { return !data_.empty(); }
     const std::vector<uint8_t>& data() const { return data_; }
     SnapshotManager& snapshots() { return *snapshots_; }
@@ -165,6 +170,12 @@ public:
     void notifyListObservers();
     void notifySnapshotListObservers();
 
+    // The sample-rate code the processor reports for the scene at the position;
+    // the scene keeps its data. False without a scene there or for a code outside 0-5.
+    bool setSceneFs(int position, int sampleRateCode);
+    // The library as the processor model sees it (owned by the library).
+    IDeviceModelSceneLibrary* deviceLibrary() { return deviceView_.get(); }
+
     // Attaches (null: detaches) the processor the library mirrors. Not owned.
     void setDeviceCommands(ISceneDeviceCommands* commands) { commands_.store(commands); }
     ISceneDeviceCommands* deviceCommands() const { return commands_.load(); }
@@ -195,9 +206,10 @@ private:
     std::unique_ptr<Scene> editScene_;
     std::unique_ptr<Scene> copiedScene_;
     std::map<int, std::unique_ptr<Scene>> scenes_;
-    std::vector<ISceneListObserver*> listObservers_;
+    ListObservers<ISceneListObserver> listObservers_;
     // Registrations of the current scene's snapshot list.
     SnapshotObserverList snapshotObservers_;
     std::vector<uint8_t> defaultData_;
     std::atomic<ISceneDeviceCommands*> commands_{nullptr};
+    std::unique_ptr<IDeviceModelSceneLibrary> deviceView_;
 };

@@ -150,11 +150,8 @@ Snapshot* SnapshotManager::findSnapshot(int position) {
 }
 
 void SnapshotManager::notifyListObservers() {
-    // An observer may remove itself or another one while it is being told.
-    const SnapshotObserverList calls = *observers_;
-    for (ISnapshotListObserver* observer : calls)
-        if (std::find(observers_->begin(), observers_->end(), observer) != observers_->end())
-            observer->onUpdateList();
+    SmdScopedLock lock(engine());
+    observers_.load()->notify();
 }
 
 void SnapshotManager::discardCopiedSnapshot() {
@@ -335,18 +332,11 @@ bool SnapshotManager::getSnapshotInfo(int position, std::string* name, bool* loc
 }
 
 bool SnapshotManager::addSnapshotListObserver(ISnapshotListObserver* observer) {
-    if (!observer)
-        return false;
-    observers_->push_back(observer);
-    return true;
+    return observers_.load()->add(observer);
 }
 
 bool SnapshotManager::removeSnapshotListObserver(ISnapshotListObserver* observer) {
-    auto it = std::find(observers_->begin(), observers_->end(), observer);
-    if (it == observers_->end())
-        return false;
-    observers_->erase(it);
-    return true;
+    return observers_.load()->remove(observer);
 }
 
 bool SnapshotManager::matchesSnapshot(int position) {

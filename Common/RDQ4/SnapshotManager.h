@@ -6,14 +6,17 @@
 // snapshot. Item 175 holds the position of the recent snapshot (-1 for none).
 //
 // Threads: the stored snapshots, the clipboard and their data are guarded by
-// the engine lock; list observers are called after it was released, on the
-// calling thread. Observers are added and removed on the GUI thread only.
+// the engine lock; list observers are told once the operation's work is done,
+// on the calling thread, under the engine lock (see ListObservers).
 #pragma once
 
 #include "ParameterMemory/SmdMemory.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,9 +38,62 @@ public:
     virtual void onUpdateList() = 0;
 };
 
-// The registrations of snapshot-list observers. The scene library keeps one for
-// the current scene's list; a list not bound to it keeps its own.
-using SnapshotObserverList = std::vector<ISnapshotListObserver*>;
+// Registrations of list observers, in order, duplicates allowed. Observers are
+// added and removed on the GUI thread while the processor's idle task may be
+// notifying. A walk holds the (recursive) guard while it calls observers, so
+// once remove() returns that observer is neither being called nor called again
+// and may be destroyed. An observer may add or remove registrations from inside
+// its own call; the walk visits the ones that existed when it began and skips
+// those removed meanwhile. Callers that notify take the engine lock first, the
+// same order as every other path into the guard.
+template <typename Observer>
+class ListObservers {
+public:
+    bool add(Observer* observer) {
+        if (!observer)
+            return false;
+        std::lock_guard<std::recursive_mutex> guard(mutex_);
+        list_.push_back(observer);
+        return true;
+    }
+    bool remove(Observer* observer) {
+        if (!observer)
+            return false;
+        std::lock_guard<std::recursive_mutex> guard(mutex_);
+        auto it = std::find(list_.begin(), list_.end(), observer);
+        if (it == list_.end())
+            return false;
+        if (walkDepth_ > 0) {
+            *it = nullptr;  // a walk on this thread indexes the list
+            hasHoles_ = true;
+        } else {
+            list_.erase(it);
+        }
+        return true;
+    }
+    void notify() {
+        std::lock_guard<std::recursive_mutex> guard(mutex_);
+        const std::size_t n = list_.size();
+        ++walkDepth_;
+        for (std::size_t i = 0; i < n && i < list_.size(); ++i)
+            if (Observer* observer = list_[i])
+                observer->onUpdateList();
+        if (--walkDepth_ == 0 && hasHoles_) {
+            list_.erase(std::remove(list_.begin(), list_.end(), nullptr), list_.end());
+            hasHoles_ = false;
+        }
+    }
+
+private:
+    std::recursive_mutex mutex_;
+    std::vector<Observer*> list_;
+    int walkDepth_ = 0;
+    bool hasHoles_ = false;
+};
+
+// The scene library keeps one for the current scene's snapshot list; a list not
+// bound to it keeps its own.
+using SnapshotObserverList = ListObservers<ISnapshotListObserver>;
 
 class ISnapshotManager : public ISceneEdit {
 public:
@@ -176,7 +232,7 @@ private:
     std::unique_ptr<Snapshot> copiedSnapshot_;
     std::map<int, std::unique_ptr<Snapshot>> snapshots_;
     SnapshotObserverList ownObservers_;
-    SnapshotObserverList* observers_;
+    std::atomic<SnapshotObserverList*> observers_;
 };
 
 // The snapshot list of the current scene as handed out by the scene library:

@@ -2,6 +2,7 @@
 // (its text) and closed with the answer given, so modal boxes never block.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>

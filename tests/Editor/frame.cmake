@@ -23,3 +23,6 @@ rdq4_qtest(tst_EditorProcesses Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorProcesses.cpp LIBS Qt5::Network)
 target_compile_definitions(tst_EditorProcesses PRIVATE RDQ4_EDITOR_EXE="$<TARGET_FILE:RDQ4Editor>")
 add_dependencies(tst_EditorProcesses RDQ4Editor)
+rdq4_qtest(tst_EditorProjectFiles Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorProjectFiles.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
+  LIBS ${frame_libs})

@@ -51,6 +51,8 @@ private slots:
         QVERIFY(window.checkAdvancedUserPassword(QString()));
         QVERIFY(!window.checkAdministratorPassword(QStringLiteral("x")));
         QCOMPARE(window.userType(), 0);
+        QCOMPARE(window.passcode(), QStringLiteral("    "));
+        QCOMPARE(window.deviceAddress(), QString());
         // Private from the start, before anything was written.
         QCOMPARE(fileMode(m_env.settingsFile()), 0600);
     }
@@ -69,6 +71,8 @@ private slots:
             QVERIFY(window.setAdministratorPassword(QStringLiteral("Admin1")));
             QVERIFY(window.setAdvancedUserPassword(QStringLiteral("Adv2")));
             window.setUserType(1);
+            QVERIFY(window.setPasscode(QStringLiteral("1234")));
+            window.setDeviceAddress(QStringLiteral("00:1A:2B:3C:4D:5E"));
             window.move(12, 34);
         }
         // The keys as other tools see them.
@@ -101,6 +105,8 @@ private slots:
         QVERIFY(!again.checkAdministratorPassword(QString()));
         QVERIFY(again.checkAdvancedUserPassword(QStringLiteral("Adv2")));
         QCOMPARE(again.userType(), 1);
+        QCOMPARE(again.passcode(), QStringLiteral("1234"));
+        QCOMPARE(again.deviceAddress(), QStringLiteral("00:1A:2B:3C:4D:5E"));
 
         // An empty password removes it.
         QVERIFY(again.setAdministratorPassword(QString()));

@@ -2,7 +2,9 @@
 #include "EngineFixture.h"
 
 #include <atomic>
+#include <utility>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -58,8 +60,79 @@ TEST(ChangeTracking, UnknownClientAndInstance)
     EXPECT_EQ(e.memory->testAndClearDirty(1, 8, smd_item(SMD_ChProcInTrim)), 0);
     EXPECT_EQ(e.memory->testAndClearDirty(40, 0, smd_item(SMD_ChProcInTrim)), 0);
     EXPECT_EQ(e.memory->testAndClearDirty(1, 0, nullptr), 0);
+    uint32_t x = 99;
+    EXPECT_EQ(e.memory->takeNextDirty(40, 0, smd_item(SMD_ChProcInTrim), &x), 0);
+    EXPECT_EQ(e.memory->takeNextDirty(1, 0, nullptr, &x), 0);
+    EXPECT_EQ(e.memory->takeNextDirty(1, 0, smd_item(SMD_ChProcInTrim), nullptr), 0);
+    EXPECT_EQ(x, 99u);
+    EXPECT_EQ(e.memory->takeNextDirty(1, 0, smd_item(SMD_ChProcInTrim), &x), 1) << "still there";
+    EXPECT_EQ(x, 0u);
+
+    // A descriptor copy naming a larger group stays within its item's change words.
+    const uint32_t next = SMD_ChProcInTrim + 1;
+    e.set(next, 0, 0, smd_itemTable[next].maximum, SMD_NOTIFY_ALL);
+    SmdItemDesc wide = smd_itemTable[SMD_ChProcInTrim];
+    wide.group = 22; // 64 instances
+    EXPECT_EQ(e.memory->takeNextDirty(1, 0, &wide, &x), 0);
+    EXPECT_EQ(e.memory->testAndClearDirty(1, 0, smd_item(next)), 1) << "the next item's change is left alone";
     e.memory->takeChangeFlags(3, &w);
     EXPECT_EQ(w, 0x8u);
+}
+
+struct TakeCase {
+    const char* what;
+    uint32_t notify;
+    std::vector<std::pair<uint32_t, int32_t>> writes; // (x or SMD_ALL_INSTANCES, value); the cells hold 0
+    uint32_t from;
+    std::vector<uint32_t> taken;  // client 1, in order, by takeNextDirty from `from` on
+    std::vector<uint32_t> left1;  // client 1 bits still set afterwards
+    std::vector<uint32_t> client2;
+};
+
+// Walking an item's instances with takeNextDirty takes exactly client 1's changed
+// instances at or after the start, in order, and nobody else's bits.
+TEST(ChangeTracking, TakeNextDirtyTable)
+{
+    const std::vector<uint32_t> all = {0, 1, 2, 3, 4, 5, 6, 7};
+    const TakeCase cases[] = {
+        {"no write", SMD_NOTIFY_ALL, {}, 0, {}, {}, {}},
+        {"unchanged value", SMD_NOTIFY_ALL, {{2, 0}}, 0, {}, {}, {}},
+        {"one instance", SMD_NOTIFY_ALL, {{5, 3}}, 0, {5}, {}, {5}},
+        {"first and last instance", SMD_NOTIFY_ALL, {{7, 3}, {0, 3}}, 0, {0, 7}, {}, {0, 7}},
+        {"all instances", SMD_NOTIFY_ALL, {{SMD_ALL_INSTANCES, 3}}, 0, all, {}, all},
+        {"start after a changed instance", SMD_NOTIFY_ALL, {{1, 3}, {6, 3}}, 2, {6}, {1}, {1, 6}},
+        {"start on the changed instance", SMD_NOTIFY_ALL, {{6, 3}}, 6, {6}, {}, {6}},
+        {"start beyond the instances", SMD_NOTIFY_ALL, {{7, 3}}, 8, {}, {7}, {7}},
+        {"other clients only", SMD_NOTIFY_OTHER_CLIENTS, {{3, 3}}, 0, {}, {}, {3}},
+    };
+    const SmdItemDesc* trim = smd_item(SMD_ChProcInTrim);
+    for (const TakeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEngine e;
+        ASSERT_EQ(smd_instanceCount(*trim), all.size());
+        for (const auto& w : c.writes)
+            ASSERT_GE(e.set(SMD_ChProcInTrim, w.first, 0, w.second, c.notify), 0);
+
+        std::vector<uint32_t> taken;
+        uint32_t x = 99;
+        for (uint32_t from = c.from; e.memory->takeNextDirty(1, from, trim, &x) == 1; from = x + 1)
+            taken.push_back(x);
+        EXPECT_EQ(taken, c.taken);
+        if (c.taken.empty()) {
+            EXPECT_EQ(x, 99u) << "left alone when nothing is found";
+        }
+        EXPECT_EQ(e.memory->takeNextDirty(1, c.from, trim, &x), 0) << "taken once";
+
+        std::vector<uint32_t> left1, client2;
+        for (uint32_t i = 0; i < all.size(); ++i) {
+            if (e.memory->testAndClearDirty(1, i, trim) == 1)
+                left1.push_back(i);
+            if (e.memory->testAndClearDirty(2, i, trim) == 1)
+                client2.push_back(i);
+        }
+        EXPECT_EQ(left1, c.left1);
+        EXPECT_EQ(client2, c.client2);
+    }
 }
 
 // The hook runs under the lock and may call back into the engine on the same thread.

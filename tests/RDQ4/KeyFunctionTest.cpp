@@ -87,12 +87,16 @@ TEST_F(KeyFunctionTest, HeadphoneSourcesStayExclusive) {
         {"only this one on: it goes", {2}, {}},
         {"this one off: nothing written", {5}, {5}},
     };
-    ASSERT_TRUE(api.setValue(14, 0, 0, 0));
     ASSERT_TRUE(api.setValue(kKeyWord, 0, 0, word(2, 2)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Several sources on at once exist only while they are summed.
+        ASSERT_TRUE(api.setValue(14, 0, 0, 1));
         for (int i = 0; i < 8; ++i)
             api.setValue(13, i, 0, std::find(c.on.begin(), c.on.end(), i) != c.on.end() ? 1 : 0);
+        ASSERT_TRUE(api.setValue(14, 0, 0, 0));
+        for (int i : c.on)
+            ASSERT_EQ(1, api.getValue(13, i, 0)) << "source " << i << " before the key";
         api.setValue(kKey, 0, 0, 0);
         for (int i = 0; i < 8; ++i) {
             const bool expected = std::find(c.expectOn.begin(), c.expectOn.end(), i) != c.expectOn.end();

@@ -207,4 +207,31 @@ TEST_F(SceneLibraryTest, OnlineStoreAndRecallAreCommands) {
     EXPECT_FALSE(scenes.recallScene(4));  // a scene without data cannot be recalled
 }
 
+TEST_F(SceneLibraryTest, TheProcessorModelsViewOfTheLibrary) {
+    IDeviceModelSceneLibrary& library = *scenes.deviceLibrary();
+    ASSERT_TRUE(scenes.storeScene(6));
+    sceneObserver.calls = 0;
+    EXPECT_TRUE(library.setSceneFs(6, 4));
+    EXPECT_FALSE(library.setSceneFs(6, 6));
+    EXPECT_FALSE(library.setSceneFs(7, 1));
+    int code = -1;
+    ASSERT_TRUE(library.getSceneInfo(6, nullptr, &code, nullptr));
+    EXPECT_EQ(4, code);
+    EXPECT_EQ(1, sceneObserver.calls);
+    EXPECT_TRUE(scenes.recallScene(6));  // kept its data
+
+    EXPECT_TRUE(library.createScene(8, 3));
+    EXPECT_TRUE(library.renameScene(8, "from the processor"));
+    EXPECT_TRUE(library.setSceneLock(8, true));
+    EXPECT_TRUE(library.isSceneLocked(8));
+    ASSERT_TRUE(scenes.snapshotManager()->storeSnapshot(1));
+    {
+        std::unique_ptr<IDeviceModelSnapshotList> list = library.snapshotManager();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(1, list->snapshotCount());
+        EXPECT_TRUE(list->clearSnapshots());
+    }
+    EXPECT_EQ(0, scenes.snapshotManager()->snapshotCount());
+}
+
 }  // namespace

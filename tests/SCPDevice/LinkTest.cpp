@@ -1,0 +1,392 @@
+// The control link end to end on loopback, against the simulated processor or
+// a raw socket where the test needs the exact bytes or a peer that misbehaves
+// below the protocol. Time-outs are reached by moving the task layer's clock.
+#include "LinkFixture.h"
+
+using namespace linktest;
+
+namespace {
+
+const ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new TaskLayerEnvironment);
+
+const std::vector<std::string> kOpening = {
+    "devinfo protocolver", "devinfo paramsetver", "devinfo version",
+    "devinfo productname", "devinfo devicename",  "scpmode keepalive 10000",
+};
+
+std::vector<std::string> firstLines(const SimProcessor& sim, size_t n)
+{
+    std::vector<std::string> lines = sim.receivedLines();
+    if (lines.size() > n)
+        lines.resize(n);
+    return lines;
+}
+
+int countLine(const SimProcessor& sim, const std::string& line)
+{
+    int n = 0;
+    for (const std::string& l : sim.receivedLines())
+        n += l == line ? 1 : 0;
+    return n;
+}
+
+class ControlLink : public LinkTest {
+protected:
+    // Starts the simulated processor and connects; returns when connectDevice came.
+    void connectToSim(SimIdentity identity = SimIdentity())
+    {
+        ASSERT_TRUE(startSim(sim, identity));
+        makeDevice(sim->address());
+        attachModelOnConnect();
+        const int connects = recorder.count("connect");
+        ASSERT_TRUE(device->connect());
+        ASSERT_TRUE(recorder.waitFor("connect", connects + 1));
+    }
+
+    std::unique_ptr<SimProcessor> sim;
+};
+
+} // namespace
+
+TEST_F(ControlLink, OpeningBytesAreTheFiveQuestionsAndTheLinkModeEachEndedByLF)
+{
+    RawPeer peer;
+    ASSERT_TRUE(peer.bindSomewhere(true));
+    makeDevice(peer.address());
+    ASSERT_TRUE(device->connect());
+    ASSERT_TRUE(peer.accept());
+    const std::string expected = "devinfo protocolver\ndevinfo paramsetver\ndevinfo version\n"
+                                 "devinfo productname\ndevinfo devicename\nscpmode keepalive 10000\n";
+    EXPECT_EQ(expected, peer.read(expected.size()));
+    // Nothing more until the answers come.
+    EXPECT_EQ("", peer.read(1, 100));
+    EXPECT_EQ(0, recorder.count("connect"));
+    EXPECT_TRUE(device->connect()) << "a second connect on an open link does nothing";
+
+    // Answers in reverse order, CR LF, CR and LF mixed, other lines between.
+    ASSERT_TRUE(peer.write("NOTIFY devstatus runmode \"normal\"\r\n"
+                           "OK devinfo devicename \"Studio \"A\"\"\r"
+                           "OK devinfo productname \"RDQ4\"\n"
+                           "OK devinfo version \"1.2.3\"\r\n\r\n"
+                           "OK devinfo paramsetver \"7\"\n"));
+    EXPECT_EQ("", peer.read(1, 100)) << "not established before the fifth answer";
+    ASSERT_TRUE(peer.write("OK devinfo protocolver \"2.0\"\n"));
+    ASSERT_TRUE(recorder.waitFor("connect"));
+    // The keep-alive pair goes out at once.
+    const std::string keepAlive = "devstatus runmode\ndevstatus error\n";
+    EXPECT_EQ(keepAlive, peer.read(keepAlive.size()));
+    EXPECT_EQ("Studio \"A\"", device->getDeviceName());
+    EXPECT_EQ("1.2.3", device->getVersion());
+    EXPECT_EQ(1, recorder.count("connect"));
+    EXPECT_EQ(0, recorder.count("failed"));
+}
+
+TEST_F(ControlLink, EstablishesAgainstTheSimulatorAndReportsItsIdentity)
+{
+    SimIdentity id;
+    id.version = "4.5.6";
+    id.deviceName = "Control Room";
+    connectToSim(id);
+    EXPECT_EQ(kOpening, firstLines(*sim, kOpening.size()));
+    EXPECT_EQ("4.5.6", device->getVersion());
+    EXPECT_EQ("Control Room", device->getDeviceName());
+    EXPECT_EQ("Korvan", device->getMaker());
+    EXPECT_EQ("RDQ4", device->getModelName());
+    EXPECT_EQ("Sim", device->getName());
+    EXPECT_TRUE(sim->waitForLine("devstatus error", kWaitMs));
+}
+
+// Answers out of order, with every line end, in small pieces; lines before the
+// link is established never reach the consumer, nor does the fifth answer.
+TEST_F(ControlLink, ScrambledOpeningStillEstablishesAndOnlyLaterLinesReachTheConsumer)
+{
+    ASSERT_TRUE(startSim(sim));
+    sim->setOutOfOrder(true);
+    sim->setLineEnd(SimLineEnd::Mixed);
+    sim->setSegments(3, 1);
+    SimScript early;
+    early.match = "devinfo paramsetver";
+    early.replies = {"NOTIFY early line", "OK devinfo paramsetver \"1.0\""};
+    sim->addScript(early);
+    makeDevice(sim->address());
+    attachModelOnConnect();
+    ASSERT_TRUE(device->connect());
+    ASSERT_TRUE(recorder.waitFor("connect"));
+    EXPECT_EQ("1.0.0", device->getVersion());
+    EXPECT_EQ("RDQ4 Simulator", device->getDeviceName());
+    // The keep-alive answers are the first lines the consumer sees.
+    ASSERT_TRUE(log->waitFor("OK devstatus error 0"));
+    for (const std::string& line : log->lines()) {
+        EXPECT_EQ(std::string::npos, line.find("devinfo")) << line;
+        EXPECT_NE("NOTIFY early line", line);
+    }
+    EXPECT_EQ(1, recorder.count("connect"));
+}
+
+TEST_F(ControlLink, KeepAlivePairEverySevenSecondsAndLinesRestartTheCommandTimer)
+{
+    connectToSim();
+    ASSERT_TRUE(sim->waitForLine("devstatus error", kWaitMs));
+    EXPECT_EQ(1, countLine(*sim, "devstatus runmode"));
+    ASSERT_TRUE(settle());
+    advanceClock(7000);
+    ASSERT_TRUE(sim->waitUntil([&] { return countLine(*sim, "devstatus error") >= 2; }, kWaitMs));
+    EXPECT_EQ(2, countLine(*sim, "devstatus runmode"));
+
+    // Each answered pair restarts the 15 s command timer, so the link stays
+    // however long this goes on.
+    for (int pair = 2; pair <= 4; ++pair) {
+        ASSERT_TRUE(log->waitFor("OK devstatus runmode normal", pair));
+        ASSERT_TRUE(log->waitFor("OK devstatus error 0", pair));
+        ASSERT_TRUE(settle());
+        advanceClock(7000);
+        ASSERT_TRUE(sim->waitUntil([&] { return countLine(*sim, "devstatus error") >= pair + 1; }, kWaitMs));
+    }
+    EXPECT_EQ(0, recorder.count("disconnect"));
+    EXPECT_TRUE(sim->isLinked());
+}
+
+TEST_F(ControlLink, SilenceClosesTheLinkAfterTheCommandTimerAndTheObserverHearsItBeforeTheConsumerGoes)
+{
+    connectToSim();
+    ASSERT_TRUE(sim->waitForLine("devstatus error", kWaitMs));
+    ASSERT_TRUE(log->waitFor("OK devstatus error 0"));
+    sim->setSilent(true);
+    ASSERT_TRUE(settle());
+    advanceClock(14000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(0, recorder.count("disconnect")) << "closed before the time-out";
+    advanceClock(1500);
+    ASSERT_TRUE(recorder.waitFor("disconnect"));
+    ASSERT_TRUE(recorder.waitFor("modelDeleted"));
+    const std::vector<std::string> kinds = recorder.kinds();
+    EXPECT_EQ((std::vector<std::string>{"connect", "disconnect", "modelDeleted"}), kinds);
+    EXPECT_TRUE(sim->waitForUnlinked(kWaitMs));
+    EXPECT_EQ(0, recorder.count("failed"));
+
+    // The device connects again after a close.
+    sim->setSilent(false);
+    ASSERT_TRUE(device->connect());
+    ASSERT_TRUE(recorder.waitFor("connect", 2));
+    EXPECT_EQ(2, sim->linkCount());
+}
+
+// A processor that takes the link but never completes the opening exchange,
+// by silence or by answers that are not quite right.
+TEST_F(ControlLink, IncompleteOpeningFailsAfterTheCommandTimer)
+{
+    for (const bool malformed : {false, true}) {
+        SCOPED_TRACE(malformed ? "malformed answers" : "silence");
+        std::unique_ptr<SimProcessor> local;
+        ASSERT_TRUE(startSim(local));
+        if (malformed)
+            local->setMalformed(true);
+        else
+            local->setSilent(true);
+        makeDevice(local->address());
+        const int failedBefore = recorder.count("failed");
+        ASSERT_TRUE(device->connect());
+        ASSERT_TRUE(local->waitForLine("scpmode keepalive 10000", kWaitMs));
+        if (malformed) {
+            ASSERT_TRUE(local->waitForLineCount(6, kWaitMs));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(failedBefore, recorder.count("failed"));
+        advanceClock(15000);
+        ASSERT_TRUE(recorder.waitFor("failed", failedBefore + 1));
+        EXPECT_TRUE(local->waitForUnlinked(kWaitMs));
+        EXPECT_EQ(0, recorder.count("connect"));
+        EXPECT_EQ(0, recorder.count("disconnect"));
+        EXPECT_EQ("", device->getVersion()) << "a mangled answer was taken";
+        device.reset();
+    }
+}
+
+TEST_F(ControlLink, ConnectToAnAddressWithoutListenerFailsAndCanBeRetried)
+{
+    RawPeer nobody;
+    ASSERT_TRUE(nobody.bindSomewhere(false));
+    makeDevice(nobody.address());
+    ASSERT_TRUE(device->connect());
+    ASSERT_TRUE(recorder.waitFor("failed"));
+    // A line queued without a link goes nowhere.
+    device->sendLine("set something");
+    ASSERT_TRUE(device->connect());
+    ASSERT_TRUE(recorder.waitFor("failed", 2));
+    EXPECT_EQ(0, recorder.count("connect"));
+    EXPECT_EQ(0, recorder.count("disconnect"));
+}
+
+// A peer that never completes the TCP handshake: the connect is bounded and a
+// disconnect ends it at once instead of waiting for the system's time-out.
+TEST_F(ControlLink, HangingConnectIsStoppedByDisconnectAtOnceAndGivenUpByItself)
+{
+    RawPeer peer;
+    ASSERT_TRUE(peer.bindSomewhere(true, 0));
+    ASSERT_TRUE(peer.fillBacklog());
+    makeDevice(peer.address());
+
+    ASSERT_TRUE(device->connect());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(0, recorder.count("failed")) << "the peer's queue was not full; the test proves nothing";
+    const auto before = std::chrono::steady_clock::now();
+    device->disconnect();
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    EXPECT_EQ(1, recorder.count("failed"));
+
+    ASSERT_TRUE(device->connect());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(1, recorder.count("failed"));
+    advanceClock(SCPDevice::kConnectLimitMs);
+    ASSERT_TRUE(recorder.waitFor("failed", 2));
+    EXPECT_EQ(0, recorder.count("connect"));
+}
+
+// The consumer closes the link from inside receiveLine, by disconnect() on the
+// device or by requestDisconnect() on its link view: the call returns at once
+// and the link closes at the end of that idle cycle.
+TEST_F(ControlLink, DisconnectFromInsideReceiveLineClosesAtTheEndOfTheCycle)
+{
+    std::atomic<int> returned{0};
+    log->onLine = [&](SCPDeviceModel& m, const std::string& line) {
+        if (line == "bye")
+            device->disconnect();
+        else if (line == "request")
+            m.device->requestDisconnect();
+        else
+            return;
+        ++returned;
+        m.send("after disconnect"); // the link is still there until the cycle ends
+    };
+    int round = 0;
+    for (const char* word : {"bye", "request"}) {
+        SCOPED_TRACE(word);
+        ++round;
+        if (round == 1) {
+            connectToSim();
+        } else {
+            ASSERT_TRUE(device->connect());
+            ASSERT_TRUE(recorder.waitFor("connect", round));
+        }
+        ASSERT_TRUE(sim->sendLine(word));
+        withinTime(10000, "disconnect inside receiveLine", [&] { ASSERT_TRUE(recorder.waitFor("disconnect", round)); });
+        EXPECT_EQ(round, returned.load());
+        EXPECT_TRUE(recorder.waitFor("modelDeleted", round));
+        EXPECT_TRUE(sim->waitForUnlinked(kWaitMs));
+    }
+}
+
+TEST_F(ControlLink, EndlessLineIsCutOffAtTwoMebibytes)
+{
+    connectToSim();
+    ASSERT_TRUE(sim->sendEndlessLine(0));
+    ASSERT_TRUE(recorder.waitFor("disconnect", 1, 20000));
+    EXPECT_TRUE(sim->waitForUnlinked(kWaitMs));
+    for (const std::string& line : log->lines())
+        EXPECT_LT(line.size(), 100u);
+}
+
+TEST_F(ControlLink, SendingOnALinkThePeerClosedDoesNotKillTheProcess)
+{
+    for (const SimDrop drop : {SimDrop::Fin, SimDrop::Rst}) {
+        SCOPED_TRACE(drop == SimDrop::Fin ? "FIN" : "RST");
+        const int disconnects = recorder.count("disconnect");
+        connectToSim();
+        ASSERT_TRUE(settle());
+        ASSERT_TRUE(sim->dropLink(drop));
+        // Keep writing for a while; a SIGPIPE would end the test program here.
+        for (int i = 0; i < 50; ++i) {
+            device->sendLine("devstatus runmode");
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        advanceClock(15000);
+        ASSERT_TRUE(recorder.waitFor("disconnect", disconnects + 1));
+        device.reset();
+        sim.reset();
+    }
+}
+
+// The device-selection dialog takes its own lock inside the observer calls and
+// calls disconnect under that same lock on the GUI thread. The idle task closes
+// the link (time-out) and, while it reports that, the GUI disconnects under
+// the dialog's lock: this deadlocks when the report runs under the device lock.
+TEST_F(ControlLink, ObserverLockAndDisconnectUnderItDoNotDeadlock)
+{
+    ASSERT_TRUE(startSim(sim));
+    makeDevice(sim->address());
+    // Recursive, as it must be: the GUI's own disconnect calls the observer on
+    // the GUI thread, under the lock it already holds.
+    std::recursive_mutex dialogLock;
+    const std::thread::id gui = std::this_thread::get_id();
+    std::atomic<int> closes{0};
+    std::atomic<bool> reporting{false};
+    std::atomic<bool> guiClosing{false};
+    recorder.hook = [&](const std::string& kind, SCPDevice* d) {
+        if (kind == "connect") {
+            std::lock_guard<std::recursive_mutex> lock(dialogLock);
+            new RecordingModel(d, &recorder, log);
+        } else if (kind == "disconnect" || kind == "failed") {
+            if (std::this_thread::get_id() != gui) {
+                reporting.store(true);
+                waitUntil([&] { return guiClosing.load(); }, 2000);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            std::lock_guard<std::recursive_mutex> lock(dialogLock);
+            ++closes;
+            d->disconnect(); // the dialog resets its selection
+        }
+    };
+    withinTime(30000, "closing from two threads", [&] {
+        for (int round = 1; round <= 4; ++round) {
+            reporting.store(false);
+            guiClosing.store(false);
+            ASSERT_TRUE(device->connect());
+            ASSERT_TRUE(recorder.waitFor("connect", round));
+            ASSERT_TRUE(log->waitFor("OK devstatus error 0", round));
+            ASSERT_TRUE(settle());
+            const bool guiFirst = round % 2 == 0;
+            if (!guiFirst) {
+                sim->setSilent(true);
+                advanceClock(15000); // the idle task closes and reports ...
+                ASSERT_TRUE(waitUntil([&] { return reporting.load(); }));
+            }
+            {
+                std::lock_guard<std::recursive_mutex> lock(dialogLock); // ... while the GUI closes too
+                guiClosing.store(true);
+                device->disconnect();
+            }
+            ASSERT_TRUE(waitUntil([&] { return closes.load() >= round; }));
+            ASSERT_TRUE(sim->waitForUnlinked(kWaitMs));
+            sim->setSilent(false);
+        }
+    });
+    device.reset(); // before the locals the hook uses go
+    recorder.hook = nullptr;
+    EXPECT_EQ(4, closes.load()) << "one close report per link";
+    EXPECT_EQ(4, recorder.count("disconnect"));
+    EXPECT_EQ(4, recorder.count("modelDeleted"));
+}
+
+TEST_F(ControlLink, DestroyingAnEstablishedDeviceReportsTheCloseAndEndsItsTasks)
+{
+    connectToSim();
+    device.reset();
+    EXPECT_EQ((std::vector<std::string>{"connect", "disconnect", "modelDeleted"}), recorder.kinds());
+    EXPECT_TRUE(sim->waitForUnlinked(kWaitMs));
+}
+
+TEST_F(ControlLink, ConsumerAttachment)
+{
+    makeDevice("127.0.0.1");
+    // Detached consumers send nothing.
+    RecordingModel loose(nullptr, nullptr, log);
+    loose.send("nothing");
+    // A second consumer replaces the first, which is deleted.
+    new RecordingModel(device.get(), &recorder, log);
+    EXPECT_EQ(0, recorder.count("modelDeleted"));
+    new RecordingModel(device.get(), &recorder, log);
+    EXPECT_EQ(1, recorder.count("modelDeleted"));
+    device->setModel(nullptr);
+    EXPECT_EQ(2, recorder.count("modelDeleted"));
+}
