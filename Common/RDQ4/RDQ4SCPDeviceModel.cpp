@@ -114,6 +114,8 @@ RDQ4SCPDeviceModel::RDQ4SCPDeviceModel(ISCPDeviceLink* device) : SCPDeviceModel(
 
 RDQ4SCPDeviceModel::~RDQ4SCPDeviceModel()
 {
+    // No transfer task may report into a model that is going away.
+    deleteSyncServer();
     // The link is already closing: report the loss of a running transfer once.
     if (syncRunning.exchange(false)) {
         syncBulk = false;

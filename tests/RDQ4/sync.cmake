@@ -13,3 +13,9 @@ rdq4_gtest(RDQ4SyncEndToEndTest RDQ4
           ${CMAKE_CURRENT_LIST_DIR}/SyncFakes.h
   LIBS RDQ4 SimProcessor
   LABELS tsan)
+
+# Over the real control link (loopback addresses of its own, port 49280).
+rdq4_gtest(RDQ4SyncLinkTest RDQ4
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DeviceSyncLinkTest.cpp ${CMAKE_CURRENT_LIST_DIR}/SyncFakes.h
+  LIBS RDQ4 SCPDevice SimProcessor
+  LABELS tsan)
