@@ -18,6 +18,9 @@ public:
     virtual bool setSnapshotLock(int snapshot, bool lock) = 0;
     // Removes every snapshot of the list.
     virtual bool clearSnapshots() = 0;
+    // Recalls the stored snapshot into the live memory. Online the library
+    // first asks the model (recallSnapshot) and recalls only when it agrees.
+    virtual bool recallSnapshot(int snapshot) = 0;
 };
 
 class IDeviceModelSceneLibrary {
@@ -36,4 +39,7 @@ public:
     virtual bool setSceneLock(int scene, bool lock) = 0;
     // The snapshot list of the current scene, or null.
     virtual std::unique_ptr<IDeviceModelSnapshotList> snapshotManager() = 0;
+    // The scene and snapshot the processor reports as its current ones (-1: none).
+    virtual bool setRecentScene(int scene) = 0;
+    virtual bool setRecentSnapshot(int snapshot) = 0;
 };

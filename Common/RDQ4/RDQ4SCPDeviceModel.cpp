@@ -198,11 +198,7 @@ void RDQ4SCPDeviceModel::idle()
             failSynchronize(3);
         return;
     }
-    if (os_pollTimer(&firmwareTimer) == OS_TIMER_EXPIRED) {
-        os_stopTimer(&firmwareTimer);
-        if (firmwareRunning.load())
-            failFirmwareUpdate(3);
-    }
+    pollFirmware();
 }
 
 void RDQ4SCPDeviceModel::expireAwaiting(uint32_t tick)
@@ -222,25 +218,9 @@ void RDQ4SCPDeviceModel::expireAwaiting(uint32_t tick)
 
 // ---- hooks of the outgoing queue, synchronisation and commands ------------------------------
 
-void RDQ4SCPDeviceModel::failFirmwareUpdate(int code)
-{
-    if (!firmwareRunning.exchange(false))
-        return;
-    firmwareError = code;
-    if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
-        o->firmwareUpdateError();
-}
-
-void RDQ4SCPDeviceModel::onEndToUpdate(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onUpdateStatus(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onSceneStored(int) {}
-void RDQ4SCPDeviceModel::onSnapshotStored(int) {}
-void RDQ4SCPDeviceModel::onSceneRecalled(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onSnapshotRecalled(int) {}
-void RDQ4SCPDeviceModel::onCurrentScene(int) {}
-void RDQ4SCPDeviceModel::onCurrentSnapshot(int) {}
-void RDQ4SCPDeviceModel::onStoreAnswer(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onRecallAnswer(const std::vector<std::string>&) {}
+// The queue: RDQ4SCPDeviceModelQueue.cpp; synchronisation: RDQ4SCPDeviceModelSync.cpp;
+// the command and firmware hooks: RDQ4SCPDeviceModelCommands.cpp and
+// RDQ4SCPDeviceModelFirmware.cpp.
 
 // ---- values from the parameter API ------------------------------------------------------------
 

@@ -16,17 +16,20 @@
 #pragma once
 
 #include "OSLayer/OSLayer.h"
+#include "RDQ4/FirmwareFile.h"
 #include "RDQ4/IDeviceModelSceneLibrary.h"
 #include "RDQ4/RDQ4DeviceObservers.h"
 #include "SCPDevice/SCPDeviceModel.h"
-#include "TFTPServer/ITFTPServerObserver.h"
+#include "TFTPServer/TFTPServer.h"
 
 #include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -124,6 +127,56 @@ public:
     // ---- synchronisation and firmware state read by other threads ------------------------
     std::atomic<int32_t> syncError{0};
     std::atomic<int32_t> firmwareError{0};
+
+    // ==== scene, snapshot and device commands ====================================
+    // Scene and snapshot indexes count from 0; the processor's numbers from 1.
+    // One store and one recall are in flight at a time: a second one is refused
+    // (false, nothing sent) until the processor has answered the first.
+    bool recallScene(unsigned index);
+    bool recallSnapshot(unsigned index);
+    bool updateScene(unsigned index);
+    bool updateSnapshot(unsigned index);
+    // Queued; the tick sends them. Ignored while the model itself applies a
+    // lock the processor reported.
+    void setSceneLock(unsigned index, bool locked);
+    void setSnapshotLock(unsigned index, bool locked);
+    // Makes the unit blink its identification lamp.
+    void identify();
+    // "devmode" and the word; a word that is empty or holds a blank, quote or
+    // control character is not sent (it would break the line).
+    void sendDevMode(std::string word);
+    // One command for a block of crosspoints: matrix 0 monitor, 1 speaker;
+    // operation 0 quick assign, 1 on, 2 off; rows and columns from 0.
+    void batchSetMatrix(int matrix, int op, int firstRow, int firstCol, int lastRow, int lastCol);
+    // Four digits, or empty for no passcode; anything else is refused.
+    bool setPasscode(const std::string& code);
+    // True when `text` equals the passcode the processor last reported.
+    bool checkPasscode(std::string text);
+    // True for a unit that announces the maker "Korvan" and the model "RDQ4"
+    // (exact, case-sensitive). The template takes the link object (getMaker,
+    // getModelName) of the device list.
+    static bool isSupportedDevice(const std::string& maker, const std::string& modelName);
+    template <typename Device>
+    static bool isSupportedDevice(Device* device)
+    {
+        return device && isSupportedDevice(device->getMaker(), device->getModelName());
+    }
+
+    // ==== firmware update ==========================================================
+    static constexpr uint32_t kFirmwareSizeLimit = 64u << 20;
+    // The link's two ends, as the TFTP server needs them: the local interface
+    // address the server binds to and the processor's address, the only peer
+    // it serves. Written by the creator before any transfer starts.
+    void setTransferAddresses(const vsock_address& local, const vsock_address& device);
+    // Serves the package's entries and asks the processor to fetch them. False
+    // while an update runs, without transfer addresses, when no port opens,
+    // when the entries pass the size limit or one is too large for TFTP
+    // (65535 blocks of 512 bytes); then nothing was sent and no observer was
+    // called.
+    bool startFirmwareUpdate(const std::vector<FirmwareFile>& files);
+    bool isFirmwareRunning() const { return firmwareRunning.load(); }
+    // The processor's last status text.
+    std::string getFirmwareStatus();
 
 protected:
     template <typename T>
@@ -270,6 +323,65 @@ protected:
     void flushPasteBatches();
     // ==== end of outgoing change queue =====================================================
 
+    // ==== scene, snapshot and device commands ====================================
+    // The answers to "sscurrent_ex" queries (taken also in the bulk phase of a
+    // synchronisation, unlike the notifications).
+    virtual void onCurrentSceneAnswer(int number);
+    virtual void onCurrentSnapshotAnswer(int number);
+    // Recalls the processor's snapshot in the local library (processor-side
+    // recall, or the answer to our own); idle task.
+    void applySnapshotLocally(int index);
+    // The thread that applies a processor's snapshot recall locally: the
+    // library's call-back to recallSnapshot from it is answered true without
+    // a line. Any other caller is a user's recall.
+    std::atomic<std::thread::id> snapshotApplier{};
+
+    // ==== firmware update ==========================================================
+    // Opens the server with the entries, starts the time-out and marks the
+    // update running; false, with nothing running, when any of that fails.
+    bool openFirmwareServer(const std::vector<FirmwareFile>& files, uint16_t* port);
+    // Called by the tick on the idle task: time-out, and the clean-up after a
+    // transfer error.
+    void pollFirmware();
+    // A TFTP transfer of `server` failed (on one of its tasks).
+    void firmwareTransferError(TFTPServer* server);
+
+    class FirmwareServerObserver : public ITFTPServerObserver {
+    public:
+        explicit FirmwareServerObserver(RDQ4SCPDeviceModel& model) : model_(model) {}
+        void fileReceived(TFTPServer*, const vsock_address&, const std::string&) override {}
+        void receiveTimeout(TFTPServer*, const vsock_address&, const std::string&) override {}
+        void fileSent(TFTPServer*, const vsock_address&, const std::string&) override {}
+        void sendTimeout(TFTPServer*, const vsock_address&, const std::string&) override {}
+        void transferError(TFTPServer* server, const vsock_address&, int, const std::string&) override
+        {
+            model_.firmwareTransferError(server);
+        }
+
+    private:
+        RDQ4SCPDeviceModel& model_;
+    };
+
+    // Guards the firmware server pointer, the firmware timer, the status text
+    // and the transfer addresses. A server is never destroyed while it is held:
+    // the server's tasks take it when they report, and destroying a server
+    // waits for them.
+    std::mutex firmwareLock;
+    // Serialises whole starts (opening a server takes a while); no TFTP task takes it.
+    std::mutex firmwareStartLock;
+    // Held around the firmware observer's calls and the check before them, so
+    // that no progress is told after the end or the failure of an update.
+    // Re-entrant for an observer that calls back into the model.
+    std::recursive_mutex firmwareReportLock;
+    vsock_address transferLocal{};
+    vsock_address transferDevice{};
+    std::string firmwareStatus;
+    // A transfer error ended the update; the idle task closes the server.
+    std::atomic<bool> firmwareServerFailed{false};
+    FirmwareServerObserver firmwareServerObserver{*this};
+    // Declared after everything its tasks touch: destroyed before any of it.
+    std::unique_ptr<TFTPServer> firmwareServer;
+
 private:
     struct Report {
         int item;
@@ -304,10 +416,8 @@ public:
     // while a synchronisation runs (these are not queued).
     void sendScene(unsigned index);
     void sendSnapshot(unsigned index);
-    // The link's local address (the TFTP server binds it) and the processor's
-    // (the only peer it serves). The creator sets them before the first
-    // synchronisation; without them no transfer opens (error 1).
-    void setTransferAddresses(const vsock_address& local, const vsock_address& peer);
+    // The transfer addresses come from setTransferAddresses (firmware update
+    // section); without them no synchronisation transfer opens (error 1).
     bool isSynchronizing() const { return syncRunning.load(); }
     // The TFTP port of the running transfer, 0 without one.
     uint16_t syncPort() const;
@@ -377,16 +487,13 @@ protected:
         RDQ4SCPDeviceModel& model_;
     };
 
-    // Guards the start of a request, the request queue, the authorisation and
-    // the addresses, so two threads cannot start two synchronisations.
+    // Guards the start of a request, the request queue and the authorisation,
+    // so two threads cannot start two synchronisations.
     mutable std::mutex syncLock;
     std::atomic<SyncPhase> syncPhase{SyncPhase::Idle};
     std::list<SyncRequest> syncRequests;
     int authorizeArgument = 0;
     std::string authorizePasscode;
-    vsock_address transferLocal{};
-    vsock_address transferPeer{};
-    bool transferAddressesSet = false;
     // Guards the syncTimer record (idle task, TFTP tasks, callers).
     std::mutex syncTimerLock;
     // Guards the progress bookkeeping (TFTP tasks).

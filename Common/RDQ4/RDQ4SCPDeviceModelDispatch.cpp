@@ -124,9 +124,9 @@ void RDQ4SCPDeviceModel::dispatchOk(const std::vector<std::string>& t)
         if (!inRange(n, 0, 20))
             return;
         if (t[2] == Scene)
-            onCurrentScene(n);
+            onCurrentSceneAnswer(n);
         else if (t[2] == Snapshot)
-            onCurrentSnapshot(n);
+            onCurrentSnapshotAnswer(n);
     }
 }
 

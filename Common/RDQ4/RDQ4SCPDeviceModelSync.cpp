@@ -17,6 +17,7 @@
 
 #include "RDQ4/ItemPathTable.h"
 #include "RDQ4/RDQ4ProtocolText.h"
+#include "TFTPServer/TFTPPacket.h"
 #include "TFTPServer/TFTPServer.h"
 
 #include <algorithm>
@@ -98,14 +99,6 @@ std::string RDQ4SCPDeviceModel::transferWord(int kind, int index)
 bool RDQ4SCPDeviceModel::hasSyncFiles() const
 {
     return projectSerializer.load() != nullptr;
-}
-
-void RDQ4SCPDeviceModel::setTransferAddresses(const vsock_address& local, const vsock_address& peer)
-{
-    std::lock_guard<std::mutex> lock(syncLock);
-    transferLocal = local;
-    transferPeer = peer;
-    transferAddressesSet = true;
 }
 
 uint16_t RDQ4SCPDeviceModel::syncPort() const
@@ -295,13 +288,13 @@ void RDQ4SCPDeviceModel::onStartToSync(const std::vector<std::string>&)
 
     vsock_address local{};
     vsock_address peer{};
-    bool addressed;
     {
-        std::lock_guard<std::mutex> lock(syncLock);
+        std::lock_guard<std::mutex> lock(firmwareLock);
         local = transferLocal;
-        peer = transferPeer;
-        addressed = transferAddressesSet;
+        peer = transferDevice;
     }
+    uint32_t ip = 0;
+    const bool addressed = tftp::ipv4Of(local, &ip) && tftp::ipv4Of(peer, &ip);
     std::unique_ptr<TFTPServer> server;
     if (addressed)
         server = TFTPServer::openOnFreePort(&syncTransfer, local, peer, kSyncSizeLimit);
@@ -340,7 +333,10 @@ void RDQ4SCPDeviceModel::onStartToSync(const std::vector<std::string>&)
         // being served empty or cut short.
         for (const std::string& name : names) {
             std::vector<char> bytes;
-            if (!writeSyncFile(name, bytes) || !raw->putFile(name, bytes)) {
+            // TFTP block numbers do not wrap: a file of 65535 full blocks or
+            // more could never be read to its end.
+            if (!writeSyncFile(name, bytes) || bytes.size() >= uint64_t(tftp::kMaxBlock) * tftp::kBlockSize ||
+                !raw->putFile(name, bytes)) {
                 syncServer.server = server.release();
                 stopSyncTimer();
                 failSynchronize(2);

@@ -36,6 +36,7 @@ public:
     bool isSnapshotLocked(int n) override { return list_->isSnapshotLocked(n); }
     bool setSnapshotLock(int n, bool lock) override { return list_->setSnapshotLock(n, lock); }
     bool clearSnapshots() override { return list_->clearSnapshots(); }
+    bool recallSnapshot(int n) override { return list_->recallSnapshot(n); }
 
 private:
     std::unique_ptr<ISnapshotManager> list_;
@@ -59,6 +60,8 @@ public:
             return nullptr;
         return std::unique_ptr<IDeviceModelSnapshotList>(new DeviceSnapshotList(std::move(list)));
     }
+    bool setRecentScene(int n) override { return scenes_.setRecentScene(n); }
+    bool setRecentSnapshot(int n) override { return scenes_.setRecentSnapshot(n); }
 
 private:
     SceneManager& scenes_;

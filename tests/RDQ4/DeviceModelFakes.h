@@ -187,6 +187,8 @@ protected:
     void onSnapshotRecalled(int n) override { hooks.push_back("snapshotRecalled " + std::to_string(n)); }
     void onCurrentScene(int n) override { hooks.push_back("currentScene " + std::to_string(n)); }
     void onCurrentSnapshot(int n) override { hooks.push_back("currentSnapshot " + std::to_string(n)); }
+    void onCurrentSceneAnswer(int n) override { hooks.push_back("currentSceneAnswer " + std::to_string(n)); }
+    void onCurrentSnapshotAnswer(int n) override { hooks.push_back("currentSnapshotAnswer " + std::to_string(n)); }
     void onStoreAnswer(const std::vector<std::string>&) override { hooks.push_back("storeAnswer"); }
     void onRecallAnswer(const std::vector<std::string>&) override { hooks.push_back("recallAnswer"); }
 };
@@ -324,6 +326,14 @@ public:
             lib_.snapshotCount = 0;
             return true;
         }
+        // Online, as the library does: asks the model first, recalls only on its yes.
+        bool recallSnapshot(int s) override
+        {
+            if (lib_.model && !lib_.model->recallSnapshot(unsigned(s)))
+                return false;
+            lib_.calls.push_back("recallSnapshot " + std::to_string(s));
+            return true;
+        }
 
     private:
         FakeSceneLibrary& lib_;
@@ -374,6 +384,16 @@ public:
     std::unique_ptr<IDeviceModelSnapshotList> snapshotManager() override
     {
         return std::unique_ptr<IDeviceModelSnapshotList>(new List(*this));
+    }
+    bool setRecentScene(int s) override
+    {
+        calls.push_back("setRecentScene " + std::to_string(s));
+        return true;
+    }
+    bool setRecentSnapshot(int s) override
+    {
+        calls.push_back("setRecentSnapshot " + std::to_string(s));
+        return true;
     }
 
     Scene scenes[20];

@@ -98,10 +98,29 @@ TEST_F(ControlLink, EstablishesAgainstTheSimulatorAndReportsItsIdentity)
 
 // Answers out of order, with every line end, in small pieces; lines before the
 // link is established never reach the consumer, nor does the fifth answer.
-TEST_F(ControlLink, ScrambledOpeningStillEstablishesAndOnlyLaterLinesReachTheConsumer)
+TEST_F(ControlLink, ScrambledOpeningStillEstablishes)
 {
     ASSERT_TRUE(startSim(sim));
     sim->setOutOfOrder(true);
+    sim->setLineEnd(SimLineEnd::Mixed);
+    sim->setSegments(3, 1);
+    makeDevice(sim->address());
+    attachModelOnConnect();
+    ASSERT_TRUE(device->connect());
+    ASSERT_TRUE(recorder.waitFor("connect"));
+    EXPECT_EQ("1.0.0", device->getVersion());
+    EXPECT_EQ("RDQ4 Simulator", device->getDeviceName());
+    ASSERT_TRUE(log->waitFor("OK devstatus error 0"));
+    for (const std::string& line : log->lines())
+        EXPECT_EQ(std::string::npos, line.find("devinfo")) << line;
+    EXPECT_EQ(1, recorder.count("connect"));
+}
+
+// Answers kept in order here: reversed answers may legitimately complete the
+// opening before the early line arrives, and then it belongs to the consumer.
+TEST_F(ControlLink, OnlyLinesAfterTheOpeningReachTheConsumer)
+{
+    ASSERT_TRUE(startSim(sim));
     sim->setLineEnd(SimLineEnd::Mixed);
     sim->setSegments(3, 1);
     SimScript early;
@@ -112,8 +131,6 @@ TEST_F(ControlLink, ScrambledOpeningStillEstablishesAndOnlyLaterLinesReachTheCon
     attachModelOnConnect();
     ASSERT_TRUE(device->connect());
     ASSERT_TRUE(recorder.waitFor("connect"));
-    EXPECT_EQ("1.0.0", device->getVersion());
-    EXPECT_EQ("RDQ4 Simulator", device->getDeviceName());
     // The keep-alive answers are the first lines the consumer sees.
     ASSERT_TRUE(log->waitFor("OK devstatus error 0"));
     for (const std::string& line : log->lines()) {
