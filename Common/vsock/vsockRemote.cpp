@@ -342,6 +342,19 @@ const vsock_remoteTriplet g_operations[VSOCK_REMOTE_OPERATIONS][VSOCK_REMOTE_SUB
 #undef T
 #undef NONE
 
+// A request still open for items: a new one starts empty. One sent already
+// is not touched again.
+int32_t continueBuilding(vsock_request* request)
+{
+    if (request->state != VSOCK_REQUEST_NEW && request->state != VSOCK_REQUEST_BUILDING)
+        return VSOCK_E_STATE;
+    if (request->state == VSOCK_REQUEST_NEW) {
+        request->itemCount = 0;
+        request->length = 0;
+    }
+    return VSOCK_OK;
+}
+
 } // namespace
 
 extern "C" {
@@ -360,12 +373,9 @@ int32_t vsock_remoteAddItem(vsock_request* request, const void* value, uint32_t 
 {
     if (!request || (!value && length))
         return VSOCK_E_ARGUMENT;
-    if (request->state != VSOCK_REQUEST_NEW && request->state != VSOCK_REQUEST_BUILDING)
-        return VSOCK_E_STATE;
-    if (request->state == VSOCK_REQUEST_NEW) {
-        request->itemCount = 0;
-        request->length = 0;
-    }
+    const int32_t rc = continueBuilding(request);
+    if (rc != VSOCK_OK)
+        return rc;
     if (length > VSOCK_REMOTE_PAYLOAD_MAX || request->length + 4 + length > VSOCK_REMOTE_PAYLOAD_MAX ||
         request->itemCount == VSOCK_REMOTE_ITEMS_MAX)
         return VSOCK_E_RESOURCE;
@@ -432,12 +442,9 @@ int32_t vsock_remoteSend(vsock_sendQueue* queue, vsock_request* request)
 {
     if (!queue || !request)
         return VSOCK_E_ARGUMENT;
-    if (request->state != VSOCK_REQUEST_NEW && request->state != VSOCK_REQUEST_BUILDING)
-        return VSOCK_E_STATE;
-    if (request->state == VSOCK_REQUEST_NEW) {
-        request->itemCount = 0;
-        request->length = 0;
-    }
+    const int32_t rc = continueBuilding(request);
+    if (rc != VSOCK_OK)
+        return rc;
     uint8_t* h = request->packet;
     std::memcpy(h, "VSOK", 4);
     putBE32(h + 4, request->length);
