@@ -1,4 +1,5 @@
 #include "RDQ4/RDQ4SCPDeviceModel.h"
+#include "RDQ4/NestedMaps.h"
 
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ItemPathTable.h"
@@ -8,6 +9,8 @@ using namespace RDQ4Protocol;
 
 namespace {
 
+using namespace rdq4maps;
+
 // True when (x, y) is a cell of the item: the processor cannot make the caches
 // grow beyond the parameter image.
 bool isCell(int item, int x, int y)
@@ -16,50 +19,6 @@ bool isCell(int item, int x, int y)
     if (!desc || x < 0 || y < 0)
         return false;
     return static_cast<uint32_t>(x) < smd_instanceCount(*desc) && static_cast<uint32_t>(y) < smd_elementCount(*desc);
-}
-
-template <typename T>
-bool has3(const std::map<int, std::map<int, std::map<int, T>>>& m, int a, int b, int c)
-{
-    auto i = m.find(a);
-    if (i == m.end())
-        return false;
-    auto j = i->second.find(b);
-    return j != i->second.end() && j->second.count(c) != 0;
-}
-
-template <typename T>
-bool has2(const std::map<int, std::map<int, T>>& m, int a, int b)
-{
-    auto i = m.find(a);
-    return i != m.end() && i->second.count(b) != 0;
-}
-
-template <typename T>
-void erase3(std::map<int, std::map<int, std::map<int, T>>>& m, int a, int b, int c)
-{
-    auto i = m.find(a);
-    if (i == m.end())
-        return;
-    auto j = i->second.find(b);
-    if (j == i->second.end())
-        return;
-    j->second.erase(c);
-    if (j->second.empty())
-        i->second.erase(j);
-    if (i->second.empty())
-        m.erase(i);
-}
-
-template <typename T>
-void erase2(std::map<int, std::map<int, T>>& m, int a, int b)
-{
-    auto i = m.find(a);
-    if (i == m.end())
-        return;
-    i->second.erase(b);
-    if (i->second.empty())
-        m.erase(i);
 }
 
 // Drops every awaiting entry sent at least `limit` ms before `tick`.

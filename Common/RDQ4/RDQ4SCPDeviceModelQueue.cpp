@@ -5,6 +5,7 @@
 // ticks fold into one line with the newest value; an element (or the array it
 // travels in) with an unanswered line stays queued until the answer arrives.
 #include "RDQ4/RDQ4SCPDeviceModel.h"
+#include "RDQ4/NestedMaps.h"
 
 #include "RDQ4/ItemPathTable.h"
 #include "RDQ4/RDQ4ProtocolText.h"
@@ -14,6 +15,8 @@
 using namespace RDQ4Protocol;
 
 namespace {
+
+using namespace rdq4maps;
 
 std::string decimal(int value)
 {
@@ -56,23 +59,6 @@ void dropEmptyRows3(Map& m)
         dropEmptyRows2(i->second);
         i = i->second.empty() ? m.erase(i) : std::next(i);
     }
-}
-
-template <typename T>
-bool has3(const std::map<int, std::map<int, std::map<int, T>>>& m, int a, int b, int c)
-{
-    auto i = m.find(a);
-    if (i == m.end())
-        return false;
-    auto j = i->second.find(b);
-    return j != i->second.end() && j->second.count(c) != 0;
-}
-
-template <typename T>
-bool has2(const std::map<int, std::map<int, T>>& m, int a, int b)
-{
-    auto i = m.find(a);
-    return i != m.end() && i->second.count(b) != 0;
 }
 
 } // namespace
