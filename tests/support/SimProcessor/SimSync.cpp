@@ -1,98 +1,14 @@
 #include "SimProcessor/SimSync.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "SimProcessor/SimTftpClient.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <cstdlib>
 
 namespace {
 
-constexpr int kBlock = 512;
-constexpr int kWaitMs = 300;
-constexpr int kTries = 6;
-
 const char* const kEditorToDevice = "Ed2RDQ";
 const char* const kDeviceToEditor = "RDQ2Ed";
-
-// A UDP socket bound to `address`, any port; -1 on failure.
-int udpSocket(const std::string& address)
-{
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    if (inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1 ||
-        bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-sockaddr_in endpoint(const std::string& address, uint16_t port)
-{
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    inet_pton(AF_INET, address.c_str(), &to.sin_addr);
-    return to;
-}
-
-std::vector<uint8_t> request(uint16_t opcode, const std::string& name)
-{
-    std::vector<uint8_t> p{uint8_t(opcode >> 8), uint8_t(opcode)};
-    p.insert(p.end(), name.begin(), name.end());
-    p.push_back(0);
-    const std::string mode = "octet";
-    p.insert(p.end(), mode.begin(), mode.end());
-    p.push_back(0);
-    return p;
-}
-
-std::vector<uint8_t> ack(uint16_t block)
-{
-    return {0, 4, uint8_t(block >> 8), uint8_t(block)};
-}
-
-void sendTo(int fd, const std::vector<uint8_t>& packet, const sockaddr_in& to)
-{
-    sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-}
-
-// One packet from the editor's address; `from` gets its port. -1 on time-out.
-int receive(int fd, uint8_t* buffer, size_t size, const std::string& editor, uint16_t* fromPort)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    for (;;) {
-        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
-                                 .count());
-        if (left <= 0)
-            return -1;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, left) <= 0)
-            continue;
-        sockaddr_in from{};
-        socklen_t length = sizeof from;
-        const ssize_t n = recvfrom(fd, buffer, size, 0, reinterpret_cast<sockaddr*>(&from), &length);
-        char text[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-        if (n < 4 || editor != text)
-            continue;
-        *fromPort = ntohs(from.sin_port);
-        return int(n);
-    }
-}
-
-uint16_t word16(const uint8_t* p)
-{
-    return uint16_t(p[0] << 8 | p[1]);
-}
 
 } // namespace
 
@@ -272,7 +188,7 @@ void SimSync::runTransfer(std::string direction, std::string word, std::string e
         if (!ok || m_stopping)
             break;
         if (direction == kEditorToDevice) {
-            ok = readFromEditor(editor, port, name);
+            ok = moveFile(false, editor, port, name, {});
         } else {
             std::optional<std::vector<uint8_t>> bytes = file(name);
             bool withheld;
@@ -281,7 +197,7 @@ void SimSync::runTransfer(std::string direction, std::string word, std::string e
                 withheld = m_withheld.count(name) != 0;
             }
             if (bytes && !withheld)
-                ok = writeToEditor(editor, port, name, *bytes);
+                ok = moveFile(true, editor, port, name, std::move(*bytes));
         }
     }
     if (ok && !m_stopping) {
@@ -292,165 +208,41 @@ void SimSync::runTransfer(std::string direction, std::string word, std::string e
     }
 }
 
-bool SimSync::readFromEditor(const std::string& editor, uint16_t port, const std::string& name)
+bool SimSync::moveFile(bool toEditor, const std::string& editor, uint16_t port, const std::string& name,
+                       std::vector<uint8_t> bytes)
 {
-    std::string stray;
-    std::string stallName;
-    int stallBlocks;
+    SimTftpClient tftp(m_sim.address(), m_stopping);
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        stray = m_stray;
-        stallName = m_stallName;
-        stallBlocks = m_stallBlocks;
+        tftp.setStrayAddress(m_stray);
+        if (name == m_stallName)
+            tftp.setStallAfter(m_stallBlocks);
     }
-    const int fd = udpSocket(m_sim.address());
-    if (fd < 0)
+    const bool ok = toEditor ? tftp.write(editor, port, name, bytes) : tftp.read(editor, port, name, &bytes);
+    switch (tftp.failure()) {
+    case SimTftpClient::Failure::None:
+        break;
+    case SimTftpClient::Failure::Refused:
+        note("error " + name + " " + std::to_string(tftp.errorCode()));
+        break;
+    case SimTftpClient::Failure::TimedOut:
+    case SimTftpClient::Failure::Stopped:
+        note("error " + name + " time-out");
+        break;
+    case SimTftpClient::Failure::Stalled:
+        note("stalled " + name);
+        break;
+    case SimTftpClient::Failure::Socket:
+        break;
+    }
+    if (!ok)
         return false;
-    const sockaddr_in server = endpoint(editor, port);
-    if (!stray.empty()) {
-        const int other = udpSocket(stray);
-        if (other >= 0) {
-            sendTo(other, request(1, name), server);
-            close(other);
-        }
-    }
-    std::vector<uint8_t> data;
-    std::vector<uint8_t> last = request(1, name);
-    sockaddr_in peer = server;
-    uint16_t tid = 0;
-    uint16_t expected = 1;
-    uint8_t buffer[4 + kBlock + 64];
-    sendTo(fd, last, peer);
-    for (int tries = 0;;) {
-        uint16_t from = 0;
-        const int n = receive(fd, buffer, sizeof buffer, editor, &from);
-        if (n < 0) {
-            if (++tries >= kTries || m_stopping) {
-                note("error " + name + " time-out");
-                close(fd);
-                return false;
-            }
-            sendTo(fd, last, peer);
-            continue;
-        }
-        if (tid && from != tid)
-            continue;
-        const uint16_t opcode = word16(buffer);
-        if (opcode == 5) {
-            note("error " + name + " " + std::to_string(word16(buffer + 2)));
-            close(fd);
-            return false;
-        }
-        if (opcode != 3)
-            continue;
-        if (!tid) {
-            tid = from;
-            peer = endpoint(editor, tid);
-        }
-        const uint16_t block = word16(buffer + 2);
-        if (block != expected) {
-            sendTo(fd, last, peer); // a repeat: acknowledge again
-            continue;
-        }
-        if (name == stallName && int(expected) > stallBlocks) {
-            note("stalled " + name);
-            close(fd);
-            return false;
-        }
-        tries = 0;
-        data.insert(data.end(), buffer + 4, buffer + n);
-        last = ack(block);
-        sendTo(fd, last, peer);
-        ++expected;
-        if (n - 4 < kBlock)
-            break;
-    }
-    close(fd);
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_bytes += data.size();
-        m_files[name] = std::move(data);
-    }
-    note("read " + name);
-    return true;
-}
-
-bool SimSync::writeToEditor(const std::string& editor, uint16_t port, const std::string& name,
-                            const std::vector<uint8_t>& bytes)
-{
-    std::string stray;
-    std::string stallName;
-    int stallBlocks;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        stray = m_stray;
-        stallName = m_stallName;
-        stallBlocks = m_stallBlocks;
-    }
-    const int fd = udpSocket(m_sim.address());
-    if (fd < 0)
-        return false;
-    const sockaddr_in server = endpoint(editor, port);
-    if (!stray.empty()) {
-        const int other = udpSocket(stray);
-        if (other >= 0) {
-            sendTo(other, request(2, name), server);
-            close(other);
-        }
-    }
-    std::vector<uint8_t> last = request(2, name);
-    sockaddr_in peer = server;
-    uint16_t tid = 0;
-    uint16_t awaited = 0;
-    const size_t blocks = bytes.size() / kBlock + 1;
-    uint8_t buffer[4 + kBlock + 64];
-    sendTo(fd, last, peer);
-    for (int tries = 0;;) {
-        uint16_t from = 0;
-        const int n = receive(fd, buffer, sizeof buffer, editor, &from);
-        if (n < 0) {
-            if (++tries >= kTries || m_stopping) {
-                note("error " + name + " time-out");
-                close(fd);
-                return false;
-            }
-            sendTo(fd, last, peer);
-            continue;
-        }
-        if (tid && from != tid)
-            continue;
-        const uint16_t opcode = word16(buffer);
-        if (opcode == 5) {
-            note("error " + name + " " + std::to_string(word16(buffer + 2)));
-            close(fd);
-            return false;
-        }
-        if (opcode != 4 || word16(buffer + 2) != awaited)
-            continue;
-        if (!tid) {
-            tid = from;
-            peer = endpoint(editor, tid);
-        }
-        tries = 0;
-        if (size_t(awaited) == blocks)
-            break;
-        if (name == stallName && int(awaited) >= stallBlocks) {
-            note("stalled " + name);
-            close(fd);
-            return false;
-        }
-        ++awaited;
-        const size_t offset = size_t(awaited - 1) * kBlock;
-        const size_t length = std::min<size_t>(kBlock, bytes.size() - offset);
-        last = {0, 3, uint8_t(awaited >> 8), uint8_t(awaited)};
-        last.insert(last.end(), bytes.begin() + long(offset), bytes.begin() + long(offset + length));
-        sendTo(fd, last, peer);
-    }
-    close(fd);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_bytes += bytes.size();
+        if (!toEditor)
+            m_files[name] = std::move(bytes);
     }
-    note("wrote " + name);
+    note((toEditor ? "wrote " : "read ") + name);
     return true;
 }

@@ -75,9 +75,9 @@ public:
 private:
     void handleEvent(const SimCommand& command, std::vector<std::string>& replies);
     void runTransfer(std::string direction, std::string word, std::string editor, uint16_t port, std::string line);
-    bool readFromEditor(const std::string& editor, uint16_t port, const std::string& name);
-    bool writeToEditor(const std::string& editor, uint16_t port, const std::string& name,
-                       const std::vector<uint8_t>& bytes);
+    // One file by TFTP: `bytes` towards the editor, or read from it into the files.
+    bool moveFile(bool toEditor, const std::string& editor, uint16_t port, const std::string& name,
+                  std::vector<uint8_t> bytes);
     void note(const std::string& entry);
 
     SimProcessor& m_sim;
