@@ -219,12 +219,14 @@ TEST_F(SyncEndToEnd, EveryKindInBothDirections)
                                              c.word + " "))
             << lines[1];
         EXPECT_EQ(lines.back(), "event RDQ4:EndToSync");
-        if (c.followUp)
+        if (c.followUp) {
             EXPECT_TRUE(startsWith(lines[2], "get ")) << lines[2];
-        else
+        } else {
             EXPECT_EQ(lines.size(), 3u);
-        if (c.followUp && std::string(c.followUp) != "get ")
+        }
+        if (c.followUp && std::string(c.followUp) != "get ") {
             EXPECT_NE(std::find(lines.begin(), lines.end(), c.followUp), lines.end());
+        }
 
         const std::vector<std::string> names = SimSync::namesOf(c.word);
         if (c.direction == 1) {
