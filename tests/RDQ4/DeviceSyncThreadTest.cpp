@@ -34,7 +34,8 @@ TEST(DeviceSyncThreads, TwoCallersStartOneSynchronisation)
         const bool authorized = link.lines[0] == "event RDQ4:Authorize 1 \"1234\"";
         // Whoever came second: the plain request waits, the first-sync call is dropped.
         EXPECT_EQ(model->requests().size(), authorized ? 1u : 0u) << link.lines[0];
-        if (!authorized)
+        if (!authorized) {
             EXPECT_EQ(link.lines[0], "event RDQ4:StartToSync");
+        }
     }
 }
