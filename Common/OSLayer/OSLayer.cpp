@@ -124,6 +124,34 @@ TaskRecord* ownRecord(bool* orphan)
     return &r;
 }
 
+// Asks a task to end: its current and every later wait returns terminated.
+void requestTermination(TaskRecord& r)
+{
+    r.terminateRequested = true;
+    r.flagBits |= OS_FLAG_TERMINATE;
+    r.flagEvent.notify_all();
+}
+
+// Waits (the kernel lock held by `lock`) until no other caller is joining the
+// task's thread, or the record was freed meanwhile.
+void waitForJoiner(std::unique_lock<std::mutex>& lock, TaskRecord& r, uint32_t generation)
+{
+    g_joinDone.wait(lock, [&] { return !r.joining || r.generation != generation; });
+}
+
+// What a task's run leaves behind, cleared for its next life.
+void clearRun(TaskRecord& r)
+{
+    r.terminateRequested = false;
+    r.priority = 0;
+    r.flagBits = 0;
+    r.systemId = 0;
+    r.argument = nullptr;
+    r.started = false;
+    r.joinable = false;
+    r.joining = false;
+}
+
 void markEnded(TaskRecord& r)
 {
     r.state = OS_STATE_DORMANT;
@@ -164,19 +192,12 @@ void* taskTrampoline(void* packed)
 
 void freeTaskRecord(TaskRecord& r)
 {
+    clearRun(r);
     r.inUse = false;
-    r.terminateRequested = false;
     r.attributes = os_TaskAttributes{};
     std::memset(r.name, 0, sizeof r.name);
-    r.priority = 0;
     r.state = 0;
-    r.flagBits = 0;
     r.flagAttributes = 0;
-    r.systemId = 0;
-    r.argument = nullptr;
-    r.started = false;
-    r.joinable = false;
-    r.joining = false;
     ++r.generation;
     r.flagEvent.notify_all(); // an orphan still waiting learns it was deleted
 }
@@ -264,20 +285,13 @@ int32_t os_createTask(uint16_t* id, const os_TaskAttributes* attributes)
         TaskRecord& r = g_tasks[i];
         if (r.inUse)
             continue;
+        clearRun(r);
         r.inUse = true;
-        r.terminateRequested = false;
         r.attributes = *attributes;
         copyName(r.name, attributes->name);
         r.attributes.name = r.name;
-        r.priority = 0;
         r.state = OS_STATE_DORMANT;
-        r.flagBits = 0;
         r.flagAttributes = 4; // clear on wake
-        r.systemId = 0;
-        r.argument = nullptr;
-        r.started = false;
-        r.joinable = false;
-        r.joining = false;
         *id = i;
         return OS_SUCCESS;
     }
@@ -323,16 +337,14 @@ int32_t os_terminateTask(uint16_t id)
     if (r.state != OS_STATE_RUNNING || !r.joinable) {
         // Another caller may be joining it right now: let that finish first,
         // so "wrong state" really means the thread is gone.
-        g_joinDone.wait(lock, [&] { return !r.joining || r.generation != generation; });
+        waitForJoiner(lock, r, generation);
         return OS_E_STATE;
     }
     if (t_taskId == id && t_taskGeneration == generation)
         return OS_E_STATE; // a task cannot wait for its own end
-    r.terminateRequested = true;
-    r.flagBits |= OS_FLAG_TERMINATE;
-    r.flagEvent.notify_all();
+    requestTermination(r);
     if (r.joining) {
-        g_joinDone.wait(lock, [&] { return !r.joining || r.generation != generation; });
+        waitForJoiner(lock, r, generation);
         return OS_E_STATE;
     }
     r.joining = true;
@@ -360,7 +372,7 @@ int32_t os_deleteTask(uint16_t id)
     if (!r.inUse)
         return OS_E_NOEXS;
     const uint32_t generation = r.generation;
-    g_joinDone.wait(lock, [&] { return !r.joining || r.generation != generation; });
+    waitForJoiner(lock, r, generation);
     if (!r.inUse || r.generation != generation)
         return OS_E_NOEXS; // someone else deleted it meanwhile
     if (r.joinable) {
@@ -370,9 +382,7 @@ int32_t os_deleteTask(uint16_t id)
         } else {
             // A running task is asked to end, so deleting it does not always
             // cost the full bounded wait.
-            r.terminateRequested = true;
-            r.flagBits |= OS_FLAG_TERMINATE;
-            r.flagEvent.notify_all();
+            requestTermination(r);
             r.joining = true;
             pthread_t thread = r.thread;
             lock.unlock();

@@ -207,6 +207,24 @@ int32_t parseList(const ChunkRef& list, uint64_t valueLength, uint32_t x, std::v
     return SMD_OK;
 }
 
+// Finds the set's pair and validates all of it; nothing is applied here.
+int32_t validatePair(const uint8_t* data, uint32_t length, const char* setName, uint32_t x, ChunkRef* values,
+                     std::vector<Entry>* entries)
+{
+    char name[SMD_CHUNK_NAME_SIZE];
+    ChunkRef list{};
+    makeName(name, "F_", setName);
+    int32_t st = findChunk(data, length, name, &list);
+    if (st < 0)
+        return st;
+    makeName(name, "D_", setName);
+    st = findChunk(data, length, name, values);
+    if (st < 0)
+        return st;
+    entries->reserve(256);
+    return parseList(list, values->length, x, entries);
+}
+
 int32_t readValue(const uint8_t* p, uint8_t size, uint8_t kind, bool bigEndian)
 {
     uint32_t raw = 0;
@@ -309,21 +327,10 @@ int32_t SmdMemory::exportChunk(uint8_t* out, uint32_t capacity, const char* setN
 int32_t SmdMemory::importChunk(const uint8_t* data, uint32_t length, const char* setName, uint32_t notifyBits,
                                uint32_t x, uint32_t exclusionMask, uint32_t passFlags)
 {
-    char name[SMD_CHUNK_NAME_SIZE];
-    ChunkRef list{}, values{};
-    makeName(name, "F_", setName);
-    int32_t st = findChunk(data, length, name, &list);
-    if (st < 0)
-        return st;
-    makeName(name, "D_", setName);
-    st = findChunk(data, length, name, &values);
-    if (st < 0)
-        return st;
-
     // Validate the whole pair first: a malformed pair must not be half applied.
+    ChunkRef values{};
     std::vector<Entry> entries;
-    entries.reserve(256);
-    st = parseList(list, values.length, x, &entries);
+    int32_t st = validatePair(data, length, setName, x, &values, &entries);
     if (st < 0)
         return st;
 
@@ -357,4 +364,12 @@ int32_t SmdMemory::importChunk(const uint8_t* data, uint32_t length, const char*
     smd_notifyClients(c, notifyBits & SMD_NOTIFY_OWN_CLIENT, notifyBits & SMD_NOTIFY_OTHER_CLIENTS, clients,
                       categories);
     return SMD_OK;
+}
+
+int32_t SmdMemory::checkChunk(const uint8_t* data, uint32_t length, const char* setName, uint32_t x)
+{
+    ChunkRef values{};
+    std::vector<Entry> entries;
+    const int32_t st = validatePair(data, length, setName, x, &values, &entries);
+    return st < 0 ? st : SMD_OK;
 }

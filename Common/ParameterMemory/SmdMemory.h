@@ -102,6 +102,10 @@ public:
     // loaded, marked or notified.
     int32_t importChunk(const uint8_t* data, uint32_t length, const char* setName, uint32_t notifyBits, uint32_t x,
                         uint32_t exclusionMask, uint32_t passFlags);
+    // The status importChunk would give for the pair before it applies anything
+    // (SMD_OK when it would load), without an engine: lets a caller refuse a
+    // file as a whole before the first pair of it is applied.
+    static int32_t checkChunk(const uint8_t* data, uint32_t length, const char* setName, uint32_t x);
     // x = SMD_ALL_INSTANCES writes every instance with the value the first one stored.
     int32_t write(uint32_t flags, uint32_t notifyBits, uint32_t y, int32_t* value, const SmdItemDesc* desc,
                   uint32_t x);

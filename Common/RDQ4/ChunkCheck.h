@@ -1,8 +1,8 @@
 // Checks the shape of a chunk pair before anything is imported, so a file can
 // be refused as a whole before the first byte of memory changes. The test is
-// the one the engine's import makes before it applies a pair (both chunks
-// found, every header and list entry inside the data, the values the list
-// names inside the value chunk); a pair that passes imports without error.
+// the engine's own (SmdMemory::checkChunk): both chunks found, every header
+// and list entry inside the data, the values the list names inside the value
+// chunk; a pair that passes imports without error.
 #pragma once
 
 #include <cstddef>

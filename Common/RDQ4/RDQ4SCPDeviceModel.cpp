@@ -1,4 +1,5 @@
 #include "RDQ4/RDQ4SCPDeviceModel.h"
+#include "RDQ4/NestedMaps.h"
 
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ItemPathTable.h"
@@ -8,6 +9,8 @@ using namespace RDQ4Protocol;
 
 namespace {
 
+using namespace rdq4maps;
+
 // True when (x, y) is a cell of the item: the processor cannot make the caches
 // grow beyond the parameter image.
 bool isCell(int item, int x, int y)
@@ -16,50 +19,6 @@ bool isCell(int item, int x, int y)
     if (!desc || x < 0 || y < 0)
         return false;
     return static_cast<uint32_t>(x) < smd_instanceCount(*desc) && static_cast<uint32_t>(y) < smd_elementCount(*desc);
-}
-
-template <typename T>
-bool has3(const std::map<int, std::map<int, std::map<int, T>>>& m, int a, int b, int c)
-{
-    auto i = m.find(a);
-    if (i == m.end())
-        return false;
-    auto j = i->second.find(b);
-    return j != i->second.end() && j->second.count(c) != 0;
-}
-
-template <typename T>
-bool has2(const std::map<int, std::map<int, T>>& m, int a, int b)
-{
-    auto i = m.find(a);
-    return i != m.end() && i->second.count(b) != 0;
-}
-
-template <typename T>
-void erase3(std::map<int, std::map<int, std::map<int, T>>>& m, int a, int b, int c)
-{
-    auto i = m.find(a);
-    if (i == m.end())
-        return;
-    auto j = i->second.find(b);
-    if (j == i->second.end())
-        return;
-    j->second.erase(c);
-    if (j->second.empty())
-        i->second.erase(j);
-    if (i->second.empty())
-        m.erase(i);
-}
-
-template <typename T>
-void erase2(std::map<int, std::map<int, T>>& m, int a, int b)
-{
-    auto i = m.find(a);
-    if (i == m.end())
-        return;
-    i->second.erase(b);
-    if (i->second.empty())
-        m.erase(i);
 }
 
 // Drops every awaiting entry sent at least `limit` ms before `tick`.
@@ -114,6 +73,8 @@ RDQ4SCPDeviceModel::RDQ4SCPDeviceModel(ISCPDeviceLink* device) : SCPDeviceModel(
 
 RDQ4SCPDeviceModel::~RDQ4SCPDeviceModel()
 {
+    // No transfer task may report into a model that is going away.
+    deleteSyncServer();
     // The link is already closing: report the loss of a running transfer once.
     if (syncRunning.exchange(false)) {
         syncBulk = false;
@@ -191,8 +152,7 @@ void RDQ4SCPDeviceModel::idle()
         if (!sendNothing)
             flushQueues();
     }
-    if (os_pollTimer(&syncTimer) == OS_TIMER_EXPIRED) {
-        os_stopTimer(&syncTimer);
+    if (syncTimerExpired()) {
         if (syncRunning.load())
             failSynchronize(3);
         return;
@@ -217,35 +177,8 @@ void RDQ4SCPDeviceModel::expireAwaiting(uint32_t tick)
 
 // ---- hooks of the outgoing queue, synchronisation and commands ------------------------------
 
-void RDQ4SCPDeviceModel::flushQueues() {}
-
-bool RDQ4SCPDeviceModel::startSynchronize(int, int, int)
-{
-    return false;
-}
-
-void RDQ4SCPDeviceModel::failSynchronize(int code)
-{
-    if (!syncRunning.exchange(false))
-        return;
-    syncBulk = false;
-    authorizePending = false;
-    syncError = code;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        ignoreIncoming = false;
-    }
-    if (IRDQ4SynchronizeObserver* o = synchronizeObserver.load())
-        o->synchronizeError();
-}
-
-void RDQ4SCPDeviceModel::onAuthorizeSuccess(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onAuthorizeFailure(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onStartToSync(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onTransSyncDataAnswer(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onTransSyncDataNotify(const std::vector<std::string>&) {}
-void RDQ4SCPDeviceModel::onEndToSync(const std::vector<std::string>&) {}
-// The command and firmware hooks: RDQ4SCPDeviceModelCommands.cpp and
+// The queue: RDQ4SCPDeviceModelQueue.cpp; synchronisation: RDQ4SCPDeviceModelSync.cpp;
+// the command and firmware hooks: RDQ4SCPDeviceModelCommands.cpp and
 // RDQ4SCPDeviceModelFirmware.cpp.
 
 // ---- values from the parameter API ------------------------------------------------------------
@@ -388,6 +321,8 @@ void RDQ4SCPDeviceModel::applyValueLine(const std::vector<std::string>& tokens, 
         x = y = -1;
     const std::string& value = tokens[i + 3];
     const bool bulk = syncBulk.load();
+    // An answer to one of our own "set" lines (not a processor-side change).
+    const bool setAnswer = i == 2 && tokens[0] != Notify && tokens[1] == Set;
     std::vector<Report> reports;
 
     // Plain values, with the partner item of the for-GUI mirrors.
@@ -401,6 +336,8 @@ void RDQ4SCPDeviceModel::applyValueLine(const std::vector<std::string>& tokens, 
                 std::lock_guard<std::mutex> lock(mutex);
                 if (bulk && !inDeviceValueList(plainItem)) {
                     plainResync[plainItem][x][y] = true;
+                } else if (setAnswer && pastedElement(plainItem, x, y)) {
+                    // A late answer to a line older than the paste: the pasted value stands.
                 } else {
                     plainValues[plainItem][x][y] = v;
                     if (partner != plainItem)
@@ -442,6 +379,8 @@ void RDQ4SCPDeviceModel::applyValueLine(const std::vector<std::string>& tokens, 
             std::lock_guard<std::mutex> lock(mutex);
             if (bulk && !inDeviceValueList(effectItem)) {
                 effectResync[effectItem][x] = true;
+            } else if (setAnswer && pastedElement(effectItem, x, 0)) {
+                // A late answer to a line older than the paste: the pasted order stands.
             } else {
                 for (int k = 0; k < 5; ++k)
                     effectValues[effectItem][x][k] = effectValue(value[std::size_t(k)]);
@@ -703,6 +642,7 @@ void RDQ4SCPDeviceModel::clearCache()
     deferCurrentSnapshot = false;
     storePending = false;
     recallPending = false;
+    pasteSentAt.clear();
     plainValues.clear();
     plainQueue.clear();
     plainPaste.clear();

@@ -25,14 +25,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 class ProjectSerializer;
+class TFTPServer;
 
 // The parameter API forwards edits through IMemAPIDeviceModel, whose two
 // operations are the link consumer's own setValue and setString.
@@ -310,6 +313,19 @@ protected:
     bool recallBusy = false;
     bool changedWhileBusy = false;
 
+    // ==== outgoing change queue (RDQ4SCPDeviceModelQueue.cpp) =============================
+    // A text as a quoted token of a "set" line: CR dropped, then escaped.
+    static std::string quotedText(const std::string& text);
+    // Elements that left in a paste batch, with the tick the batch was sent:
+    // a late answer to an older "set" line must not overwrite the pasted value.
+    using PasteKey = std::tuple<int, int, int>;
+    std::map<PasteKey, SentAt> pasteSentAt;
+    // True (mutex held) while a pasted value of the element is queued or was
+    // sent less than kAnswerTimeoutMs ago.
+    bool pastedElement(int item, int x, int y) const;
+    void flushPasteBatches();
+    // ==== end of outgoing change queue =====================================================
+
     // ==== scene, snapshot and device commands ====================================
     // The answers to "sscurrent_ex" queries (taken also in the bulk phase of a
     // synchronisation, unlike the notifications).
@@ -389,4 +405,112 @@ private:
 
     // Reused across lines: receiveLine runs on one task only.
     std::vector<std::string> tokens_;
+
+    // ==== synchronisation (RDQ4SCPDeviceModelSync.cpp) ======================================
+public:
+    // Size limit of the synchronisation's TFTP server.
+    static constexpr uint32_t kSyncSizeLimit = 32u << 20;
+
+    // The first synchronisation of a link, with the processor's passcode (sent
+    // only as four digits, otherwise as four blanks). Nothing while one runs.
+    void syncDeviceToEditor(int authorizeArgument, const std::string& passcode, bool withScenes);
+    void syncEditorToDevice(int authorizeArgument, const std::string& passcode);
+    // One stored scene or snapshot (index 0..19) to the processor; nothing
+    // while a synchronisation runs (these are not queued).
+    void sendScene(unsigned index);
+    void sendSnapshot(unsigned index);
+    // The transfer addresses come from setTransferAddresses (firmware update
+    // section); without them no synchronisation transfer opens (error 1).
+    bool isSynchronizing() const { return syncRunning.load(); }
+    // The TFTP port of the running transfer, 0 without one.
+    uint16_t syncPort() const;
+
+protected:
+    // The synchronisation files, written and read through the project
+    // serializer ("setup", "scene_current", "scene_N", "snapshot_current",
+    // "snapshot_N"). False when the serializer refuses or is missing.
+    virtual bool hasSyncFiles() const;
+    virtual bool writeSyncFile(const std::string& name, std::vector<char>& bytes);
+    virtual bool readSyncFile(const std::string& name, const std::vector<char>& bytes);
+    // Names of the files a request moves, in order; empty when it moves none.
+    static std::vector<std::string> syncFileNames(int kind, int index);
+    static std::string transferWord(int kind, int index);
+
+    enum class SyncPhase { Idle, Authorizing, Starting, Transferring, Finishing };
+    struct SyncRequest {
+        int direction;
+        int kind;
+        int index;
+    };
+    struct Authorization {
+        int argument;
+        std::string passcode;
+        bool withScenes;
+    };
+    // Claims the idle state and starts; while one runs the request is queued
+    // (queue = true, duplicates merged) or dropped.
+    bool beginSynchronize(int direction, int kind, int index, const Authorization* authorization, bool queue);
+    void restartSyncTimer();
+    void stopSyncTimer();
+    // Polls the time-out and stops it when expired (the tick).
+    bool syncTimerExpired();
+    void deleteSyncServer();
+    // From the TFTP tasks.
+    void onSyncFileDone(TFTPServer* server, const std::string& name, int direction);
+    void onSyncTransferFailed(TFTPServer* server);
+    // Counts a file of kinds 1 and 2 once and reports the progress.
+    void countSyncFile(const std::string& name);
+
+    class SyncTransferObserver : public ITFTPServerObserver {
+    public:
+        explicit SyncTransferObserver(RDQ4SCPDeviceModel& model) : model_(model) {}
+        void fileReceived(TFTPServer* s, const vsock_address&, const std::string& name) override
+        {
+            model_.onSyncFileDone(s, name, 1);
+        }
+        void fileSent(TFTPServer* s, const vsock_address&, const std::string& name) override
+        {
+            model_.onSyncFileDone(s, name, 0);
+        }
+        // A transfer that gave up or broke fails the synchronisation at once.
+        void receiveTimeout(TFTPServer* s, const vsock_address&, const std::string&) override
+        {
+            model_.onSyncTransferFailed(s);
+        }
+        void sendTimeout(TFTPServer* s, const vsock_address&, const std::string&) override
+        {
+            model_.onSyncTransferFailed(s);
+        }
+        void transferError(TFTPServer* s, const vsock_address&, int, const std::string&) override
+        {
+            model_.onSyncTransferFailed(s);
+        }
+
+    private:
+        RDQ4SCPDeviceModel& model_;
+    };
+
+    // Guards the start of a request, the request queue and the authorisation,
+    // so two threads cannot start two synchronisations.
+    mutable std::mutex syncLock;
+    std::atomic<SyncPhase> syncPhase{SyncPhase::Idle};
+    std::list<SyncRequest> syncRequests;
+    int authorizeArgument = 0;
+    std::string authorizePasscode;
+    // Guards the syncTimer record (idle task, TFTP tasks, callers).
+    std::mutex syncTimerLock;
+    // Guards the progress bookkeeping (TFTP tasks).
+    std::mutex progressLock;
+    int syncFilesDone = 0;
+    bool syncCounted[22] = {};
+
+    SyncTransferObserver syncTransfer{*this};
+    // Declared last: deleted before any other member goes, after the
+    // destructor has reported the loss of a running synchronisation.
+    struct ServerSlot {
+        std::atomic<TFTPServer*> server{nullptr};
+        ~ServerSlot();
+    };
+    ServerSlot syncServer;
+    // ==== end of synchronisation ==============================================================
 };

@@ -191,14 +191,44 @@ void TFTPErrorConnector::receivePacket(const uint8_t*, size_t)
     sendError(ErrIllegalOperation, "ErrorConnector");
 }
 
-// ---------------------------------------------------------------- read
+// ---------------------------------------------------------------- transfers
+
+TFTPTransferConnector::TFTPTransferConnector(TFTPServer* server, uint32_t localIp, uint32_t peerIp,
+                                             uint16_t peerPort, std::string name)
+    : TFTPConnector(server, localIp, peerIp, peerPort)
+    , m_name(std::move(name))
+{
+}
+
+bool TFTPTransferConnector::start()
+{
+    if (!openSocket(true)) {
+        close();
+        m_server->notifyTransferError(peer(), ErrUndefined, "Socket");
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    run(m_session->start(now()), m_name);
+    return !isClosed();
+}
+
+void TFTPTransferConnector::receivePacket(const uint8_t* bytes, size_t length)
+{
+    run(m_session->receive(bytes, length, now()), m_name);
+}
+
+void TFTPTransferConnector::idle()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!isClosed())
+        run(m_session->tick(now()), m_name);
+}
 
 TFTPReadConnector::TFTPReadConnector(TFTPServer* server, uint32_t localIp, uint32_t peerIp, uint16_t peerPort,
                                      std::string name, std::vector<char> file)
-    : TFTPConnector(server, localIp, peerIp, peerPort)
-    , m_name(std::move(name))
-    , m_session(std::move(file))
+    : TFTPTransferConnector(server, localIp, peerIp, peerPort, std::move(name))
 {
+    m_session.reset(new ReadSession(std::move(file)));
 }
 
 TFTPReadConnector::~TFTPReadConnector()
@@ -206,65 +236,15 @@ TFTPReadConnector::~TFTPReadConnector()
     stopTask();
 }
 
-bool TFTPReadConnector::start()
-{
-    if (!openSocket(true)) {
-        close();
-        m_server->notifyTransferError(peer(), ErrUndefined, "Socket");
-        return false;
-    }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    run(m_session.start(now()), m_name);
-    return !isClosed();
-}
-
-void TFTPReadConnector::receivePacket(const uint8_t* bytes, size_t length)
-{
-    run(m_session.receive(bytes, length, now()), m_name);
-}
-
-void TFTPReadConnector::idle()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!isClosed())
-        run(m_session.tick(now()), m_name);
-}
-
-// ---------------------------------------------------------------- write
-
 TFTPWriteConnector::TFTPWriteConnector(TFTPServer* server, uint32_t localIp, uint32_t peerIp, uint16_t peerPort,
                                        std::string name, uint64_t maxBytes)
-    : TFTPConnector(server, localIp, peerIp, peerPort)
-    , m_name(std::move(name))
-    , m_session([this](const std::vector<char>& bytes) { return m_server->storeReceived(m_name, bytes); }, maxBytes)
+    : TFTPTransferConnector(server, localIp, peerIp, peerPort, std::move(name))
 {
+    m_session.reset(new WriteSession(
+        [this](const std::vector<char>& bytes) { return m_server->storeReceived(m_name, bytes); }, maxBytes));
 }
 
 TFTPWriteConnector::~TFTPWriteConnector()
 {
     stopTask();
-}
-
-bool TFTPWriteConnector::start()
-{
-    if (!openSocket(true)) {
-        close();
-        m_server->notifyTransferError(peer(), ErrUndefined, "Socket");
-        return false;
-    }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    run(m_session.start(now()), m_name);
-    return !isClosed();
-}
-
-void TFTPWriteConnector::receivePacket(const uint8_t* bytes, size_t length)
-{
-    run(m_session.receive(bytes, length, now()), m_name);
-}
-
-void TFTPWriteConnector::idle()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!isClosed())
-        run(m_session.tick(now()), m_name);
 }

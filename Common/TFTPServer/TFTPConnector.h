@@ -85,32 +85,35 @@ private:
     bool m_report;
 };
 
+// A transfer of the file `name` driven by its session; reads and writes
+// differ only in the session.
+class TFTPTransferConnector : public TFTPConnector {
+public:
+    bool start() override;
+    void receivePacket(const uint8_t* bytes, size_t length) override;
+    void idle() override;
+
+protected:
+    TFTPTransferConnector(TFTPServer* server, uint32_t localIp, uint32_t peerIp, uint16_t peerPort, std::string name);
+
+    std::string m_name;
+    // Set by the derived constructor. The derived destructor stops the
+    // receive task (see stopTask) before the session goes.
+    std::unique_ptr<tftp::Session> m_session;
+};
+
 // Sends a file the peer reads.
-class TFTPReadConnector : public TFTPConnector {
+class TFTPReadConnector : public TFTPTransferConnector {
 public:
     TFTPReadConnector(TFTPServer* server, uint32_t localIp, uint32_t peerIp, uint16_t peerPort, std::string name,
                       std::vector<char> file);
     ~TFTPReadConnector() override;
-    bool start() override;
-    void receivePacket(const uint8_t* bytes, size_t length) override;
-    void idle() override;
-
-private:
-    std::string m_name;
-    tftp::ReadSession m_session;
 };
 
 // Receives a file the peer writes, at most `maxBytes` (0 = any).
-class TFTPWriteConnector : public TFTPConnector {
+class TFTPWriteConnector : public TFTPTransferConnector {
 public:
     TFTPWriteConnector(TFTPServer* server, uint32_t localIp, uint32_t peerIp, uint16_t peerPort, std::string name,
                        uint64_t maxBytes);
     ~TFTPWriteConnector() override;
-    bool start() override;
-    void receivePacket(const uint8_t* bytes, size_t length) override;
-    void idle() override;
-
-private:
-    std::string m_name;
-    tftp::WriteSession m_session;
 };

@@ -36,10 +36,63 @@ Step Session::peerError(const uint8_t* bytes, size_t length)
     return finish(std::move(step));
 }
 
+Step Session::send(Packet packet, uint32_t now)
+{
+    Step step;
+    step.packet = std::move(packet);
+    m_retries = 0;
+    m_timer.start(now);
+    return step;
+}
+
+bool Session::readBlockPacket(const uint8_t* bytes, size_t length, uint16_t opcode, const char* wrongOpcode,
+                              uint16_t* block, Step* end)
+{
+    if (m_finished) {
+        *end = Step();
+        return false;
+    }
+    uint16_t got = 0;
+    if (!readU16(bytes, length, 0, &got)) {
+        *end = fail(ErrIllegalOperation, "Length(Operation)");
+        return false;
+    }
+    if (got == OpError) {
+        *end = peerError(bytes, length);
+        return false;
+    }
+    if (got != opcode) {
+        *end = fail(ErrIllegalOperation, wrongOpcode);
+        return false;
+    }
+    if (!readU16(bytes, length, 2, block)) {
+        *end = fail(ErrIllegalOperation, "Length(Block)");
+        return false;
+    }
+    return true;
+}
+
+Step Session::tick(uint32_t now)
+{
+    if (m_finished || !m_timer.expired(now))
+        return Step();
+    if (m_retries >= kMaxRetries) {
+        Step step;
+        step.end = m_timeoutEnd;
+        return finish(std::move(step));
+    }
+    Step step;
+    step.packet = lastPacket();
+    ++m_retries;
+    m_timer.start(now);
+    return step;
+}
+
 // ---------------------------------------------------------------- read
 
 ReadSession::ReadSession(std::vector<char> file)
-    : m_file(std::move(file))
+    : Session(Step::SendTimeout)
+    , m_file(std::move(file))
 {
 }
 
@@ -52,29 +105,22 @@ Packet ReadSession::block(uint32_t n) const
     return makeData(uint16_t(n), length ? m_file.data() + offset : nullptr, length);
 }
 
+Packet ReadSession::lastPacket() const
+{
+    return block(m_last + 1);
+}
+
 Step ReadSession::start(uint32_t now)
 {
-    Step step;
-    step.packet = block(1);
-    m_retries = 0;
-    m_timer.start(now);
-    return step;
+    return send(lastPacket(), now);
 }
 
 Step ReadSession::receive(const uint8_t* bytes, size_t length, uint32_t now)
 {
-    if (m_finished)
-        return Step();
-    uint16_t opcode = 0;
-    if (!readU16(bytes, length, 0, &opcode))
-        return fail(ErrIllegalOperation, "Length(Operation)");
-    if (opcode == OpError)
-        return peerError(bytes, length);
-    if (opcode != OpAck)
-        return fail(ErrIllegalOperation, "NotAcknowledge");
     uint16_t b = 0;
-    if (!readU16(bytes, length, 2, &b))
-        return fail(ErrIllegalOperation, "Length(Block)");
+    Step end;
+    if (!readBlockPacket(bytes, length, OpAck, "NotAcknowledge", &b, &end))
+        return end;
 
     // A repeated ACK of the block already acknowledged is dropped: answering
     // it would send every following block twice (Sorcerer's Apprentice).
@@ -89,60 +135,34 @@ Step ReadSession::receive(const uint8_t* bytes, size_t length, uint32_t now)
         step.end = Step::FileSent;
         return finish(std::move(step));
     }
-    Step step;
-    step.packet = block(m_last + 1);
-    m_retries = 0;
-    m_timer.start(now);
-    return step;
-}
-
-Step ReadSession::tick(uint32_t now)
-{
-    if (m_finished || !m_timer.expired(now))
-        return Step();
-    if (m_retries >= kMaxRetries) {
-        Step step;
-        step.end = Step::SendTimeout;
-        return finish(std::move(step));
-    }
-    Step step;
-    step.packet = block(m_last + 1);
-    ++m_retries;
-    m_timer.start(now);
-    return step;
+    return send(lastPacket(), now);
 }
 
 // ---------------------------------------------------------------- write
 
 WriteSession::WriteSession(Store store, uint64_t maxBytes)
-    : m_store(std::move(store))
+    : Session(Step::ReceiveTimeout)
+    , m_store(std::move(store))
     , m_maxBytes(maxBytes)
 {
 }
 
+Packet WriteSession::lastPacket() const
+{
+    return makeAck(uint16_t(m_last));
+}
+
 Step WriteSession::start(uint32_t now)
 {
-    Step step;
-    step.packet = makeAck(0);
-    m_retries = 0;
-    m_timer.start(now);
-    return step;
+    return send(lastPacket(), now);
 }
 
 Step WriteSession::receive(const uint8_t* bytes, size_t length, uint32_t now)
 {
-    if (m_finished)
-        return Step();
-    uint16_t opcode = 0;
-    if (!readU16(bytes, length, 0, &opcode))
-        return fail(ErrIllegalOperation, "Length(Operation)");
-    if (opcode == OpError)
-        return peerError(bytes, length);
-    if (opcode != OpData)
-        return fail(ErrIllegalOperation, "Data");
     uint16_t b = 0;
-    if (!readU16(bytes, length, 2, &b))
-        return fail(ErrIllegalOperation, "Length(Block)");
+    Step end;
+    if (!readBlockPacket(bytes, length, OpData, "Data", &b, &end))
+        return end;
     // More than one block of data would not fit the block's place in the file.
     if (length > kHeaderSize + kBlockSize)
         return fail(ErrIllegalOperation, "Length(Block)");
@@ -162,35 +182,15 @@ Step WriteSession::receive(const uint8_t* bytes, size_t length, uint32_t now)
     m_last = b;
     m_bytes.insert(m_bytes.end(), bytes + kHeaderSize, bytes + length);
 
-    Step step;
-    if (dataLength == kBlockSize) {
-        step.packet = makeAck(b);
-        m_retries = 0;
-        m_timer.start(now);
-        return step;
-    }
+    if (dataLength == kBlockSize)
+        return send(lastPacket(), now);
     if (!m_store(m_bytes))
         return fail(ErrDiskFull, "");
     // The final ACK goes out before the file is reported received.
+    Step step;
     step.packet = makeAck(b);
     step.end = Step::FileReceived;
     return finish(std::move(step));
-}
-
-Step WriteSession::tick(uint32_t now)
-{
-    if (m_finished || !m_timer.expired(now))
-        return Step();
-    if (m_retries >= kMaxRetries) {
-        Step step;
-        step.end = Step::ReceiveTimeout;
-        return finish(std::move(step));
-    }
-    Step step;
-    step.packet = makeAck(uint16_t(m_last));
-    ++m_retries;
-    m_timer.start(now);
-    return step;
 }
 
 } // namespace tftp

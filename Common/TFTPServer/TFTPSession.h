@@ -48,19 +48,34 @@ public:
     virtual ~Session() = default;
     virtual Step start(uint32_t now) = 0;
     virtual Step receive(const uint8_t* bytes, size_t length, uint32_t now) = 0;
-    virtual Step tick(uint32_t now) = 0;
+    // Resends the last packet when its timer ran out; gives up with
+    // `timeoutEnd` after the retries.
+    Step tick(uint32_t now);
     bool finished() const { return m_finished; }
     int retries() const { return m_retries; }
 
 protected:
+    explicit Session(Step::End timeoutEnd) : m_timeoutEnd(timeoutEnd) {}
     Step finish(Step step);
     Step fail(uint16_t code, const std::string& message);
     // An ERROR from the peer ends the transfer without an answer.
     Step peerError(const uint8_t* bytes, size_t length);
+    // Sends the next packet of the exchange and arms the retransmission.
+    Step send(Packet packet, uint32_t now);
+    // Reads opcode and block number of a packet that should be `opcode`.
+    // False when it is not: `*end` is then what to do instead (nothing once
+    // finished, otherwise the end of the transfer).
+    bool readBlockPacket(const uint8_t* bytes, size_t length, uint16_t opcode, const char* wrongOpcode,
+                         uint16_t* block, Step* end);
+    // The packet tick() resends.
+    virtual Packet lastPacket() const = 0;
 
     bool m_finished = false;
     int m_retries = 0;
     RetransmitTimer m_timer;
+
+private:
+    Step::End m_timeoutEnd;
 };
 
 // Sends a file the peer asked to read.
@@ -69,11 +84,11 @@ public:
     explicit ReadSession(std::vector<char> file);
     Step start(uint32_t now) override;
     Step receive(const uint8_t* bytes, size_t length, uint32_t now) override;
-    Step tick(uint32_t now) override;
     uint32_t lastAcknowledged() const { return m_last; }
 
 private:
     Packet block(uint32_t n) const;
+    Packet lastPacket() const override;
 
     std::vector<char> m_file;
     uint32_t m_last = 0;
@@ -88,11 +103,12 @@ public:
     WriteSession(Store store, uint64_t maxBytes);
     Step start(uint32_t now) override;
     Step receive(const uint8_t* bytes, size_t length, uint32_t now) override;
-    Step tick(uint32_t now) override;
     uint32_t lastReceived() const { return m_last; }
     const std::vector<char>& received() const { return m_bytes; }
 
 private:
+    Packet lastPacket() const override;
+
     Store m_store;
     uint64_t m_maxBytes;
     std::vector<char> m_bytes;

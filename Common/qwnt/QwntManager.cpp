@@ -25,6 +25,15 @@ uint16_t be16(const uint8_t* p)
     return static_cast<uint16_t>((p[0] << 8) | p[1]);
 }
 
+// Frees the two lists (in use, free) that share one fixed table.
+template <class T>
+void freeLists(QwntList<T>*& used, QwntList<T>*& free)
+{
+    delete used;
+    delete free;
+    used = free = nullptr;
+}
+
 bool isZero(const vsock_address& a)
 {
     static const vsock_address zero{};
@@ -170,14 +179,10 @@ void QwntManager::teardown()
 {
     if (!m_observers)
         return;
-    delete m_observers;
-    delete m_freeObservers;
-    m_observers = m_freeObservers = nullptr;
+    freeLists(m_observers, m_freeObservers);
     for (QwntObserver& o : g_observers)
         o = QwntObserver();
-    delete m_usedChannels;
-    delete m_freeChannels;
-    m_usedChannels = m_freeChannels = nullptr;
+    freeLists(m_usedChannels, m_freeChannels);
     for (QwntComm& c : g_channels) {
         delete c.txQueue;
         c.txQueue = nullptr;
@@ -189,18 +194,14 @@ void QwntManager::teardown()
         c.openState = 0;
         c.txState = 0;
     }
-    delete m_foundHosts;
-    delete m_freeHosts;
-    m_foundHosts = m_freeHosts = nullptr;
+    freeLists(m_foundHosts, m_freeHosts);
     delete m_freeServices;
     m_freeServices = nullptr;
     for (QwntService& s : g_services) {
         s.id = -1;
         s.started = 0;
     }
-    delete m_usedNetworks;
-    delete m_freeNetworks;
-    m_usedNetworks = m_freeNetworks = nullptr;
+    freeLists(m_usedNetworks, m_freeNetworks);
     for (QwntNetwork& n : g_networks) {
         delete n.services;
         n.services = nullptr;

@@ -324,6 +324,15 @@ int32_t openEntry(int32_t index, const vsock_openParams* params, const vsock_cal
 }
 
 // Backend operation 1 of the local backend. Under the socket lock.
+// A connected TCP socket closes: a send or receive under way ends with "not open".
+void reportTcpAborted(vsock_entry* e, int32_t index)
+{
+    if (e->txState == VSOCK_TX_PENDING || e->txState == VSOCK_TX_SENT)
+        report(e, index, VSOCK_EV_TCP_SENT, VSOCK_E_NOTOPEN);
+    if (e->tcpRxState == 2)
+        report(e, index, VSOCK_EV_TCP_RECEIVED, VSOCK_E_NOTOPEN);
+}
+
 int32_t localClose(vsock_backend* backend, int32_t index, int32_t force)
 {
     vsock_entry* e = backend->ops->entry(backend, index);
@@ -348,21 +357,14 @@ int32_t localClose(vsock_backend* backend, int32_t index, int32_t force)
     case VSOCK_SOCK_TCP_CLIENT:
         if (e->connectState == 2)
             report(e, index, VSOCK_EV_CONNECTED, VSOCK_E_NOTOPEN);
-        else if (e->connectState == 3) {
-            if (e->txState == VSOCK_TX_PENDING || e->txState == VSOCK_TX_SENT)
-                report(e, index, VSOCK_EV_TCP_SENT, VSOCK_E_NOTOPEN);
-            if (e->tcpRxState == 2)
-                report(e, index, VSOCK_EV_TCP_RECEIVED, VSOCK_E_NOTOPEN);
-        }
+        else if (e->connectState == 3)
+            reportTcpAborted(e, index);
         break;
     case VSOCK_SOCK_TCP_ACCEPTED: {
         vsock_entry* parent = backend->ops->entry(backend, e->parent);
         if (parent && parent->acceptedCount > 0)
             --parent->acceptedCount;
-        if (e->txState == VSOCK_TX_PENDING || e->txState == VSOCK_TX_SENT)
-            report(e, index, VSOCK_EV_TCP_SENT, VSOCK_E_NOTOPEN);
-        if (e->tcpRxState == 2)
-            report(e, index, VSOCK_EV_TCP_RECEIVED, VSOCK_E_NOTOPEN);
+        reportTcpAborted(e, index);
         break;
     }
     default:
@@ -377,6 +379,22 @@ vsock_entry* localEntry(vsock_backend* backend, int32_t index)
     if (index < 0 || index >= backend->count)
         return nullptr;
     return &backend->entries[index];
+}
+
+// The open UDP socket of a caller's index, or null with the status to return.
+// Under the socket lock.
+vsock_entry* openUdpEntry(int32_t index, int32_t* status)
+{
+    vsock_entry* e = &g_localEntries[index];
+    if (e->state != VSOCK_ENTRY_OPEN || e->slot < 0) {
+        *status = VSOCK_E_NOTOPEN;
+        return nullptr;
+    }
+    if (e->kind != VSOCK_SOCK_UDP) {
+        *status = VSOCK_E_STATE;
+        return nullptr;
+    }
+    return e;
 }
 
 // Receives what is waiting on a UDP socket into its ring. Under the socket lock.
@@ -836,10 +854,11 @@ int32_t vsock_sendto(int32_t index, const void* data, uint32_t length, const vso
         SocketLock lock;
         if (!lock.ok())
             return VSOCK_E_STATE;
-        vsock_entry* e = &g_localEntries[index];
-        if (e->state != VSOCK_ENTRY_OPEN || e->slot < 0)
-            return VSOCK_E_NOTOPEN;
-        if (e->kind != VSOCK_SOCK_UDP || e->txState != VSOCK_TX_IDLE)
+        int32_t status;
+        vsock_entry* e = openUdpEntry(index, &status);
+        if (!e)
+            return status;
+        if (e->txState != VSOCK_TX_IDLE)
             return VSOCK_E_STATE;
         e->txDestination = *to;
         e->txData = static_cast<const uint8_t*>(data);
@@ -865,11 +884,10 @@ int32_t vsock_recvfrom(int32_t index, void* buffer, uint32_t capacity, vsock_end
     SocketLock lock;
     if (!lock.ok())
         return VSOCK_E_STATE;
-    vsock_entry* e = &g_localEntries[index];
-    if (e->state != VSOCK_ENTRY_OPEN || e->slot < 0)
-        return VSOCK_E_NOTOPEN;
-    if (e->kind != VSOCK_SOCK_UDP)
-        return VSOCK_E_STATE;
+    int32_t status;
+    vsock_entry* e = openUdpEntry(index, &status);
+    if (!e)
+        return status;
     return vsock_takeDatagram(e, buffer, capacity, from);
 }
 

@@ -79,11 +79,17 @@ bool contextOk(const vsock_pendingContext* c, vsock_backend* b)
     return c && b && b->ops->entry(b, c->index);
 }
 
+// Item 0 of a reply, the peer's result; an argument error when it is missing.
+int32_t replyResult(const vsock_parsedRequest* p)
+{
+    int32_t r;
+    return itemBE32(p, 0, &r) ? r : VSOCK_E_ARGUMENT;
+}
+
 int32_t resultOnly(const vsock_parsedRequest* p, int32_t* out, vsock_pendingContext*, vsock_backend*)
 {
     *out = 8;
-    int32_t r;
-    return itemBE32(p, 0, &r) ? r : VSOCK_E_ARGUMENT;
+    return replyResult(p);
 }
 
 int32_t resultAsIs(const vsock_parsedRequest* p, int32_t* out, vsock_pendingContext*, vsock_backend*)
@@ -139,21 +145,18 @@ int32_t openResult(const vsock_parsedRequest* p, int32_t* out, vsock_pendingCont
 int32_t closeResult(const vsock_parsedRequest* p, int32_t* out, vsock_pendingContext* c, vsock_backend* b)
 {
     *out = 8;
-    int32_t r;
     if (!contextOk(c, b))
         return VSOCK_E_ARGUMENT;
     closeLocal(c, b);
-    return itemBE32(p, 0, &r) ? r : VSOCK_E_ARGUMENT;
+    return replyResult(p);
 }
 
 int32_t closeOnFailure(const vsock_parsedRequest* p, int32_t* out, vsock_pendingContext* c, vsock_backend* b)
 {
     *out = 8;
-    int32_t r;
     if (!contextOk(c, b))
         return VSOCK_E_ARGUMENT;
-    if (!itemBE32(p, 0, &r))
-        r = VSOCK_E_ARGUMENT;
+    const int32_t r = replyResult(p);
     if (r < 0)
         closeLocal(c, b);
     return r;
@@ -194,11 +197,10 @@ int32_t acceptNotification(const vsock_parsedRequest* p, int32_t* out, vsock_pen
 // (a mismatch is only traced).
 int32_t eventResult(const vsock_parsedRequest* p, vsock_pendingContext* c, vsock_backend* b, int32_t code)
 {
-    int32_t r, handle;
     if (!contextOk(c, b))
         return VSOCK_E_ARGUMENT;
-    if (!itemBE32(p, 0, &r))
-        r = VSOCK_E_ARGUMENT;
+    const int32_t r = replyResult(p);
+    int32_t handle;
     if (itemBE32(p, 1, &handle) && handle != b->ops->entry(b, c->index)->slot)
         OS_TRACE("remote socket %d: reply for handle %d", c->index, handle);
     raise(b, c->index, code, r);
@@ -226,11 +228,9 @@ int32_t sendToResult(const vsock_parsedRequest* p, int32_t* out, vsock_pendingCo
 int32_t receiveResult(const vsock_parsedRequest* p, int32_t* out, vsock_pendingContext* c, vsock_backend* b)
 {
     *out = 8;
-    int32_t r;
     if (!contextOk(c, b))
         return VSOCK_E_ARGUMENT;
-    if (!itemBE32(p, 0, &r))
-        r = VSOCK_E_ARGUMENT;
+    int32_t r = replyResult(p);
     if (r >= 0) {
         // Never copy more than the item holds or the caller's buffer takes.
         const uint32_t n = static_cast<uint32_t>(r);
@@ -342,6 +342,19 @@ const vsock_remoteTriplet g_operations[VSOCK_REMOTE_OPERATIONS][VSOCK_REMOTE_SUB
 #undef T
 #undef NONE
 
+// A request still open for items: a new one starts empty. One sent already
+// is not touched again.
+int32_t continueBuilding(vsock_request* request)
+{
+    if (request->state != VSOCK_REQUEST_NEW && request->state != VSOCK_REQUEST_BUILDING)
+        return VSOCK_E_STATE;
+    if (request->state == VSOCK_REQUEST_NEW) {
+        request->itemCount = 0;
+        request->length = 0;
+    }
+    return VSOCK_OK;
+}
+
 } // namespace
 
 extern "C" {
@@ -360,12 +373,9 @@ int32_t vsock_remoteAddItem(vsock_request* request, const void* value, uint32_t 
 {
     if (!request || (!value && length))
         return VSOCK_E_ARGUMENT;
-    if (request->state != VSOCK_REQUEST_NEW && request->state != VSOCK_REQUEST_BUILDING)
-        return VSOCK_E_STATE;
-    if (request->state == VSOCK_REQUEST_NEW) {
-        request->itemCount = 0;
-        request->length = 0;
-    }
+    const int32_t rc = continueBuilding(request);
+    if (rc != VSOCK_OK)
+        return rc;
     if (length > VSOCK_REMOTE_PAYLOAD_MAX || request->length + 4 + length > VSOCK_REMOTE_PAYLOAD_MAX ||
         request->itemCount == VSOCK_REMOTE_ITEMS_MAX)
         return VSOCK_E_RESOURCE;
@@ -432,12 +442,9 @@ int32_t vsock_remoteSend(vsock_sendQueue* queue, vsock_request* request)
 {
     if (!queue || !request)
         return VSOCK_E_ARGUMENT;
-    if (request->state != VSOCK_REQUEST_NEW && request->state != VSOCK_REQUEST_BUILDING)
-        return VSOCK_E_STATE;
-    if (request->state == VSOCK_REQUEST_NEW) {
-        request->itemCount = 0;
-        request->length = 0;
-    }
+    const int32_t rc = continueBuilding(request);
+    if (rc != VSOCK_OK)
+        return rc;
     uint8_t* h = request->packet;
     std::memcpy(h, "VSOK", 4);
     putBE32(h + 4, request->length);

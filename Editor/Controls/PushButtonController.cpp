@@ -122,24 +122,26 @@ void PushButtonController::setTextSingleLine(bool singleLine)
     update();
 }
 
-void PushButtonController::setTextLeftMargin(int margin)
+// Margins and frame decide how much of the caption shows, and so whether the
+// tool tip has to carry it.
+void PushButtonController::setCaptionSpace(int& field, int value)
 {
-    if (margin == m_textLeftMargin)
+    if (value == field)
         return;
-    m_textLeftMargin = margin;
+    field = value;
     update();
     if (m_autoToolTip)
         refreshToolTip();
 }
 
+void PushButtonController::setTextLeftMargin(int margin)
+{
+    setCaptionSpace(m_textLeftMargin, margin);
+}
+
 void PushButtonController::setTextRightMargin(int margin)
 {
-    if (margin == m_textRightMargin)
-        return;
-    m_textRightMargin = margin;
-    update();
-    if (m_autoToolTip)
-        refreshToolTip();
+    setCaptionSpace(m_textRightMargin, margin);
 }
 
 void PushButtonController::setPixmaps(const QPixmap& strip)
@@ -150,12 +152,7 @@ void PushButtonController::setPixmaps(const QPixmap& strip)
 
 void PushButtonController::setFrameThick(int thick)
 {
-    if (thick == m_frameThick)
-        return;
-    m_frameThick = thick;
-    update();
-    if (m_autoToolTip)
-        refreshToolTip();
+    setCaptionSpace(m_frameThick, thick);
 }
 
 void PushButtonController::setAutoToolTip(bool on)

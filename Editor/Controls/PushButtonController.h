@@ -78,6 +78,7 @@ protected:
     void renderContent(QPainter& painter);
     QPalette::ColorGroup colorGroup() const;
     void refreshToolTip();
+    void setCaptionSpace(int& field, int value);
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -379,6 +379,7 @@ TEST(Chunk, MalformedPairsFailCleanly)
         EXPECT_EQ(e.memory->importChunk(data.get(), uint32_t(c.data.size()), "scene", SMD_NOTIFY_ALL,
                                         SMD_ALL_INSTANCES, 0, SMD_PASS_RECALL),
                   c.status);
+        EXPECT_EQ(SmdMemory::checkChunk(data.get(), uint32_t(c.data.size()), "scene", SMD_ALL_INSTANCES), c.status);
         EXPECT_TRUE(e.image == before);
         EXPECT_EQ(e.hookCalls, 0);
         for (uint16_t k : {1, 2, 3, 5}) {
@@ -390,6 +391,7 @@ TEST(Chunk, MalformedPairsFailCleanly)
     ASSERT_EQ(goodPair().size(), 32u + 12u + 32u + 24u);
     TestEngine e;
     std::vector<uint8_t> good = goodPair();
+    EXPECT_EQ(SmdMemory::checkChunk(good.data(), uint32_t(good.size()), "scene", SMD_ALL_INSTANCES), SMD_OK);
     EXPECT_EQ(e.memory->importChunk(good.data(), uint32_t(good.size()), "scene", 6, SMD_ALL_INSTANCES, 0, 0), 0);
     EXPECT_EQ(e.get(SMD_ChProcInTrim, 7), 107);
     EXPECT_EQ(e.get(SMD_ChProcInCoughOn, 3), 0) << "mirror of 82 ran";

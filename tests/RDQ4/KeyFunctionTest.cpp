@@ -166,7 +166,9 @@ TEST_F(KeyFunctionTest, RecalledSceneRebuildsTheKeys) {
     ASSERT_TRUE(scenes.storeScene(0));
     ASSERT_TRUE(api.setValue(kKeyWord, 2, 0, word(14, 1)));
     ASSERT_TRUE(scenes.recallScene(0));
-    EXPECT_TRUE(typeid(*api.keyFunction(2)) == typeid(UAHeadphoneMute));
+    const auto* rebuilt = api.keyFunction(2);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_TRUE(typeid(*rebuilt) == typeid(UAHeadphoneMute));
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ private:
     uint16_t m_peerPort = 0;
 };
 
-PacketSpec device(uint8_t last, Bytes data = {4, 'K', 'v', 'n', '!'})
+PacketFields device(uint8_t last, Bytes data = {4, 'K', 'v', 'n', '!'})
 {
-    PacketSpec s;
+    PacketFields s;
     s.address = ip4(10, 0, 0, last);
     s.data = std::move(data);
     s.flags = 0x80 | 0x3; // an answer with field B = 3
@@ -182,7 +182,7 @@ TEST_F(Discovery, ReceivedPacketTable)
         {"longer than any packet", Bytes(1500, 0x51), false, 0},
         {"longer than the socket buffer", Bytes(4000, 0x52), false, 0},
         {"IPv6 address kind", [] {
-             PacketSpec s = device(15);
+             PacketFields s = device(15);
              s.addressKind = 6;
              s.address = {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15};
              return makePacket(s);
@@ -257,7 +257,7 @@ TEST_F(Discovery, QueriesGoOutOnTimeDuringAFlood)
     const uint16_t target = sim->peerPort();
     std::thread flood([&] {
         UdpSocket s("127.0.0.3", 0);
-        PacketSpec other = device(77);
+        PacketFields other = device(77);
         other.name = "_other";
         const Bytes p = makePacket(other);
         while (!stop.load())
@@ -426,7 +426,7 @@ TEST_F(DiscoveryApi, ProviderAnswersAQuery)
     ASSERT_EQ(qwnt_registerService(&r, 1), QWNT_OK);
 
     UdpSocket querier("127.0.0.2", 0);
-    PacketSpec q;
+    PacketFields q;
     q.flags = 0;
     const Bytes queryPacket = makePacket(q);
     Bytes answer;

@@ -13,12 +13,12 @@ Bytes withLength(Bytes p, uint16_t l)
 
 TEST(QwntPacket, ParseTable)
 {
-    PacketSpec minimal;
+    PacketFields minimal;
     minimal.name = "x";
     const Bytes smallest = makePacket(minimal); // 34 bytes, L = 28
-    PacketSpec spec;
-    spec.data = {4, 'K', 'o', 'r', 'v', 0};
-    const Bytes valid = makePacket(spec);
+    PacketFields fields;
+    fields.data = {4, 'K', 'o', 'r', 'v', 0};
+    const Bytes valid = makePacket(fields);
 
     struct Case {
         const char* what;
@@ -64,23 +64,23 @@ TEST(QwntPacket, ParseTable)
     }
     {
         Bytes b = valid;
-        const size_t at = 31 + spec.name.size();
+        const size_t at = 31 + fields.name.size();
         b[at] = 0x04;
         b[at + 1] = 0x01; // 1025
         cases.push_back({"data length above 1024", b, QWNT_E_MALFORMED});
     }
     {
         Bytes b = valid;
-        b[32 + spec.name.size()] = uint8_t(spec.data.size() + 4); // claims more data than the packet holds
+        b[32 + fields.name.size()] = uint8_t(fields.data.size() + 4); // claims more data than the packet holds
         cases.push_back({"truncated service data", b, QWNT_E_MALFORMED});
     }
     {
         Bytes b = valid;
-        b[32 + spec.name.size()] = uint8_t(spec.data.size() - 1);
+        b[32 + fields.name.size()] = uint8_t(fields.data.size() - 1);
         cases.push_back({"data shorter than the packet (mismatched total)", b, QWNT_E_MALFORMED});
     }
     {
-        PacketSpec maxData;
+        PacketFields maxData;
         maxData.data.assign(QWNT_DATA_MAX, 0x5A);
         maxData.name.assign(255, 'n');
         cases.push_back({"largest valid (n 255, D 1024)", makePacket(maxData), QWNT_OK});
@@ -97,10 +97,10 @@ TEST(QwntPacket, ParseTable)
 
 TEST(QwntPacket, HostRecordFromAPacket)
 {
-    PacketSpec spec;
-    spec.flags = 0x80 | (5 << 4) | 0xA;
-    spec.data = {1, 2, 3};
-    Bytes p = makePacket(spec);
+    PacketFields fields;
+    fields.flags = 0x80 | (5 << 4) | 0xA;
+    fields.data = {1, 2, 3};
+    Bytes p = makePacket(fields);
     QwntPacketView v;
     ASSERT_EQ(QwntManager::parsePacket(p.data(), uint32_t(p.size()), &v), QWNT_OK);
     QwntLocalHost h{};
@@ -108,7 +108,7 @@ TEST(QwntPacket, HostRecordFromAPacket)
     EXPECT_EQ(h.messageKind, 1);
     EXPECT_EQ(h.fieldA, 5);
     EXPECT_EQ(h.fieldB, 0xA);
-    EXPECT_EQ(h.rawFlags, spec.flags);
+    EXPECT_EQ(h.rawFlags, fields.flags);
     EXPECT_EQ(h.address.family, 4u);
     EXPECT_EQ(h.address.address[3], 2);
     EXPECT_EQ(h.address.address[4], 0) << "IPv4 keeps only its 4 bytes";
@@ -116,17 +116,17 @@ TEST(QwntPacket, HostRecordFromAPacket)
     EXPECT_EQ(h.dataLength, 3);
     EXPECT_EQ(std::memcmp(h.magic, "QWNT", 4), 0);
 
-    spec.flags = 0;
-    spec.addressKind = 6;
-    spec.address = {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7};
-    p = makePacket(spec);
+    fields.flags = 0;
+    fields.addressKind = 6;
+    fields.address = {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7};
+    p = makePacket(fields);
     ASSERT_EQ(QwntManager::parsePacket(p.data(), uint32_t(p.size()), &v), QWNT_OK);
     QwntManager::toHost(v, addr4("127.0.0.1"), addr4("127.0.0.2"), &h);
     EXPECT_EQ(h.messageKind, 2) << "a query";
     EXPECT_EQ(h.address.family, 6u);
     EXPECT_EQ(h.address.address[15], 7);
-    spec.addressKind = 9; // anything else reads as IPv4
-    p = makePacket(spec);
+    fields.addressKind = 9; // anything else reads as IPv4
+    p = makePacket(fields);
     ASSERT_EQ(QwntManager::parsePacket(p.data(), uint32_t(p.size()), &v), QWNT_OK);
     QwntManager::toHost(v, addr4("127.0.0.1"), addr4("127.0.0.2"), &h);
     EXPECT_EQ(h.address.family, 4u);

@@ -116,7 +116,7 @@ private:
     std::vector<HostEvent> m_events;
 };
 
-struct PacketSpec {
+struct PacketFields {
     uint8_t flags = 0x80; // an answer
     uint8_t addressKind = 4;
     Bytes address = {127, 0, 0, 2};
@@ -125,7 +125,7 @@ struct PacketSpec {
     Bytes data;
 };
 
-inline Bytes makePacket(const PacketSpec& s)
+inline Bytes makePacket(const PacketFields& s)
 {
     const size_t n = s.name.size(), d = s.data.size();
     Bytes p(33 + n + d, 0);

@@ -323,10 +323,11 @@ TEST_F(VsockRunning, ClosedAndReopenedSocketsNeverGetEachOthersTraffic)
         uint8_t buf[128];
         for (int k = 0; k < 3; ++k) {
             int32_t n = vsock_recvfrom(s, buf, sizeof buf, nullptr, 0);
-            if (!useBusy)
+            if (!useBusy) {
                 ASSERT_EQ(n, VSOCK_E_EMPTY) << "a quiet socket got traffic in round " << round;
-            else if (n >= 0)
+            } else if (n >= 0) {
                 ASSERT_EQ(n, 64);
+            }
             std::this_thread::yield();
         }
         ASSERT_EQ(vsock_close(s), VSOCK_OK);

@@ -1,17 +1,8 @@
 #include "SimProcessor/SimDeviceCommands.h"
 
-#include <arpa/inet.h>
-#include <cstring>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "SimProcessor/SimTftpClient.h"
 
 namespace {
-
-constexpr int kBlockSize = 512;
-constexpr int kRetryMs = 200;
-constexpr int kRetries = 5;
 
 bool readNumber(const std::vector<std::string>& words, size_t i, int* n)
 {
@@ -24,117 +15,6 @@ bool readNumber(const std::vector<std::string>& words, size_t i, int* n)
     *n = std::stoi(words[i]);
     return true;
 }
-
-void put16(std::string& packet, unsigned value)
-{
-    packet.push_back(char((value >> 8) & 0xFF));
-    packet.push_back(char(value & 0xFF));
-}
-
-unsigned get16(const uint8_t* p)
-{
-    return unsigned(p[0]) << 8 | p[1];
-}
-
-// One RFC 1350 read from the editor's server, as the processor makes it.
-class TFTPRead {
-public:
-    TFTPRead(const std::atomic<bool>& stop) : m_stop(stop) {}
-    ~TFTPRead()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-
-    // False with `error` set ("error CODE MESSAGE", "timeout", "stopped", "socket").
-    bool get(const std::string& localAddress, const std::string& server, uint16_t port, const std::string& name,
-             std::vector<char>* bytes, std::string* error)
-    {
-        m_fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, localAddress.c_str(), &local.sin_addr);
-        if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-            *error = "socket";
-            return false;
-        }
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        inet_pton(AF_INET, server.c_str(), &to.sin_addr);
-
-        std::string last;
-        put16(last, 1);
-        last += name;
-        last.push_back('\0');
-        last += "octet";
-        last.push_back('\0');
-        unsigned expected = 1;
-        int retries = 0;
-        bool haveTid = false;
-        sendTo(last, to);
-        for (;;) {
-            if (m_stop.load()) {
-                *error = "stopped";
-                return false;
-            }
-            pollfd p{m_fd, POLLIN, 0};
-            if (poll(&p, 1, kRetryMs) <= 0) {
-                if (++retries > kRetries) {
-                    *error = "timeout";
-                    return false;
-                }
-                sendTo(last, to);
-                continue;
-            }
-            uint8_t buffer[kBlockSize + 4 + 1];
-            sockaddr_in from{};
-            socklen_t fromLength = sizeof from;
-            const ssize_t n = recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-            if (n < 4 || from.sin_addr.s_addr != to.sin_addr.s_addr)
-                continue;
-            if (!haveTid) {
-                to.sin_port = from.sin_port; // the transfer's own port
-                haveTid = true;
-            } else if (from.sin_port != to.sin_port) {
-                continue;
-            }
-            const unsigned opcode = get16(buffer);
-            if (opcode == 5) {
-                const std::string message(reinterpret_cast<const char*>(buffer + 4), strnlen(reinterpret_cast<const char*>(buffer + 4), size_t(n) - 4));
-                *error = "error " + std::to_string(get16(buffer + 2)) + " " + message;
-                return false;
-            }
-            if (opcode != 3)
-                continue;
-            const unsigned block = get16(buffer + 2);
-            if (block == ((expected - 1) & 0xFFFF)) {
-                sendTo(last, to); // our ACK was lost
-                continue;
-            }
-            if (block != (expected & 0xFFFF))
-                continue;
-            bytes->insert(bytes->end(), buffer + 4, buffer + n);
-            last.clear();
-            put16(last, 4);
-            put16(last, block);
-            sendTo(last, to);
-            retries = 0;
-            ++expected;
-            if (n - 4 < kBlockSize)
-                return true;
-        }
-    }
-
-private:
-    void sendTo(const std::string& packet, const sockaddr_in& to)
-    {
-        sendto(m_fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    }
-
-    const std::atomic<bool>& m_stop;
-    int m_fd = -1;
-};
 
 } // namespace
 
@@ -436,16 +316,15 @@ void SimDeviceCommands::runFirmware(std::string peer, uint16_t port, std::vector
             result = "link lost";
             break;
         }
-        std::vector<char> bytes;
-        std::string error;
-        TFTPRead read(m_stop);
-        if (!read.get(m_sim.address(), peer, port, modules[size_t(i)], &bytes, &error)) {
-            result = error;
+        std::vector<uint8_t> bytes;
+        SimTftpClient tftp(m_sim.address(), m_stop);
+        if (!tftp.read(peer, port, modules[size_t(i)], &bytes)) {
+            result = tftp.failureText();
             break;
         }
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            m_fetched[modules[size_t(i)]] = std::move(bytes);
+            m_fetched[modules[size_t(i)]].assign(bytes.begin(), bytes.end());
         }
         if (!report(i + 1, mainPercent, 100, "Writing"))
             result = "link lost";
