@@ -25,6 +25,7 @@
 #include "RDQ4/IMemAPI.h"
 #include "RDQ4/IMemAPIDeviceModel.h"
 #include "RDQ4/IMemAPISceneLibrary.h"
+#include "RDQ4/ISceneDeviceCommands.h"
 #include "RDQ4/RDQ4DeviceObservers.h"
 #include "RDQ4/RDQ4ObserverRegistry.h"
 #include "SCPDevice/SCPDeviceModel.h"
@@ -248,5 +249,9 @@ private:
     std::atomic<IRDQ4MeterObserver*> compOutMeterObserver_{nullptr};
     std::atomic<int> keptSynchronizeError_{0};
     std::atomic<int> keptFirmwareUpdateError_{0};
+    // The scene library's way to the attached processor: lives as long as the
+    // API and reaches whichever model is attached at the moment of each call.
+    class SceneCommands;
+    std::shared_ptr<ISceneDeviceCommands> sceneCommands_;
     void writeDeviceText(int address, int x, const std::string& text);
 };

@@ -10,6 +10,7 @@
 // holds its mutex.
 #include "RDQ4/RDQ4MemAPI.h"
 
+#include "RDQ4/ISceneDeviceCommands.h"
 #include "RDQ4/RDQ4SCPDeviceModel.h"
 #include "RDQ4/SceneManager.h"
 #include "SCPDevice/SCPDevice.h"
@@ -39,6 +40,58 @@ bool isCellIndex(int v) {
 
 }  // namespace
 
+// ---- the scene library's commands ----------------------------------------------------
+
+// The library calls some of these after it released the engine lock, so each
+// call takes it and asks for the model attached right then: a detach on
+// another thread can never leave the library holding a deleted model.
+class RDQ4MemAPI::SceneCommands : public ISceneDeviceCommands {
+public:
+    explicit SceneCommands(RDQ4MemAPI& api) : api_(api) {}
+
+    bool updateScene(int position) override {
+        return call(position, false, [&](RDQ4SCPDeviceModel& m, unsigned i) { return m.updateScene(i); });
+    }
+    bool recallScene(int position) override {
+        return call(position, false, [&](RDQ4SCPDeviceModel& m, unsigned i) { return m.recallScene(i); });
+    }
+    void sendScene(int position) override {
+        call(position, false, [&](RDQ4SCPDeviceModel& m, unsigned i) { return m.sendScene(i), true; });
+    }
+    void setSceneName(int position, const std::string& name) override {
+        call(position, false, [&](RDQ4SCPDeviceModel& m, unsigned i) { return m.setSceneName(i, name), true; });
+    }
+    void setSceneLock(int position, bool locked) override {
+        call(position, false, [&](RDQ4SCPDeviceModel& m, unsigned i) { return m.setSceneLock(i, locked), true; });
+    }
+    bool updateSnapshot(int position) override {
+        return call(position, false, [&](RDQ4SCPDeviceModel& m, unsigned i) { return m.updateSnapshot(i); });
+    }
+    bool recallSnapshot(int position) override {
+        return call(position, false, [&](RDQ4SCPDeviceModel& m, unsigned i) { return m.recallSnapshot(i); });
+    }
+    void sendSnapshot(int position) override {
+        call(position, false, [&](RDQ4SCPDeviceModel& m, unsigned i) { return m.sendSnapshot(i), true; });
+    }
+    void setSnapshotName(int position, const std::string& name) override {
+        call(position, false, [&](RDQ4SCPDeviceModel& m, unsigned i) { return m.setSnapshotName(i, name), true; });
+    }
+    void setSnapshotLock(int position, bool locked) override {
+        call(position, false, [&](RDQ4SCPDeviceModel& m, unsigned i) { return m.setSnapshotLock(i, locked), true; });
+    }
+
+private:
+    template <typename Op>
+    bool call(int position, bool offline, Op op) {
+        SmdScopedLock lock(*api_.engine_);
+        RDQ4SCPDeviceModel* model = api_.model_.load();
+        if (model == nullptr || position < 0)
+            return offline;
+        return op(*model, static_cast<unsigned>(position));
+    }
+    RDQ4MemAPI& api_;
+};
+
 // ---- attach and detach -------------------------------------------------------------
 
 void RDQ4MemAPI::setDeviceModel(IMemAPIDeviceModel* model) {
@@ -52,8 +105,13 @@ void RDQ4MemAPI::attachDeviceModel(RDQ4SCPDeviceModel* model) {
     deviceModel_.store(model);
     if (model == nullptr)
         return;
-    if (SceneManager* scenes = getSceneManager())
+    if (SceneManager* scenes = getSceneManager()) {
         model->sceneManager.store(scenes->deviceLibrary());
+        // Online, storing and recalling become commands to the processor.
+        if (!sceneCommands_)
+            sceneCommands_ = std::make_shared<SceneCommands>(*this);
+        scenes->setDeviceCommands(sceneCommands_.get());
+    }
     model->observer.store(this);
 
     if (IRDQ4DeviceStatusObserver* o = deviceStatusObserver_.load()) {
@@ -99,6 +157,8 @@ void RDQ4MemAPI::detachDeviceModel() {
     model_.store(nullptr);
     if (deviceModel_.load() == model)
         deviceModel_.store(nullptr);
+    if (SceneManager* scenes = getSceneManager())
+        scenes->setDeviceCommands(nullptr);
     // The model may report a late line before its link deletes it: it must
     // not reach this API any more.
     ISCPDeviceModelObserver* self = this;

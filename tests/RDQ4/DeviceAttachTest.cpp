@@ -237,6 +237,23 @@ TEST_F(DeviceAttachTest, CommandsGoOutWhateverTheSendSwitchSays) {
     EXPECT_TRUE(tick().empty());
 }
 
+TEST_F(DeviceAttachTest, OnlineTheSceneLibraryCommandsTheProcessor) {
+    SceneManager* scenes = api.getSceneManager();
+    ASSERT_NE(nullptr, scenes);
+    api.attachDeviceModel(model);
+    ASSERT_NE(nullptr, scenes->deviceCommands());
+    link.lines.clear();
+    EXPECT_TRUE(scenes->recallScene(1));
+    EXPECT_EQ((std::vector<std::string>{"ssrecall_ex scene 2"}), link.lines);
+
+    // Offline the library works on its own again: nothing is stored at 1.
+    api.detachDeviceModel();
+    EXPECT_EQ(nullptr, scenes->deviceCommands());
+    link.lines.clear();
+    EXPECT_FALSE(scenes->recallScene(1));
+    EXPECT_TRUE(link.lines.empty());
+}
+
 TEST_F(DeviceAttachTest, EditsAreQueuedOnlyWhenTheyChangeAndWhileSending) {
     api.attachDeviceModel(model);
     const std::string fader = path(113);
