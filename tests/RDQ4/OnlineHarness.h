@@ -240,6 +240,14 @@ public:
     }
     // Connects and waits until the model is attached (the n-th connect).
     bool connect(int n) {
+        // Moving the clock past a lost link can also outrun the discovery
+        // answers, and then the list drops the processor and finds it again
+        // as a new device: always dial the one the list holds now.
+        device = connector.waitForDevice(kWaitMs);
+        if (!device) {
+            error = "the simulated processor is not in the device list";
+            return false;
+        }
         if (!device->connect()) {
             error = "connect refused";
             return false;

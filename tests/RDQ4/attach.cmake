@@ -20,4 +20,4 @@ add_executable(RDQ4OnlineEndToEndTest ${CMAKE_CURRENT_LIST_DIR}/OnlineEndToEndTe
 target_link_libraries(RDQ4OnlineEndToEndTest PRIVATE RDQ4 SCPDevice SimProcessor GTest::gtest GTest::gmock Threads::Threads)
 target_compile_definitions(RDQ4OnlineEndToEndTest PRIVATE RDQ4_NETNS_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/netns.sh")
 gtest_discover_tests(RDQ4OnlineEndToEndTest TEST_PREFIX "RDQ4." DISCOVERY_TIMEOUT 60
-  PROPERTIES LABELS tsan TIMEOUT 300)
+  PROPERTIES LABELS tsan TIMEOUT 300 RUN_SERIAL TRUE)
