@@ -5,6 +5,7 @@
 // 1000 of each, one at a time; p50 and p99 against the design's 20 ms tick and
 // 10 ms send cycle. Discovery broadcasts, so the program enters a private
 // network namespace of its own (loopback only) when it is not in one.
+#include "PrivateNetwork/PrivateNetwork.h"
 #include "../../tests/RDQ4/OnlineHarness.h"
 
 #include "RDQ4/ItemPathTable.h"
@@ -171,17 +172,7 @@ int run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* inside = std::getenv("RDQ4_IN_NETNS");
-    if (!inside || std::strcmp(inside, "1") != 0) {
-        std::vector<char*> args;
-        args.push_back(const_cast<char*>("bash"));
-        args.push_back(const_cast<char*>(RDQ4_NETNS_SCRIPT));
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("bash", args.data());
-        std::perror("cannot enter a private network namespace");
+    if (!privatenet::enter(argc, argv))
         return 1;
-    }
     return run();
 }

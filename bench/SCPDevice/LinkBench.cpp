@@ -5,6 +5,7 @@
 // Usage: SCPDeviceLinkBench [address]   (default 127.0.0.77; port 49280 there must be free)
 // The program enters a private network namespace of its own (discovery runs
 // beside the idle link), so it needs root or unprivileged user namespaces.
+#include "PrivateNetwork/PrivateNetwork.h"
 #include "BenchStats.h"
 
 #include "OSLayer/OSLayer.h"
@@ -185,18 +186,8 @@ double floorShare()
 int main(int argc, char** argv)
 {
     // Discovery broadcasts: run inside a private network namespace.
-    const char* inside = std::getenv("RDQ4_IN_NETNS");
-    if (!inside || std::strcmp(inside, "1") != 0) {
-        std::vector<char*> args;
-        args.push_back(const_cast<char*>("bash"));
-        args.push_back(const_cast<char*>(RDQ4_NETNS_SCRIPT));
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("bash", args.data());
-        std::perror("cannot enter a private network namespace");
+    if (!privatenet::enter(argc, argv))
         return 1;
-    }
     const std::string address = argc > 1 ? argv[1] : "127.0.0.77";
     os_init();
     // Every wake-up has a price on this machine; the link's idle task must wake

@@ -5,6 +5,7 @@
 // RDQ4MemAPI, a scene is recalled, a channel pasted, a matrix batch run, and
 // the link is lost and made again. Discovery broadcasts, so the program enters
 // a private network namespace of its own when it is not in one.
+#include "PrivateNetwork/PrivateNetwork.h"
 #include "OnlineHarness.h"
 
 #include "RDQ4/ItemPathTable.h"
@@ -198,21 +199,8 @@ TEST_F(OnlineEndToEnd, EditsScenesPastesBatchesAndTheLossOfTheLink) {
 
 int main(int argc, char** argv) {
     // Discovery must never reach a real network.
-    const char* inside = std::getenv("RDQ4_IN_NETNS");
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
-    if (!listing && (!inside || std::strcmp(inside, "1") != 0)) {
-        std::vector<char*> args;
-        args.push_back(const_cast<char*>("bash"));
-        args.push_back(const_cast<char*>(RDQ4_NETNS_SCRIPT));
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("bash", args.data());
-        std::perror("cannot enter a private network namespace");
+    if (!privatenet::listingTests(argc, argv) && !privatenet::enter(argc, argv))
         return 1;
-    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -18,6 +18,6 @@ rdq4_gtest(RDQ4DeviceAttachThreadTest RDQ4
 # enters a private network namespace of its own (discovery broadcasts).
 add_executable(RDQ4OnlineEndToEndTest ${CMAKE_CURRENT_LIST_DIR}/OnlineEndToEndTest.cpp ${CMAKE_CURRENT_LIST_DIR}/OnlineHarness.h)
 target_link_libraries(RDQ4OnlineEndToEndTest PRIVATE RDQ4 SCPDevice SimProcessor GTest::gtest GTest::gmock Threads::Threads)
-target_compile_definitions(RDQ4OnlineEndToEndTest PRIVATE RDQ4_NETNS_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/netns.sh")
+target_link_libraries(RDQ4OnlineEndToEndTest PRIVATE PrivateNetwork)
 gtest_discover_tests(RDQ4OnlineEndToEndTest TEST_PREFIX "RDQ4." DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS tsan TIMEOUT 300 RUN_SERIAL TRUE)

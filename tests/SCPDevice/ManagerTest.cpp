@@ -3,6 +3,7 @@
 // Discovery broadcasts, so this program always runs inside a private network
 // namespace (it starts itself again in one when it is not). Each test uses a
 // discovery port and processor addresses of its own, so tests run side by side.
+#include "PrivateNetwork/PrivateNetwork.h"
 #include "LinkFixture.h"
 
 #include <cstdlib>
@@ -344,21 +345,8 @@ TEST_F(DeviceList, RestartsAndDestructionWhileAnswersArrive)
 int main(int argc, char** argv)
 {
     // Discovery must never reach a real network.
-    const char* inside = std::getenv("RDQ4_IN_NETNS");
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
-    if (!listing && (!inside || std::strcmp(inside, "1") != 0)) {
-        std::vector<char*> args;
-        args.push_back(const_cast<char*>("bash"));
-        args.push_back(const_cast<char*>(RDQ4_NETNS_SCRIPT));
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("bash", args.data());
-        std::perror("cannot enter a private network namespace");
+    if (!privatenet::listingTests(argc, argv) && !privatenet::enter(argc, argv))
         return 1;
-    }
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new TaskLayerEnvironment);
     return RUN_ALL_TESTS();
