@@ -67,7 +67,9 @@ void TextEdit::textInspection()
 
 void TextEdit::updateTextCursor()
 {
-    if (m_inspecting)
+    // A cursor moved by an edit (a line break reports the move before the
+    // change) belongs to that edit, which the inspection accepts or undoes.
+    if (m_inspecting || toPlainText() != m_acceptedText)
         return;
     const QTextCursor cursor = textCursor();
     m_acceptedAnchor = cursor.anchor();
