@@ -7,3 +7,7 @@ rdq4_qtest(tst_SourceMenus Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SourceMenus.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
     ${CMAKE_CURRENT_LIST_DIR}/RoutingFixture.h
   LIBS ${routing_libs})
+rdq4_qtest(tst_InsertSends Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_InsertSends.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
+    ${CMAKE_CURRENT_LIST_DIR}/RoutingFixture.h
+  LIBS ${routing_libs})
