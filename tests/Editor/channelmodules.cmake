@@ -7,3 +7,6 @@ rdq4_qtest(tst_ChannelStripModule Editor
 rdq4_qtest(tst_CompressorGraph Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_CompressorGraph.cpp ${CMAKE_CURRENT_LIST_DIR}/ChannelTestSupport.h
   LIBS ${channelmodules_libs})
+rdq4_qtest(tst_ChannelEqGraph Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ChannelEqGraph.cpp ${CMAKE_CURRENT_LIST_DIR}/ChannelTestSupport.h
+  LIBS ${channelmodules_libs})
