@@ -47,7 +47,7 @@ int GainReductionBar::barHeight(int code, int height)
 void GainReductionBar::renderTo(QPainter& painter, int width, int height) const
 {
     const int h = barHeight(m_level, height);
-    if (h <= 0)
+    if (h <= 0 || width <= 0)
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
