@@ -7,6 +7,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "FakeMemAPI.h"
@@ -51,8 +52,12 @@ struct ApiCall {
     enum Kind { Add, Remove, SetValue, SetString };
     Kind kind;
     int address, x, y;
-    int value = 0;
+    int value;
     std::string text;
+    ApiCall(Kind kind, int address, int x, int y, int value = 0, std::string text = std::string())
+        : kind(kind), address(address), x(x), y(y), value(value), text(std::move(text))
+    {
+    }
     bool operator==(const ApiCall& o) const
     {
         return std::tie(kind, address, x, y, value, text) == std::tie(o.kind, o.address, o.x, o.y, o.value, o.text);

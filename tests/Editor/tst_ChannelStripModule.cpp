@@ -11,17 +11,56 @@
 namespace C = ChannelItem;
 
 // The item numbers the views use are the engine's.
-static_assert(C::kCoughOnForGui == SMD_ChProcInCoughOnForGui && C::kCoughForceOnForGui == SMD_ChProcInCoughForceOnForGui
-                  && C::kEffectOrder == SMD_ChProcInEffectOrder && C::kFilterHpfOn == SMD_ChProcInFilterHpfOn
-                  && C::kFilterLpfFreq == SMD_ChProcInFilterLpfFreq && C::kEqOn == SMD_ChProcInEqOn
-                  && C::kEqCurveType == SMD_ChProcInEqCurveType && C::kEqQShelv == SMD_ChProcInEqQShelv
-                  && C::kEqQNotch == SMD_ChProcInEqQNotch && C::kEqType == SMD_ChProcInEqType
-                  && C::kCompOn == SMD_ChProcInCompOn && C::kCompRatio == SMD_ChProcInCompRatio
-                  && C::kCompKnee == SMD_ChProcInCompKnee && C::kCompOutGain == SMD_ChProcInCompOutGain
-                  && C::kInsertOn == SMD_ChProcInInsertOn && C::kOutputPan == SMD_ChProcInOutputPan
-                  && C::kOutPatchAnalog == SMD_OutPatchAnalogOutPatch && C::kOutPatchAes == SMD_OutPatchAesOutPatch
-                  && C::kOutPatchDante == SMD_OutPatchDanteOutPatch,
-              "channel item numbers");
+constexpr int kSameItems[][2] = {
+    {C::kName, SMD_ChProcInName},
+    {C::kSourceSel, SMD_ChProcInSourceSel},
+    {C::kCoughOn, SMD_ChProcInCoughOn},
+    {C::kCoughForceOn, SMD_ChProcInCoughForceOn},
+    {C::kTrim, SMD_ChProcInTrim},
+    {C::kPhase, SMD_ChProcInPhase},
+    {C::kFilterHpfFreq, SMD_ChProcInFilterHpfFreq},
+    {C::kFilterLpfOn, SMD_ChProcInFilterLpfOn},
+    {C::kEqFreq, SMD_ChProcInEqFreq},
+    {C::kEqGain, SMD_ChProcInEqGain},
+    {C::kEqQPeak, SMD_ChProcInEqQPeak},
+    {C::kCompThreshold, SMD_ChProcInCompThreshold},
+    {C::kCompAttack, SMD_ChProcInCompAttack},
+    {C::kCompRelease, SMD_ChProcInCompRelease},
+    {C::kCompInGain, SMD_ChProcInCompInGain},
+    {C::kInsertTrim, SMD_ChProcInInsertTrim},
+    {C::kFaderOn, SMD_ChProcInFaderOn},
+    {C::kFaderLevel, SMD_ChProcInFaderLevel},
+    {C::kOutputPfl, SMD_ChProcInOutputPfl},
+    {C::kOutputAfl, SMD_ChProcInOutputAfl},
+    {C::kInsertRtnInPatch, SMD_ChProcInInsertRtnInPatch},
+    {C::kCoughOnForGui, SMD_ChProcInCoughOnForGui},
+    {C::kCoughForceOnForGui, SMD_ChProcInCoughForceOnForGui},
+    {C::kEffectOrder, SMD_ChProcInEffectOrder},
+    {C::kFilterHpfOn, SMD_ChProcInFilterHpfOn},
+    {C::kFilterLpfFreq, SMD_ChProcInFilterLpfFreq},
+    {C::kEqOn, SMD_ChProcInEqOn},
+    {C::kEqCurveType, SMD_ChProcInEqCurveType},
+    {C::kEqQShelv, SMD_ChProcInEqQShelv},
+    {C::kEqQNotch, SMD_ChProcInEqQNotch},
+    {C::kEqType, SMD_ChProcInEqType},
+    {C::kCompOn, SMD_ChProcInCompOn},
+    {C::kCompRatio, SMD_ChProcInCompRatio},
+    {C::kCompKnee, SMD_ChProcInCompKnee},
+    {C::kCompOutGain, SMD_ChProcInCompOutGain},
+    {C::kInsertOn, SMD_ChProcInInsertOn},
+    {C::kOutputPan, SMD_ChProcInOutputPan},
+    {C::kOutPatchAnalog, SMD_OutPatchAnalogOutPatch},
+    {C::kOutPatchAes, SMD_OutPatchAesOutPatch},
+    {C::kOutPatchDante, SMD_OutPatchDanteOutPatch},
+};
+constexpr bool allSame()
+{
+    for (const auto& pair : kSameItems)
+        if (pair[0] != pair[1])
+            return false;
+    return true;
+}
+static_assert(allSame(), "channel item numbers");
 
 namespace {
 
