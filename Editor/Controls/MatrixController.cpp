@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPolygonF>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -541,7 +542,10 @@ void MatrixController::mouseReleaseEvent(QMouseEvent* event)
         // The range slots run inside exec, while the anchor and the release
         // position still describe the selection.
         m_popupOpen = true;
+        const QPointer<MatrixController> alive(this);
         menu->exec(event->globalPos());
+        if (alive.isNull())
+            return; // the view went away while the menu was open
         m_popupOpen = false;
         delete menu;
         // The click that closed the menu must not switch a crosspoint.
