@@ -1,0 +1,6 @@
+# Connection, synchronisation and firmware-update feedback, the passcode
+# dialog, alarms, emergency mode and the scene button.
+rdq4_qtest(tst_EditorFeedback Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorFeedback.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
+          ${CMAKE_CURRENT_LIST_DIR}/AttachedProcessor.h
+  LIBS EditorLib EditorTestSupport)
