@@ -82,6 +82,7 @@ EditorWindow::EditorWindow(IMemAPI* memAPI, SCPDeviceManager* deviceManager)
 
     m_ui->setupUi(this);
     m_ui->m_pEmergencyModeLabel->hide();
+    m_ui->m_pAlarmIcon->hide();
     m_ui->m_pTitleBarMask->hide();
     m_ui->m_pViewMask->hide();
     applyPalette();
