@@ -1,0 +1,10 @@
+# Connection, synchronisation and firmware-update feedback, the passcode
+# dialog, alarms, emergency mode and the scene button.
+rdq4_qtest(tst_EditorFeedback Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorFeedback.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
+          ${CMAKE_CURRENT_LIST_DIR}/AttachedProcessor.h
+  LIBS EditorLib EditorTestSupport)
+rdq4_qtest(tst_EditorAlarms Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorAlarms.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
+          ${CMAKE_CURRENT_LIST_DIR}/AttachedProcessor.h
+  LIBS EditorLib EditorTestSupport)
