@@ -217,7 +217,7 @@ TEST_F(TFTPServerTest, RequestErrorTable)
         bool reported;
     };
     const Case cases[] = {
-        {"bad mode", makeRequest(1, "setup", "OCTET"), kLocalhost, 4, true},
+        {"bad mode", makeRequest(1, "setup", "binary"), kLocalhost, 4, true},
         {"no name", makeRequest(1, "", "octet"), kLocalhost, 1, true},
         {"opcode only", Packet{0, 1}, kLocalhost, 1, true},
         {"unknown name", makeRequest(1, "scene_7", "octet"), kLocalhost, 1, true},
@@ -251,6 +251,39 @@ TEST_F(TFTPServerTest, RequestErrorTable)
     bool found = false;
     m_server->getFile("scene_1", &found);
     EXPECT_FALSE(found);
+    expectNoTransfers();
+}
+
+TEST_F(TFTPServerTest, ModeWordsInAnyCase)
+{
+    // Peers may spell the mode in any case; all three modes move the bytes
+    // unchanged, anything else stays refused.
+    open();
+    const std::vector<char> file = fileOf(100);
+    m_server->putFile("setup", file);
+    struct Case {
+        const char* mode;
+        bool served;
+    } cases[] = {
+        {"octet", true}, {"OCTET", true},    {"Octet", true},    {"netascii", true},
+        {"mail", true},  {"NetAscii", true}, {"binary", false}, {"octe", false},
+    };
+    size_t events = 0;
+    for (const Case& c : cases) {
+        UdpPeer peer;
+        peer.send(m_server->port(), makeRequest(1, "setup", c.mode));
+        Packet p;
+        uint16_t tid = 0;
+        ASSERT_TRUE(peer.receive(&p, &tid)) << c.mode;
+        if (c.served) {
+            EXPECT_EQ(p, makeData(1, file.data(), file.size())) << c.mode;
+            peer.send(tid, makeAck(1));
+        } else {
+            EXPECT_EQ(p, makeError(ErrIllegalOperation, "")) << c.mode;
+        }
+        ASSERT_TRUE(m_recorder.waitFor(++events)) << c.mode;
+        EXPECT_EQ(m_recorder.events().back().kind, c.served ? Event::FileSent : Event::TransferError) << c.mode;
+    }
     expectNoTransfers();
 }
 
