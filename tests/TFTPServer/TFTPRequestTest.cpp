@@ -58,3 +58,24 @@ TEST(TFTPRequest, DecidesEveryRequest)
     EXPECT_EQ(w.name, "scene_1");
     EXPECT_EQ(w.maxBytes, 900u);
 }
+
+TEST(TFTPRequest, ABusyServerStartsNothingAndTellsNobody)
+{
+    TFTPFileTable files(1000);
+    files.put("setup", std::vector<char>(100));
+    files.setWritable({"scene_1"});
+    const Packet requests[] = {makeRequest(1, "setup", "octet"), makeRequest(2, "scene_1", "octet")};
+    for (const Packet& p : requests) {
+        RequestDecision d = decideRequest(p.data(), p.size(), true, files, true);
+        EXPECT_EQ(d.kind, RequestDecision::Refuse);
+        EXPECT_EQ(d.code, ErrUndefined);
+        EXPECT_EQ(d.message, "Busy");
+        EXPECT_FALSE(d.report);
+        EXPECT_TRUE(d.busy);
+    }
+    // What would be refused anyway keeps its own answer.
+    Packet unknown = makeRequest(1, "scene_9", "octet");
+    EXPECT_EQ(decideRequest(unknown.data(), unknown.size(), true, files, true).code, ErrFileNotFound);
+    EXPECT_FALSE(decideRequest(unknown.data(), unknown.size(), true, files, true).busy);
+    EXPECT_EQ(decideRequest(requests[0].data(), requests[0].size(), false, files, true).code, ErrAccessViolation);
+}
