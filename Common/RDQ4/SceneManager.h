@@ -8,8 +8,9 @@
 //
 // Offline every operation works on the library and the live memory. With a
 // processor attached (setDeviceCommands) store and recall are commands to the
-// processor, whose reports then drive createScene/deleteScene/renameScene/
-// setSceneLock; paste, delete, rename and lock are passed on.
+// processor, whose reports then drive the library through deviceLibrary()
+// (past the locks, which only keep the user's edits off stored scenes);
+// paste, delete, rename and lock are passed on.
 //
 // Threads: library, clipboard and edit scene are guarded by the engine lock
 // (re-entrant); list observers are told once the operation's work is done, on
