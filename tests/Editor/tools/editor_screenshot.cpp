@@ -12,6 +12,7 @@
 #include "RDQ4/RDQ4MemAPI.h"
 #include "SCPDevice/SCPDeviceManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
@@ -62,10 +63,32 @@ int run(QApplication& app, const QString& dir)
         area->show();
     });
     QTimer::singleShot(2400, [&] { grab(QStringLiteral("3-monitor-matrix.png")); });
-    QTimer::singleShot(2800, [&] {
+    // The settings view: its tab rows, then the General page offline and online
+    // (AES 2 selected and locked).
+    auto clickTab = [&](const char* name) {
+        if (auto* tab = window.findChild<QAbstractButton*>(QLatin1String(name)))
+            tab->click();
+    };
+    QTimer::singleShot(2800, [&] { window.selectSettingsView(); });
+    QTimer::singleShot(3200, [&] {
+        grab(QStringLiteral("3a-settings-scene.png"));
+        const QPixmap rows = window.grab(QRect(0, 34, 1360, 70));
+        rows.copy(0, 0, 680, 70).scaled(1360, 140).save(dir + QStringLiteral("/settings-tabs-left-2x.png"));
+        rows.copy(680, 0, 680, 70).scaled(1360, 140).save(dir + QStringLiteral("/settings-tabs-right-2x.png"));
+        clickTab("m_pGlobalButton");
+    });
+    QTimer::singleShot(3600, [&] {
+        grab(QStringLiteral("3b-settings-general-offline.png"));
+        memAPI.setValue(178, 0, 0, 2);
+        memAPI.setValue(179, 2, 0, 1);
+        window.setOnline(true);
+    });
+    QTimer::singleShot(4000, [&] {
+        grab(QStringLiteral("3c-settings-general-online.png"));
+        window.grab(QRect(0, 97, 420, 420)).scaled(1260, 1260).save(dir + QStringLiteral("/settings-general-3x.png"));
         window.selectInformationView();
     });
-    QTimer::singleShot(3400, [&] {
+    QTimer::singleShot(4600, [&] {
         grab(QStringLiteral("4-information.png"));
         // The legal dialog runs modally; the timers below fire inside it.
         QTimer::singleShot(800, [&] {
