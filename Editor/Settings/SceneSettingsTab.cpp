@@ -48,14 +48,18 @@ void SceneSettingsTab::updateTab()
     if (tab == m_currentTab)
         return;
     m_currentTab = tab;
-    QWidget* const bars[] = {m_pUi->m_pMISCSelect,           m_pUi->m_pSystemSelect,
-                             m_pUi->m_pMonitorMatrixSelect,  m_pUi->m_pSpeakerMatrixSelect,
-                             m_pUi->m_pTalkbackDestinationSelect, m_pUi->m_pUserAssignableSelect};
+    QWidget* const bars[] = {
+        m_pUi->m_pMISCSelect,          m_pUi->m_pSystemSelect,
+        m_pUi->m_pMonitorMatrixSelect, m_pUi->m_pSpeakerMatrixSelect,
+        m_pUi->m_pTalkbackDestinationSelect, m_pUi->m_pUserAssignableSelect,
+    };
     for (int i = 0; i < 6; ++i)
         bars[i]->setVisible(i == tab);
-    QWidget* const pages[] = {m_pMISCSettingsTab,           m_pSystemSettingsTab,
-                              m_pMonitorMatrixSettingsTab,  m_pSpeakerMatrixSettingsTab,
-                              m_pTalkbackDestinationSettingsTab, m_pUserAssignableSettingsTab};
+    QWidget* const pages[] = {
+        m_pMISCSettingsTab,          m_pSystemSettingsTab,
+        m_pMonitorMatrixSettingsTab, m_pSpeakerMatrixSettingsTab,
+        m_pTalkbackDestinationSettingsTab, m_pUserAssignableSettingsTab,
+    };
     for (int i = 0; i < 6; ++i)
         pages[i]->setVisible(i == tab);
 }
