@@ -5,3 +5,6 @@ set(monitormatrix_libs EditorLib EditorTestSupport)
 rdq4_qtest(tst_MonitorMatrixView Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_MonitorMatrixView.cpp ${CMAKE_CURRENT_LIST_DIR}/MonitorMatrixFixture.h
   LIBS ${monitormatrix_libs})
+rdq4_qtest(tst_MonitorMatrixSelection Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_MonitorMatrixSelection.cpp ${CMAKE_CURRENT_LIST_DIR}/MonitorMatrixFixture.h
+  LIBS ${monitormatrix_libs})
