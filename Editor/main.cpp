@@ -4,12 +4,12 @@
 #include "EditorResources.h"
 #include "EditorStyle.h"
 #include "EditorWindow.h"
-#include "Placeholders/SCPDeviceManager.h"
 #include "SelectUserTypeDialog.h"
 #include "SingleInstance.h"
 
 #include "OSLayer/OSLayer.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "SCPDevice/SCPDeviceManager.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -58,6 +58,8 @@ int main(int argc, char** argv)
     app->setStyle(new EditorStyle);
 
     auto memAPI = std::make_unique<RDQ4MemAPI>();
+    // Starts the socket layer only; discovery waits until the device-selection
+    // dialog starts it on the interface the user picked.
     auto deviceManager = std::make_unique<SCPDeviceManager>();
     auto window = std::make_unique<EditorWindow>(memAPI.get(), deviceManager.get());
 

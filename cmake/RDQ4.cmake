@@ -97,9 +97,15 @@ function(rdq4_qtest name prefix)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${A_LIBS} Qt5::Test Threads::Threads)
   add_test(NAME ${prefix}.${name} COMMAND ${name})
+  set(env "QT_QPA_PLATFORM=offscreen")
+  if(RDQ4_SANITIZE OR RDQ4_FUZZ)
+    # Leaks inside Qt and the platform plugin are told apart from ours by
+    # their whole allocation stack, which needs the slow unwinder.
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
+  endif()
   set_tests_properties(${prefix}.${name} PROPERTIES
     LABELS "${prefix};${A_LABELS}" TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    ENVIRONMENT "${env}")
 endfunction()
 
 # A fuzz target: FUNCTION LLVMFuzzerTestOneInput in SOURCES.

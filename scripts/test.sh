@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the ordinary build with all tests;
-# the core libraries again with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where each fuzz target also runs briefly; and the
-# threaded layers under ThreadSanitizer. Tests run inside a private network
-# namespace with only loopback up.
+# everything again with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the editor and its widget tests offscreen, with
+# leak detection), where each fuzz target also runs briefly; and the threaded
+# layers under ThreadSanitizer. Tests run inside a private network namespace
+# with only loopback up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -27,8 +28,10 @@ configure build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 run_ctest build || status=1
 
-stage "core libraries under AddressSanitizer and UndefinedBehaviorSanitizer, fuzz targets"
-CC=clang CXX=clang++ configure build-asan -DRDQ4_CORE_ONLY=ON -DRDQ4_FUZZ=ON -DRDQ4_BENCH=OFF \
+stage "everything under AddressSanitizer and UndefinedBehaviorSanitizer, fuzz targets"
+# Leaks that belong to Qt and its plugins are listed in tests/support/lsan.supp,
+# which the widget tests pick up themselves (cmake/RDQ4.cmake).
+CC=clang CXX=clang++ configure build-asan -DRDQ4_CORE_ONLY=OFF -DRDQ4_FUZZ=ON -DRDQ4_BENCH=OFF \
   -DRDQ4_FUZZ_SECONDS="${RDQ4_FUZZ_SECONDS:-10}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS_RELEASE="-O1 -g1" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1"
 cmake --build build-asan -j "$jobs"
@@ -36,7 +39,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_ctest build-asan -LE slow || status=1
 
 stage "threaded layers under ThreadSanitizer"
-configure build-tsan -DRDQ4_CORE_ONLY=ON -DRDQ4_TSAN=ON -DRDQ4_BENCH=OFF -DCMAKE_BUILD_TYPE=Release \
+# The editor is built too for its one threaded widget test (tst_ControllerThreads).
+configure build-tsan -DRDQ4_CORE_ONLY=OFF -DRDQ4_TSAN=ON -DRDQ4_BENCH=OFF -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS_RELEASE="-O1 -g1" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1"
 cmake --build build-tsan -j "$jobs"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -L tsan || status=1

@@ -9,5 +9,6 @@ rdq4_qtest(tst_PushButtonControllers Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_PushButtonControllers.cpp LIBS ${controls_libs})
 rdq4_qtest(tst_ButtonGroupController Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ButtonGroupController.cpp LIBS ${controls_libs})
+# Also in the ThreadSanitizer pass (label tsan); Qt itself is not instrumented there.
 rdq4_qtest(tst_ControllerThreads Editor
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ControllerThreads.cpp LIBS ${controls_libs})
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ControllerThreads.cpp LIBS ${controls_libs} LABELS tsan)

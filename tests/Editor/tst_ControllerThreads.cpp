@@ -11,10 +11,15 @@
 
 #include "Controls/ButtonGroupController.h"
 #include "Controls/ColorPushButtonController.h"
+#include "Controls/FaderController.h"
 #include "Controls/IncDecButtonController.h"
+#include "Controls/KnobController.h"
+#include "Controls/MultiLineTextEditController.h"
 #include "Controls/PullDownButtonController.h"
 #include "Controls/PushButtonController.h"
 #include "Controls/TabButtonController.h"
+#include "Controls/TextEditController.h"
+#include "Controls/TextLabelController.h"
 #include "FakeMemAPI.h"
 
 namespace {
@@ -52,7 +57,28 @@ void TestControllerThreads::workerValueIsShownOnTheGuiThread_data()
     QTest::newRow("pull-down") << "PullDownButton";
     QTest::newRow("button group") << "ButtonGroup";
     QTest::newRow("tab button") << "TabButton";
+    QTest::newRow("fader") << "Fader";
+    QTest::newRow("knob") << "Knob";
+    QTest::newRow("text label") << "TextLabel";
+    QTest::newRow("text field") << "TextEdit";
+    QTest::newRow("multi-line name") << "MultiLine";
 }
+
+namespace {
+
+// Controls that show their value only by repainting: the refresh is what counts.
+template <class T>
+AbstractController* repaintingControl(std::unique_ptr<QWidget>& widget, Refreshes* refreshes,
+                                      std::function<bool()>& shown)
+{
+    auto* control = new T;
+    watch(control, refreshes);
+    shown = [refreshes] { return refreshes->count > 0; };
+    widget.reset(control);
+    return control;
+}
+
+} // namespace
 
 void TestControllerThreads::workerValueIsShownOnTheGuiThread()
 {
@@ -86,6 +112,16 @@ void TestControllerThreads::workerValueIsShownOnTheGuiThread()
         shown = [second] { return second->isChecked(); };
         widget.reset(group);
         control = group;
+    } else if (kind == "Fader") {
+        control = repaintingControl<FaderController>(widget, &refreshes, shown);
+    } else if (kind == "Knob") {
+        control = repaintingControl<KnobController>(widget, &refreshes, shown);
+    } else if (kind == "TextLabel") {
+        control = repaintingControl<TextLabelController>(widget, &refreshes, shown);
+    } else if (kind == "TextEdit") {
+        control = repaintingControl<TextEditController>(widget, &refreshes, shown);
+    } else if (kind == "MultiLine") {
+        control = repaintingControl<MultiLineTextEditController>(widget, &refreshes, shown);
     } else {
         auto* tab = new TabButtonController;
         watch(tab, &refreshes);
@@ -152,8 +188,19 @@ void TestControllerThreads::controlsComeAndGoWhileAWorkerWrites()
         group->setAddressName("SMD_ITEM_UID_TestMode");
         auto* tab = new TabButtonController(page.get());
         tab->setAddressName("SMD_ITEM_UID_TestSwitch");
+        auto* fader = new FaderController(page.get());
+        fader->setAddressName("SMD_ITEM_UID_TestLevel");
+        auto* knob = new KnobController(page.get());
+        knob->setAddressName("SMD_ITEM_UID_TestLevel");
+        auto* label = new TextLabelController(page.get());
+        label->setAddressName("SMD_ITEM_UID_TestMode");
+        auto* field = new TextEditController(page.get());
+        field->setAddressName("SMD_ITEM_UID_TestLevel");
+        auto* name = new MultiLineTextEditController(page.get());
+        name->setAddressName("SMD_ITEM_UID_TestMode");
 
-        for (AbstractController* c : std::initializer_list<AbstractController*>{onOff, colour, step, pullDown, group, tab}) {
+        for (AbstractController* c : std::initializer_list<AbstractController*>{
+                 onOff, colour, step, pullDown, group, tab, fader, knob, label, field, name}) {
             c->setAddressX(x);
             c->setMemAPI(&api);
         }

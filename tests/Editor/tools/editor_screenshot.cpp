@@ -6,10 +6,11 @@
 #include "EditorStyle.h"
 #include "EditorView.h"
 #include "EditorWindow.h"
-#include "Placeholders/SCPDeviceManager.h"
 #include "SelectUserTypeDialog.h"
 
+#include "OSLayer/OSLayer.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "SCPDevice/SCPDeviceManager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,20 +22,12 @@
 #include <clocale>
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
-    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
-        return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(dir);
-    initEditorResources();
-    app.setStyle(new EditorStyle);
+namespace {
 
+// The long-lived objects in main's order, gone again before the platform
+// layer stops.
+int run(QApplication& app, const QString& dir)
+{
     RDQ4MemAPI memAPI;
     SCPDeviceManager devices;
     EditorWindow window(&memAPI, &devices);
@@ -85,4 +78,25 @@ int main(int argc, char** argv)
             legal->click();
     });
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(dir);
+    initEditorResources();
+    os_init();
+    app.setStyle(new EditorStyle);
+    const int code = run(app, dir);
+    os_shutdown();
+    return code;
 }

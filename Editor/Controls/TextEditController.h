@@ -1,0 +1,74 @@
+// A text label with an inline one-line editor (double-click) and wheel
+// stepping: numbers typed as text and short names. Pages may put a validator on
+// lineEdit(); the editor then commits only acceptable input.
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include "Controls/TextLabelController.h"
+
+class TextEditController;
+
+namespace TextEditControllerPrivate {
+
+// The inline field. It lives on the label's top-level window while shown, but
+// the label owns it and deletes it; it reaches the label only through a
+// guarded pointer.
+class LineEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit LineEdit(TextEditController* label);
+    TextEditController* label() const { return m_label; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointer<TextEditController> m_label;
+};
+
+} // namespace TextEditControllerPrivate
+
+class TextEditController : public TextLabelController {
+    Q_OBJECT
+    Q_PROPERTY(int wheelStep READ wheelStep WRITE setWheelStep)
+
+public:
+    explicit TextEditController(QWidget* parent = nullptr);
+    ~TextEditController() override;
+
+    int wheelStep() const { return m_wheelStep; }
+    void setWheelStep(int step) { m_wheelStep = step; }
+
+    bool isEditing() const override;
+    // The inline field, for pages that put a validator or a length limit on
+    // it (null only once its window deleted it).
+    QLineEdit* lineEdit() const;
+
+    // Where the editor lies, in label coordinates: over the label, or lying
+    // horizontally over a vertical label's bottom-left corner.
+    static QRect editorRect(const QSize& labelSize, Qt::Orientation orientation);
+
+public slots:
+    void editStart();
+    void editFinish();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    friend class TextEditControllerPrivate::LineEdit;
+    void placeEditor();
+    void discardEdit();
+
+    int m_wheelStep = 1;
+    int m_wheelRemainder = 0;
+    // Owned although its parent is the top-level window while shown.
+    QPointer<TextEditControllerPrivate::LineEdit> m_editor;
+};
