@@ -97,9 +97,10 @@ bool EditorWindow::loadFile(const QString& path)
     if (api != nullptr)
         api->suspendDeviceLink();
     if (!m_projectFiles->readProject(bytes)) {
-        showFileError(tr("Invalid file."));
+        // Resumed before the message, so the processor is heard while it is open.
         if (api != nullptr)
             api->resumeDeviceLink();
+        showFileError(tr("Invalid file."));
         return false;
     }
     m_memAPI->clearModified();
