@@ -181,6 +181,8 @@ def button(name, geo, text, colours, uid=None, ax=0, checkable=True, frame=1, po
     open_widget('ColorPushButtonController', name)
     geometry(*geo)
     palette(*colours)
+    # The unlit face is the palette's Button colour, filled behind the caption.
+    boolean('autoFillBackground', True)
     if points:
         font(points)
     string('text', text)
