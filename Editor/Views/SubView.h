@@ -28,7 +28,8 @@ public:
     // The selected snapshot row, 0 to 19; the main window resets it after a load.
     int selectedSnapshot = 0;
 
-    // Places the selection frame and the Store/Recall state on selectedSnapshot.
+    // Places the selection frame and the Store/Recall state on selectedSnapshot;
+    // nothing to place until the snapshot list has its rows.
     void moveSnapShotButtons();
     // 1 momentary (on while held); any other value latching.
     void setTalkbackButtonBehavior(int behavior);
