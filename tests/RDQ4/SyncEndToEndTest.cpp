@@ -79,10 +79,16 @@ protected:
         ASSERT_TRUE(link->open(sim.address(), sim.controlPort()));
         model = new SyncModel(link.get());
         model->editorFiles = editorFiles();
-        recorder.reset(new SyncRecorder(model));
-        model->synchronizeObserver = recorder.get();
+        watchWith(model);
         model->setTransferAddresses(tftp::ipv4Address(0x7f000001), tftp::ipv4Address(0x7f000002));
         ASSERT_TRUE(sim.waitForLinkCount(++links, 5000));
+    }
+    // A fresh recorder, handed over before the one it replaces goes.
+    void watchWith(RDQ4SCPDeviceModel* m)
+    {
+        std::unique_ptr<SyncRecorder> next(new SyncRecorder(m));
+        m->observers()->synchronize.set(next.get());
+        recorder = std::move(next);
     }
     bool finished() { return recorder->count("complete") + recorder->count("error") > 0; }
     bool runToEnd() { return link->runUntil([&] { return finished(); }); }
@@ -109,8 +115,7 @@ protected:
         model->syncEditorToDevice(1, "");
         ASSERT_TRUE(runToEnd());
         ASSERT_EQ(recorder->count("complete"), 1);
-        recorder.reset(new SyncRecorder(model));
-        model->synchronizeObserver = recorder.get();
+        watchWith(model);
         sim.clearReceived();
     }
 
@@ -196,8 +201,7 @@ TEST_F(SyncEndToEnd, EveryKindInBothDirections)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.direction ? "RDQ2Ed " : "Ed2RDQ ") + c.word);
-        recorder.reset(new SyncRecorder(model));
-        model->synchronizeObserver = recorder.get();
+        watchWith(model);
         model->readFiles.clear();
         model->readOrder.clear();
         const size_t mark = sim.receivedLines().size();
@@ -373,8 +377,7 @@ TEST_F(SyncEndToEnd, StrayPacketsFromAnotherHostDoNotDisturbTheTransfer)
     firstSync();
     sync->setStrayAddress("127.0.0.3");
     for (int direction : {0, 1}) {
-        recorder.reset(new SyncRecorder(model));
-        model->synchronizeObserver = recorder.get();
+        watchWith(model);
         model->startSynchronize(direction, 2, -1);
         ASSERT_TRUE(runToEnd());
         EXPECT_EQ(recorder->count("complete"), 1) << direction;
@@ -411,8 +414,7 @@ TEST_F(SyncEndToEnd, TheProjectSerializersFilesRoundTripThroughTheProcessor)
     ASSERT_TRUE(api.setValueLocal(kTrim, 2, 0, original));
 
     RDQ4SCPDeviceModel* real = new RDQ4SCPDeviceModel(link.get()); // replaces the test model
-    recorder.reset(new SyncRecorder(real));
-    real->synchronizeObserver = recorder.get();
+    watchWith(real);
     real->projectSerializer = &serializer;
     real->setTransferAddresses(tftp::ipv4Address(0x7f000001), tftp::ipv4Address(0x7f000002));
 
