@@ -462,7 +462,7 @@ protected:
     // From the TFTP tasks.
     void onSyncFileDone(TFTPServer* server, const std::string& name, int direction);
     void onSyncTransferFailed(TFTPServer* server);
-    // Reports progress 0 of kinds 1 and 2.
+    // Reports progress 0 of kinds 1 and 2 (before the transfer line goes out).
     void reportSyncStart(int kind);
     // Counts a file of kinds 1 and 2 once and reports the progress.
     void countSyncFile(const std::string& name);

@@ -318,9 +318,9 @@ void RDQ4SCPDeviceModel::onStartToSync(const std::vector<std::string>&)
         raw->setExpectedFiles(std::set<std::string>(names.begin(), names.end()));
         syncServer.server = server.release();
         if (!names.empty()) {
+            reportSyncStart(kind);
             send(std::string(Event) + " " + TransSyncData + " " + DeviceToEditor + " " + transferWord(kind, index) +
                  " " + port);
-            reportSyncStart(kind);
         }
     } else {
         // Every file is whole before the processor hears of the transfer: a
@@ -340,9 +340,9 @@ void RDQ4SCPDeviceModel::onStartToSync(const std::vector<std::string>&)
         }
         syncServer.server = server.release();
         if (!names.empty()) {
+            reportSyncStart(kind);
             send(std::string(Event) + " " + TransSyncData + " " + EditorToDevice + " " + transferWord(kind, index) +
                  " " + port);
-            reportSyncStart(kind);
         }
     }
     restartSyncTimer();
@@ -528,7 +528,9 @@ void RDQ4SCPDeviceModel::onSyncFileDone(TFTPServer* server, const std::string& n
 
 void RDQ4SCPDeviceModel::reportSyncStart(int kind)
 {
-    // Under the lock that orders every report.
+    // The transfers report from their own tasks as soon as the processor
+    // hears of them, so the 0 is told before the line goes out, under the
+    // lock that orders every report.
     if (kind != 1 && kind != 2)
         return;
     std::lock_guard<std::mutex> lock(progressLock);

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -244,6 +247,46 @@ TEST_F(SyncEndToEnd, EveryKindInBothDirections)
         EXPECT_FALSE(model->hasServer());
     }
     EXPECT_EQ(TFTPServer::liveCount(), 0u);
+}
+
+// The transfers report from their own tasks as soon as the processor hears of
+// them: here each has reported a file before the model gets past sending the
+// line. Progress still starts at 0, never goes back and ends at 100.
+TEST_F(SyncEndToEnd, ProgressStartsAtZeroWhenTheTransfersOutrunTheLine)
+{
+    firstSync();
+    struct Case {
+        int direction, kind;
+        size_t reports;
+    };
+    const Case cases[] = {{0, 1, 23}, {1, 1, 23}, {0, 2, 3}, {1, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.direction) + " " + std::to_string(c.kind));
+        watchWith(model);
+        SyncRecorder* watching = recorder.get();
+        link->afterSend = [watching](const std::string& line) {
+            if (line.rfind("event RDQ4:TransSyncData ", 0) != 0)
+                return;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (;;) {
+                const std::vector<int> p = watching->percents();
+                if (std::any_of(p.begin(), p.end(), [](int v) { return v > 0; }) ||
+                    std::chrono::steady_clock::now() > until)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+        ASSERT_TRUE(model->startSynchronize(c.direction, c.kind, -1));
+        const bool ended = runToEnd();
+        link->afterSend = nullptr;
+        ASSERT_TRUE(ended);
+        ASSERT_EQ(recorder->count("complete"), 1);
+        const std::vector<int> p = recorder->percents();
+        ASSERT_EQ(p.size(), c.reports);
+        EXPECT_EQ(p.front(), 0);
+        EXPECT_EQ(p.back(), 100);
+        EXPECT_TRUE(std::is_sorted(p.begin(), p.end())) << ::testing::PrintToString(p);
+    }
 }
 
 TEST_F(SyncEndToEnd, AuthorisationCodesAndRefusals)
