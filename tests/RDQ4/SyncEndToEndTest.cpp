@@ -394,7 +394,9 @@ TEST_F(SyncEndToEnd, AStalledTransferFailsPromptlyWithATransferError)
         const uint32_t spent = advanceUntilFinished();
         EXPECT_EQ(recorder->error(), 1);
         EXPECT_LT(spent, 30000u) << "the TFTP give-up, not the synchronisation time-out";
-        EXPECT_TRUE(link->closed);
+        // The failure is told on the transfer's task before it asks the link
+        // to close; the link closes at the end of its next cycle.
+        EXPECT_TRUE(link->runUntil([&] { return link->closed; }));
         sync->setStall("", -1);
     }
 }
