@@ -82,6 +82,7 @@ EditorWindow::EditorWindow(IMemAPI* memAPI, SCPDeviceManager* deviceManager)
 
     m_ui->setupUi(this);
     m_ui->m_pEmergencyModeLabel->hide();
+    m_ui->m_pAlarmIcon->hide();
     m_ui->m_pTitleBarMask->hide();
     m_ui->m_pViewMask->hide();
     applyPalette();
@@ -132,12 +133,8 @@ EditorWindow::EditorWindow(IMemAPI* memAPI, SCPDeviceManager* deviceManager)
     connect(m_alarmBlinkTimer, &QTimer::timeout, this, &EditorWindow::blinkAlarm);
     connect(this, &EditorWindow::alarmUpdated, this, &EditorWindow::updateAlarm, Qt::QueuedConnection);
 
-    // The five status observers are registered with the parameter API once it
-    // hands them to an attached processor model; the value observers below are
-    // all the window needs while no processor can be attached.
     connectThreadHops();
-
-    updateSceneName(-1);
+    registerStatusObservers(true);
 
     if (m_memAPI != nullptr) {
         m_memAPI->addObserver(this, kSceneRecentItem, 0, 0);
@@ -150,10 +147,12 @@ EditorWindow::EditorWindow(IMemAPI* memAPI, SCPDeviceManager* deviceManager)
         m_ownProjectFiles.reset(new SerializerProjectFileAccess(*api));
         m_projectFiles = m_ownProjectFiles.get();
     }
+    updateSceneName(-1);
 }
 
 EditorWindow::~EditorWindow()
 {
+    registerStatusObservers(false);
     if (m_memAPI != nullptr) {
         m_memAPI->removeObserver(this, kSystemAlarmItem, 0, 0);
         m_memAPI->removeObserver(this, kSceneRecentItem, 0, 0);
@@ -217,6 +216,8 @@ void EditorWindow::createActions()
     m_newAction->setShortcut(administrator ? QKeySequence(Qt::CTRL | Qt::Key_N) : QKeySequence());
     m_openAction->setShortcut(administrator ? QKeySequence(Qt::CTRL | Qt::Key_O) : QKeySequence());
     m_saveAction->setShortcut(administrator ? QKeySequence(Qt::CTRL | Qt::Key_S) : QKeySequence());
+    // New without the setup wizard's appliers could only ask and stop.
+    m_newAction->setEnabled(false);
     addAction(m_newAction);
     addAction(m_openAction);
     addAction(m_saveAction);
@@ -407,6 +408,10 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            alarmIconDoubleClicked();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -427,171 +432,4 @@ void EditorWindow::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
     }
-}
-
-// ---------------------------------------------------------------------------
-// Observer operations: off the GUI thread they only hop.
-
-bool EditorWindow::offGuiThread() const
-{
-    return QThread::currentThread() != thread();
-}
-
-void EditorWindow::updateRunMode()
-{
-    if (offGuiThread()) {
-        emit _updateRunMode();
-        return;
-    }
-}
-
-// Operations 2 to 6 of the device status carry nothing the window shows.
-void EditorWindow::updateError() {}
-void EditorWindow::updateFs() {}
-void EditorWindow::updateLockStatus() {}
-void EditorWindow::updatePower1() {}
-void EditorWindow::updatePower2() {}
-
-void EditorWindow::updateRunStatus()
-{
-    if (offGuiThread()) {
-        emit _updateRunStatus();
-        return;
-    }
-}
-
-void EditorWindow::updateDanteLockStatus()
-{
-    if (offGuiThread()) {
-        emit _updateDanteLockStatus();
-        return;
-    }
-}
-
-void EditorWindow::updateValue(int address, int addressX, int addressY)
-{
-    if (offGuiThread()) {
-        emit _updateValue(address, addressX, addressY);
-        return;
-    }
-    if (address == kSceneRecentItem) {
-        m_currentScene = m_memAPI->getValue(kSceneRecentItem, 0, 0);
-        updateSceneName(-1);
-        m_pSettingsView->refreshSceneList();
-    } else if (address == kSystemAlarmItem) {
-        emit alarmUpdated();
-    }
-}
-
-void EditorWindow::synchronizeEnter()
-{
-    if (offGuiThread()) {
-        emit _synchronizeEnter();
-        return;
-    }
-    m_synchronizing = true;
-    cancelPressedButtons(this);
-    emit interrupted();
-}
-
-void EditorWindow::synchronizeComplete()
-{
-    if (offGuiThread()) {
-        emit _synchronizeComplete();
-        return;
-    }
-    m_synchronizing = false;
-}
-
-void EditorWindow::synchronizeProgress(int percent)
-{
-    if (offGuiThread()) {
-        emit _synchronizeProgress(percent);
-        return;
-    }
-}
-
-void EditorWindow::synchronizeError()
-{
-    if (offGuiThread()) {
-        emit _synchronizeError();
-        return;
-    }
-    m_synchronizing = false;
-}
-
-void EditorWindow::compatibleCodeMismatch(bool newFirmware)
-{
-    if (offGuiThread()) {
-        emit _compatibleCodeMismatch(newFirmware);
-        return;
-    }
-}
-
-void EditorWindow::firmwareUpdateEnter()
-{
-    if (offGuiThread()) {
-        emit _firmwareUpdateEnter();
-        return;
-    }
-    m_firmwareUpdating = true;
-    cancelPressedButtons(this);
-    emit interrupted();
-}
-
-void EditorWindow::firmwareUpdateComplete()
-{
-    if (offGuiThread()) {
-        emit _firmwareUpdateComplete();
-        return;
-    }
-    m_firmwareUpdating = false;
-}
-
-void EditorWindow::firmwareUpdateProgress(int numOfModule, int moduleIndex, int mainPercent, int subPercent)
-{
-    if (offGuiThread()) {
-        emit _firmwareUpdateProgress(numOfModule, moduleIndex, mainPercent, subPercent);
-        return;
-    }
-}
-
-void EditorWindow::firmwareUpdateError()
-{
-    if (offGuiThread()) {
-        emit _firmwareUpdateError();
-        return;
-    }
-    m_firmwareUpdating = false;
-}
-
-void EditorWindow::onUpdateList()
-{
-    if (offGuiThread()) {
-        emit _onUpdateList();
-        return;
-    }
-}
-
-// Alarms, emergency mode, the scene menu and device selection are filled in
-// with the alarm and connection work; the frame only wires them.
-void EditorWindow::blinkEmergencyMode() {}
-void EditorWindow::blinkAlarm() {}
-void EditorWindow::updateAlarm() {}
-void EditorWindow::shiftEmergencyMode() {}
-void EditorWindow::selectSceneMenu() {}
-void EditorWindow::selectDevice() {}
-
-void EditorWindow::startSelectDevice()
-{
-    QTimer::singleShot(100, this, &EditorWindow::selectDevice);
-}
-
-void EditorWindow::updateSceneName(int sceneIndex)
-{
-    if (sceneIndex >= 0)
-        m_currentScene = sceneIndex;
-    // Scene names come from the scene library; until it is attached the
-    // button shows that no scene is known.
-    m_ui->m_pFileLabel->setText(QStringLiteral("---"));
 }

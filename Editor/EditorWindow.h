@@ -26,6 +26,7 @@
 #include "RDQ4/SceneManager.h"
 
 class QAction;
+class RDQ4MemAPI;
 class QTimer;
 class QWindow;
 class SCPDeviceManager;
@@ -137,10 +138,22 @@ public:
     // otherwise one that fails every open and save).
     void setProjectFileAccess(IProjectFileAccess* access);
 
+    // Saves a copy under a new name before a firmware update; the dialog starts
+    // at the current project file when it exists.
+    bool fileBackup();
+
     // ---- scene display -----------------------------------------------------------
     void updateSceneName(int sceneIndex);
     // ---- device connection ---------------------------------------------------------
     void startSelectDevice();
+    // Follows the link: true after a synchronisation, false when it fails or
+    // the link closes (then with a message unless an error code is pending).
+    void setOnline(bool online);
+    // Offline without a word, before a disconnect the user asked for.
+    void goOffline();
+    // The modal warning for a command refused while the processor is
+    // synchronised or busy.
+    void showBusyMessage();
 
     // ---- fonts and widget-tree operations ----------------------------------------
     // Registers the editor fonts from the "Font" folder beside the executable and
@@ -251,6 +264,26 @@ private:
     bool loadFile(const QString& path);
     void showFileError(const QString& text);
     void setFilePathTips(const QString& path);
+    bool saveAsFrom(const QString& startPath);
+    void newProject();
+    // The covers over title bar and views during a synchronisation, a firmware
+    // update or a busy processor.
+    void cover();
+    void uncover();
+    void restoreCover();
+    void showCoverMessage(const QString& text);
+    QString syncingText();
+    void showOfflineEffects();
+    void announceLinkLost();
+    void showMessage(int icon, const QString& text);
+    void registerStatusObservers(bool on);
+    void alarmIconDoubleClicked();
+    void showSynchronizeError(int code);
+    void showFirmwareUpdateError(int code);
+    void retryWithNewPasscode();
+    bool sceneExists(int scene, QString* name = nullptr);
+    QString currentSceneName();
+    RDQ4MemAPI* rdq4() const;
 
     std::unique_ptr<Ui::EditorWindow> m_ui;
     IMemAPI* m_memAPI;
@@ -300,6 +333,13 @@ private:
     bool m_sceneListGuard = false;
     bool m_userTypeDialogOpen = false;
     int m_knobOperationType = 1;
+    // updateAlarm runs a modal box: a call from inside it only asks the
+    // running call for one more round.
+    bool m_alarmUpdating = false;
+    bool m_alarmUpdateAgain = false;
+    // "Connection to RDQ4 has been lost." was shown for the link last lost;
+    // cleared when a link works again or a synchronisation or update starts.
+    bool m_linkLossAnnounced = false;
 
     UnavailableProjectFileAccess m_unavailableProjectFiles;
     std::unique_ptr<IProjectFileAccess> m_ownProjectFiles;

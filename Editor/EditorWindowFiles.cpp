@@ -5,9 +5,11 @@
 
 #include "ui_EditorWindow.h"
 
+#include "RDQ4/RDQ4MemAPI.h"
 #include "Views/MainView.h"
 #include "Views/SettingsView.h"
 #include "Views/SubView.h"
+#include "Wizard/SetupWizard.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,12 +91,21 @@ bool EditorWindow::loadFile(const QString& path)
         return false;
     }
     // The reader replaces everything or nothing, so a bad file never leaves a
-    // half-loaded memory that could reach a processor.
+    // half-loaded memory that could reach a processor. While it runs the link
+    // neither sends nor takes values; its resume sends the whole memory.
+    RDQ4MemAPI* api = rdq4();
+    if (api != nullptr)
+        api->suspendDeviceLink();
     if (!m_projectFiles->readProject(bytes)) {
+        // Resumed before the message, so the processor is heard while it is open.
+        if (api != nullptr)
+            api->resumeDeviceLink();
         showFileError(tr("Invalid file."));
         return false;
     }
     m_memAPI->clearModified();
+    if (api != nullptr)
+        api->resumeDeviceLink();
     m_filePath = path;
     storeSetting(kDocumentsPath, QFileInfo(path).absolutePath());
     setFilePathTips(path);
@@ -123,8 +135,10 @@ bool EditorWindow::maybeSave()
     box.setDefaultButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes:
-        if (m_synchronizing || m_busy != 0)
+        if (m_synchronizing || m_busy != 0) {
+            showBusyMessage();
             return false;
+        }
         return fileSave();
     case QMessageBox::No:
         return true;
@@ -138,7 +152,7 @@ void EditorWindow::resetAfterLoad(int scene)
     m_pSettingsView->refreshSceneList();
     m_currentScene = scene;
     updateSceneName(-1);
-    m_pSubView->selectedSnapshotRow = 0;
+    m_pSubView->selectedSnapshot = 0;
     m_pSubView->moveSnapShotButtons();
     if (m_currentChannel != 0) {
         m_currentChannel = 0;
@@ -164,8 +178,12 @@ bool EditorWindow::fileOpen()
     if (isGated() || !maybeSave())
         return false;
     const QString path = QFileDialog::getOpenFileName(this, QString(), startFolder(*m_settings), fileFilter());
-    if (path.isEmpty() || m_synchronizing || m_busy != 0)
+    if (path.isEmpty())
         return false;
+    if (m_synchronizing || m_busy != 0) {
+        showBusyMessage();
+        return false;
+    }
     return loadFile(path);
 }
 
@@ -181,7 +199,7 @@ bool EditorWindow::fileSave()
     if (!m_projectFiles->writeProject(&bytes) || bytes.isEmpty() || !file.open(QIODevice::WriteOnly)
         || file.write(bytes) != bytes.size() || !file.commit()) {
         file.cancelWriting();
-        QMessageBox::critical(this, windowTitle(), tr("Failed to save file."), QMessageBox::Ok);
+        showFileError(tr("Failed to save file."));
         return false;
     }
     m_memAPI->clearModified();
@@ -190,11 +208,34 @@ bool EditorWindow::fileSave()
 
 bool EditorWindow::fileSaveAs()
 {
+    return saveAsFrom(startFolder(*m_settings));
+}
+
+bool EditorWindow::fileBackup()
+{
+    const bool current = !m_filePath.isEmpty() && QFileInfo::exists(m_filePath);
+    return saveAsFrom(current ? m_filePath : startFolder(*m_settings));
+}
+
+bool EditorWindow::saveAsFrom(const QString& startPath)
+{
     if (isGated())
         return false;
-    const QString path = QFileDialog::getSaveFileName(this, QString(), startFolder(*m_settings), fileFilter());
-    if (path.isEmpty() || m_synchronizing || m_busy != 0)
+    // Nothing on Linux adds the extension to a typed name, and a project
+    // without it would be hidden by the Open filter.
+    QFileDialog dialog(this, QString(), startPath, fileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("RDQ4"));
+    if (dialog.exec() != QDialog::Accepted)
         return false;
+    const QString path = dialog.selectedFiles().value(0);
+    if (path.isEmpty())
+        return false;
+    if (m_synchronizing || m_busy != 0) {
+        showBusyMessage();
+        return false;
+    }
     m_filePath = path;
     if (!fileSave())
         return false;
@@ -205,9 +246,49 @@ bool EditorWindow::fileSaveAs()
 
 bool EditorWindow::fileNew()
 {
-    // A new project is set up through the setup wizard and its appliers, which
-    // are not part of the editor yet.
-    return false;
+    if (m_memAPI == nullptr || isGated() || userType() == BasicUser || !maybeSave())
+        return false;
+    QMessageBox box(QMessageBox::Question, windowTitle(), tr("Do you want to use the Setup Wizard?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes: {
+        if (m_synchronizing || m_busy != 0) {
+            showBusyMessage();
+            return true;
+        }
+        std::unique_ptr<SetupWizard> wizard(new SetupWizard(this, m_memAPI));
+        installFonts(wizard.get());
+        if (wizard->exec() != QDialog::Accepted)
+            return true;
+        // A finished wizard's answers are written by the wizard's appliers,
+        // which New does not have yet (its menu entry and Ctrl+N stay off).
+        return true;
+    }
+    case QMessageBox::No:
+        if (m_synchronizing || m_busy != 0) {
+            showBusyMessage();
+            return true;
+        }
+        if (RDQ4MemAPI* api = rdq4())
+            api->suspendDeviceLink();
+        m_memAPI->initialize();
+        newProject();
+        return true;
+    default:
+        return true;
+    }
+}
+
+void EditorWindow::newProject()
+{
+    m_memAPI->clearModified();
+    if (RDQ4MemAPI* api = rdq4())
+        api->resumeDeviceLink();
+    m_filePath.clear();
+    setFilePathTips(QString());
+    resetAfterLoad(-1);
+    m_pMainView->initMonitorControl();
 }
 
 void EditorWindow::openFileMenu()
@@ -222,7 +303,7 @@ void EditorWindow::openFileMenu()
     QAction* exitAction = menu.addAction(tr("Exit") + QLatin1Char('\t') + tr("Alt+F4"));
     for (QAction* action : {openAction, saveAction, saveAsAction})
         action->setEnabled(administrator);
-    // New needs the setup wizard, which is not part of the editor yet.
+    // New stays off until a finished setup wizard can be applied.
     newAction->setEnabled(false);
     connect(newAction, &QAction::triggered, this, &EditorWindow::fileNew);
     connect(openAction, &QAction::triggered, this, &EditorWindow::fileOpen);

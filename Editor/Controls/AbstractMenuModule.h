@@ -221,6 +221,9 @@ protected:
 
 private:
     static int sampleRateIndex(IMemAPI* memAPI);
+    // The wizard's name of a direct speaker output; kept beside the menus so
+    // that the names need no widget header.
+    static QString wizardDirectSpeakerOutName(SetupWizard* wizard, int index);
     // Runs the menu of kind below the button; the chosen code, or −1 when
     // dismissed or when the menu, or the button, did not outlive the choice.
     static int runMenu(MenuKind kind, QWidget* parent, QWidget* button, IMemAPI* memAPI, int index, int current,

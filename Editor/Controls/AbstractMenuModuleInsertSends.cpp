@@ -57,16 +57,6 @@ bool askWarning(EditorWindow* window, const QString& text, QMessageBox::Standard
     return box.exec() == QMessageBox::Ok;
 }
 
-// Stand-in for the main window's busy message until the window has its own.
-void showBusyMessage(EditorWindow* window)
-{
-    const QString text = window->isSynchronizing()
-                             ? QStringLiteral("This process could not be executed because the devices are in sync.")
-                             : QStringLiteral("We could not perform this process because the device is busy.");
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, window);
-    box.exec();
-}
-
 } // namespace
 
 bool AbstractMenuModule::findInsertSendPort(int channel, int index, int outPatchItem, int* port, IMemAPI* memAPI)
@@ -179,7 +169,7 @@ void AbstractMenuModule::selectInsertSendDestination(QWidget* parent, int channe
     }
 
     if (window != nullptr && (window->isSynchronizing() || window->isBusy())) {
-        showBusyMessage(window);
+        window->showBusyMessage();
         return;
     }
 

@@ -152,9 +152,9 @@ public:
         case Group::DirectSpeakerOut: {
             std::vector<Entry> entries;
             for (int n = 0; n < 6; ++n) {
-                const QString name = m_wizard != nullptr ? m_wizard->directSpeakerOutName(n)
-                                                         : M::directSpeakerOutName(n, m_memAPI);
-                entries.push_back({M::kFirstDirectSpeakerOut + n, name});
+                entries.push_back({M::kFirstDirectSpeakerOut + n,
+                                   M::sourceName(m_index, M::kFirstDirectSpeakerOut + n, m_memAPI, false, m_defaultOnly,
+                                                 m_wizard)});
             }
             subMenu(QStringLiteral("Direct SPK Out"), entries, Mark::Source);
             break;
@@ -256,6 +256,11 @@ bool isSingleSource(int code)
 }
 
 } // namespace
+
+QString AbstractMenuModule::wizardDirectSpeakerOutName(SetupWizard* wizard, int index)
+{
+    return wizard->directSpeakerOutName(index);
+}
 
 void AbstractMenuModule::buildMenu(MenuKind kind, QMenu* menu, ActionCodes& codes, int index, IMemAPI* memAPI,
                                    int current, bool defaultOnly, SetupWizard* wizard)

@@ -3,7 +3,6 @@
 #include "Controls/AbstractMenuModule.h"
 
 #include "RDQ4/IMemAPI.h"
-#include "Wizard/SetupWizard.h"
 
 namespace {
 
@@ -203,7 +202,7 @@ QString AbstractMenuModule::sourceName(int fs, int code, IMemAPI* memAPI, bool o
     }
     if (code >= kFirstDirectSpeakerOut && code <= kLastCode) {
         const int n = code - kFirstDirectSpeakerOut;
-        return wizard != nullptr ? wizard->directSpeakerOutName(n) : directSpeakerOutName(n, memAPI);
+        return wizard != nullptr ? wizardDirectSpeakerOutName(wizard, n) : directSpeakerOutName(n, memAPI);
     }
     switch (code) {
     case kPflBus: return QStringLiteral("PFL Bus Out");

@@ -21,3 +21,16 @@ bool SelectDeviceDialog::selectInterfaceByAddress(const QString& address)
     m_interfaceAddress = address;
     return true;
 }
+
+bool SelectDeviceDialog::selectDeviceByAddress(const QString& address)
+{
+    m_preselectedAddress = address;
+    return false;
+}
+
+bool SelectDeviceDialog::retryWithPasscode(const QString& passcode)
+{
+    ++m_retryCount;
+    m_retriedPasscode = passcode;
+    return false;
+}

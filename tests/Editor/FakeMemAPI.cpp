@@ -221,6 +221,7 @@ void FakeMemAPI::clearModified()
 bool FakeMemAPI::initialize()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    count("initialize");
     m_values.clear();
     m_strings.clear();
     return true;

@@ -9,5 +9,6 @@ rdq4_qtest(tst_SourceMenus Editor
   LIBS ${routing_libs})
 rdq4_qtest(tst_InsertSends Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_InsertSends.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
+    ${CMAKE_CURRENT_LIST_DIR}/AttachedProcessor.h
     ${CMAKE_CURRENT_LIST_DIR}/RoutingFixture.h
   LIBS ${routing_libs})

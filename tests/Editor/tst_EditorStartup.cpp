@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,7 +42,17 @@ public:
         lastSize = bytes.size();
         return accept && bytes.startsWith("RDQ4 Project");
     }
-    bool writeProject(QByteArray*) override { return false; }
+    // Saving writes a small fixed image unless told to fail.
+    bool writable = true;
+    int writes = 0;
+    bool writeProject(QByteArray* bytes) override
+    {
+        ++writes;
+        if (!writable)
+            return false;
+        *bytes = "RDQ4 Project saved";
+        return true;
+    }
 };
 
 } // namespace
@@ -352,7 +363,180 @@ private slots:
         QVERIFY(m_window->openFile(file("good.RDQ4", "RDQ4 Project")));
         QCOMPARE(m_window->currentChannel(), 0);
         QCOMPARE(m_window->mainView()->selectedStrip(), 0);
-        QCOMPARE(m_window->subView()->selectedSnapshotRow, 0);
+        QCOMPARE(m_window->subView()->selectedSnapshot, 0);
+    }
+
+    // ---- the save question and New ---------------------------------------------------
+
+    void maybeSaveAsksOnlyAnAdministratorWithChanges_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("goOn");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("writes");
+        const QString ask = QStringLiteral("Do you want to save?");
+        const QString inSync = QStringLiteral("This process could not be executed because the devices are in sync.");
+        const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel;
+        QTest::newRow("nothing to save") << 0 << false << yes << "" << true << QStringList() << 0;
+        QTest::newRow("advanced user") << 1 << true << yes << "" << true << QStringList() << 0;
+        QTest::newRow("basic user") << 2 << true << yes << "" << true << QStringList() << 0;
+        QTest::newRow("cancel") << 0 << true << cancel << "" << false << QStringList{ask} << 0;
+        QTest::newRow("no") << 0 << true << no << "" << true << QStringList{ask} << 0;
+        QTest::newRow("yes saves") << 0 << true << yes << "" << true << QStringList{ask} << 1;
+        QTest::newRow("yes, save fails") << 0 << true << yes << "unwritable" << false
+                                         << QStringList{ask, "Failed to save file."} << 1;
+        QTest::newRow("yes while synchronising") << 0 << true << yes << "sync" << false
+                                                 << QStringList{ask, inSync} << 0;
+        QTest::newRow("no while synchronising") << 0 << true << no << "sync" << true << QStringList{ask} << 0;
+    }
+    void maybeSaveAsksOnlyAnAdministratorWithChanges()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(QString, state);
+        QFETCH(bool, goOn);
+        QFETCH(QStringList, messages);
+        QFETCH(int, writes);
+        // A current file, so Yes saves straight to it.
+        const QString path = file("current.RDQ4", "RDQ4 Project");
+        {
+            MessageBoxCatcher quiet;
+            QVERIFY(m_window->openFile(path));
+        }
+        m_window->setUserType(type);
+        if (modified)
+            m_api.setValue(FakeMemAPI::kSwitch, 0, 0, 1 - m_api.getValue(FakeMemAPI::kSwitch, 0, 0));
+        m_projects.writable = state != "unwritable";
+        if (state == "sync")
+            m_window->synchronizeEnter();
+        MessageBoxCatcher boxes(static_cast<QMessageBox::StandardButton>(answer));
+        QCOMPARE(m_window->maybeSave(), goOn);
+        QCOMPARE(boxes.texts, messages);
+        if (!messages.isEmpty())
+            QCOMPARE(boxes.titles.first(), m_window->windowTitle());
+        QCOMPARE(m_projects.writes, writes);
+        QCOMPARE(m_api.isModified(), modified && !(writes == 1 && m_projects.writable));
+        m_window->synchronizeComplete();
+    }
+
+    void newAnswers_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("syncAfterQuestion");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("cleared");
+        const QString wizard = QStringLiteral("Do you want to use the Setup Wizard?");
+        const QString ask = QStringLiteral("Do you want to save?");
+        const QString inSync = QStringLiteral("This process could not be executed because the devices are in sync.");
+        const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel;
+        QTest::newRow("basic user refused") << 2 << false << QList<int>{no} << false << false << QStringList() << false;
+        QTest::newRow("cancel") << 0 << false << QList<int>{cancel} << false << true << QStringList{wizard} << false;
+        QTest::newRow("no") << 0 << false << QList<int>{no} << false << true << QStringList{wizard} << true;
+        QTest::newRow("advanced user, no") << 1 << true << QList<int>{no} << false << true << QStringList{wizard}
+                                           << true;
+        QTest::newRow("yes, wizard rejected") << 0 << false << QList<int>{yes} << false << true
+                                              << QStringList{wizard} << false;
+        QTest::newRow("unsaved, cancel") << 0 << true << QList<int>{cancel} << false << false << QStringList{ask}
+                                         << false;
+        QTest::newRow("unsaved, not saved, no") << 0 << true << QList<int>{no, no} << false << true
+                                                << QStringList{ask, wizard} << true;
+        QTest::newRow("no, then synchronising") << 0 << false << QList<int>{no} << true << true
+                                                << QStringList{wizard, inSync} << false;
+        QTest::newRow("yes, then synchronising") << 0 << false << QList<int>{yes} << true << true
+                                                 << QStringList{wizard, inSync} << false;
+    }
+    void newAnswers()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, unsaved);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, syncAfterQuestion);
+        QFETCH(bool, result);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, cleared);
+        const QString path = file("current.RDQ4", "RDQ4 Project");
+        {
+            MessageBoxCatcher quiet;
+            QVERIFY(m_window->openFile(path));
+        }
+        m_window->selectStrip(4);
+        m_window->setUserType(type);
+        m_api.setValue(FakeMemAPI::kMode, 0, 0, m_api.getValue(FakeMemAPI::kMode, 0, 0) == 2 ? 1 : 2);
+        QVERIFY(m_api.isModified());
+        if (!unsaved)
+            m_api.clearModified();
+        m_api.resetCounters();
+
+        MessageBoxCatcher boxes;
+        int next = 0;
+        boxes.onBox = [&](QMessageBox* box) {
+            if (box->text().startsWith("Do you want")) {
+                boxes.setAnswer(static_cast<QMessageBox::StandardButton>(answers.value(next++, QMessageBox::Ok)));
+                if (syncAfterQuestion && box->text().contains("Wizard"))
+                    m_window->synchronizeEnter();
+            } else {
+                boxes.setAnswer(QMessageBox::Ok);
+            }
+            return true;
+        };
+        QCOMPARE(m_window->fileNew(), result);
+        QCOMPARE(boxes.texts, messages);
+        QCOMPARE(m_api.calls("initialize"), cleared ? 1 : 0);
+        if (cleared) {
+            QVERIFY(m_window->filePath().isEmpty());
+            QVERIFY(!m_api.isModified());
+            QCOMPARE(m_window->currentChannel(), 0);
+            QCOMPARE(m_window->mainView()->selectedStrip(), 0);
+            QCOMPARE(m_window->currentScene(), -1);
+            QCOMPARE(m_window->findChild<QWidget*>(QStringLiteral("m_pFileNameLabel"))->toolTip(), QString());
+            QCOMPARE(m_window->findChild<QWidget*>(QStringLiteral("m_pTitleLabel"))->toolTip(), QString());
+        } else {
+            QCOMPARE(m_window->filePath(), path);
+            QCOMPARE(m_api.isModified(), unsaved);
+            QCOMPARE(m_window->currentChannel(), 4);
+        }
+        m_window->synchronizeComplete();
+    }
+
+    void fileMenuPerUserType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("Administrator") << 0
+                                       << QStringList{"New\tCtrl+N [off]", "Open\tCtrl+O", "Save\tCtrl+S", "Save As",
+                                                      "Exit\tAlt+F4"};
+        const QStringList others{"New\tCtrl+N [off]", "Open\tCtrl+O [off]", "Save\tCtrl+S [off]", "Save As [off]",
+                                 "Exit\tAlt+F4"};
+        QTest::newRow("Advanced User") << 1 << others;
+        QTest::newRow("Basic User") << 2 << others;
+    }
+    void fileMenuPerUserType()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, entries);
+        m_window->setUserType(type);
+        MessageBoxCatcher boxes;
+        QPoint at;
+        boxes.onMenu = [&](QMenu* menu) {
+            at = menu->pos();
+            menu->close();
+        };
+        auto* button = m_window->findChild<QPushButton*>(QStringLiteral("m_pFileButton"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(boxes.menus, QList<QStringList>{entries});
+        QCOMPARE(at, button->mapToGlobal(button->rect().bottomLeft()));
+        QVERIFY(m_window->findChildren<QMenu*>().isEmpty());
+        // Ctrl+N stays off with the menu entry.
+        for (QAction* action : m_window->actions())
+            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_N))
+                QVERIFY(!action->isEnabled());
     }
 
     // ---- the hand-off as the running editor handles it -----------------------------

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "AttachedProcessor.h"
 #include "Controls/AbstractMenuModule.h"
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
@@ -239,6 +240,33 @@ private slots:
         M::selectInsertSendDestination(&m_page, 0, m_button, &m_api, m_window.get());
         QCOMPARE(boxes.texts(), QStringList{"ABCDEFGHIJKLMNOPQ is already used. Continue?"});
         QVERIFY(m_api.writes().empty());
+    }
+
+    // A busy processor refuses a move with the window's message; removing
+    // the send is still allowed.
+    void busyProcessor()
+    {
+        RDQ4MemAPI api;
+        EditorWindow window(&api, nullptr);
+        AttachedProcessor processor(api);
+        processor.model.setRunStatus(1);
+        window.updateRunStatus();
+        QVERIFY(window.isBusy());
+        QVERIFY(api.setValue(M::kAnalogOutPatch, 0, 0, 97));
+        {
+            BoxAnswer boxes(QMessageBox::Ok);
+            MenuAnswer menu({"AES/EBU", "AES/EBU Out 02"});
+            M::selectInsertSendDestination(&m_page, 0, m_button, &api, &window);
+            QCOMPARE(boxes.texts(), QStringList{"We could not perform this process because the device is busy."});
+            QCOMPARE(boxes.boxes.first().parent, &window);
+            QCOMPARE(api.getValue(M::kAnalogOutPatch, 0, 0), 97);
+            QCOMPARE(api.getValue(M::kAesOutPatch, 1, 0), 0);
+        }
+        BoxAnswer boxes(QMessageBox::Ok);
+        MenuAnswer menu({"---"});
+        M::selectInsertSendDestination(&m_page, 0, m_button, &api, &window);
+        QVERIFY(boxes.texts().isEmpty());
+        QCOMPARE(api.getValue(M::kAnalogOutPatch, 0, 0), 0);
     }
 
     void hiddenButtonOpensNothing()
