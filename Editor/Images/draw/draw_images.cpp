@@ -350,6 +350,49 @@ void drawArrow(const char* name, int w, int h, qreal angle)
     }), name);
 }
 
+// The padlock of the lock headings, 11 x 12: a solid body under a one-pixel
+// shackle whose soft edges are given per pixel.
+void drawPadlock(const char* name, const QColor& colour)
+{
+    static const int shackle[5][11] = {
+        {0, 0, 0, 81, 208, 232, 207, 79, 0, 0, 0},
+        {0, 0, 81, 205, 37, 0, 51, 220, 79, 0, 0},
+        {0, 0, 209, 39, 0, 0, 0, 69, 202, 0, 0},
+        {0, 0, 237, 0, 0, 0, 0, 17, 240, 0, 0},
+        {0, 0, 240, 0, 0, 0, 0, 15, 240, 0, 0},
+    };
+    QImage image(11, 12, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 11; ++x) {
+            const int alpha = y < 5 ? shackle[y][x] : 255;
+            if (alpha > 0) {
+                QColor c = colour;
+                c.setAlpha(alpha);
+                image.setPixelColor(x, y, c);
+            }
+        }
+    }
+    save(image, name);
+}
+
+} // namespace
+
+namespace {
+
+// The face strip of the 128 x 16 source buttons: transparent bands (normal,
+// held down or lit, disabled) with a one-pixel chevron pointing down near the
+// right end, grey in the first band, white in the second, none in the third.
+void drawPulldown128x16()
+{
+    QImage image = blank(128, 48);
+    const QPoint chevron[] = {{117, 6}, {118, 7}, {119, 8}, {120, 9}, {121, 8}, {122, 7}, {123, 6}};
+    const QColor colours[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    for (int band = 0; band < 2; ++band)
+        for (const QPoint& p : chevron)
+            image.setPixelColor(p.x(), p.y() + 16 * band, colours[band]);
+    save(image, "pulldown_128x16.png");
+}
 
 // The shadow under a tab row: one black column whose alpha grows downwards,
 // stretched across the row by the label that shows it.
@@ -443,6 +486,8 @@ int main(int argc, char** argv)
     drawArrow("scroll_horizontal_R.png", 5, 10, 90);
     drawArrow("scroll_vertical_up.png", 10, 5, 0);
     drawArrow("scroll_vertical_down.png", 10, 5, 180);
+    drawPadlock("icon_lock_bk.png", Qt::black);
+    drawPulldown128x16();
     drawShadow1Pix();
     drawCheckBoxSmall();
     drawPulldownLarge();
