@@ -378,6 +378,8 @@ void drawPadlock(const char* name, const QColor& colour)
 
 } // namespace
 
+void drawPulldownSmall();
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -407,6 +409,29 @@ int main(int argc, char** argv)
     drawArrow("scroll_vertical_up.png", 10, 5, 0);
     drawArrow("scroll_vertical_down.png", 10, 5, 180);
     drawPadlock("icon_lock_bk.png", Qt::black);
+    drawPulldownSmall();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
+}
+
+// The pull-down strip of the 171 x 16 source buttons of the matrix and speaker
+// rows: transparent, so the button's own face colour shows through, with a
+// small arrow in the 15 pixels the caption leaves free at the right.
+void drawPulldownSmall()
+{
+    save(strip(171, 16, [](QPainter& p, const QRectF& r, Frame f) {
+        if (f == Pressed)
+            p.fillRect(r, QColor(0, 0, 0, 48));
+        p.setPen(QPen(QColor(255, 255, 255, f == Disabled ? 24 : 48), 1));
+        p.drawLine(QPointF(r.right() - 14.5, r.top() + 3), QPointF(r.right() - 14.5, r.bottom() - 3));
+        QPainterPath arrow;
+        const QPointF c(r.right() - 7, r.center().y() + 0.5);
+        arrow.moveTo(c + QPointF(-3.5, -2));
+        arrow.lineTo(c + QPointF(3.5, -2));
+        arrow.lineTo(c + QPointF(0, 2.5));
+        arrow.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(f == Disabled ? kDim : f == Pressed ? kGreen.lighter(160) : kLight);
+        p.drawPath(arrow);
+    }), "pulldown_171x16.png");
 }
