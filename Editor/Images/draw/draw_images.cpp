@@ -457,6 +457,7 @@ void drawPulldownLarge()
 }
 
 } // namespace
+void drawPulldownSmall();
 
 int main(int argc, char** argv)
 {
@@ -491,6 +492,29 @@ int main(int argc, char** argv)
     drawShadow1Pix();
     drawCheckBoxSmall();
     drawPulldownLarge();
+    drawPulldownSmall();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
+}
+
+// The pull-down strip of the 171 x 16 source buttons of the matrix and speaker
+// rows: transparent, so the button's own face colour shows through, with a
+// small arrow in the 15 pixels the caption leaves free at the right.
+void drawPulldownSmall()
+{
+    save(strip(171, 16, [](QPainter& p, const QRectF& r, Frame f) {
+        if (f == Pressed)
+            p.fillRect(r, QColor(0, 0, 0, 48));
+        p.setPen(QPen(QColor(255, 255, 255, f == Disabled ? 24 : 48), 1));
+        p.drawLine(QPointF(r.right() - 14.5, r.top() + 3), QPointF(r.right() - 14.5, r.bottom() - 3));
+        QPainterPath arrow;
+        const QPointF c(r.right() - 7, r.center().y() + 0.5);
+        arrow.moveTo(c + QPointF(-3.5, -2));
+        arrow.lineTo(c + QPointF(3.5, -2));
+        arrow.lineTo(c + QPointF(0, 2.5));
+        arrow.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(f == Disabled ? kDim : f == Pressed ? kGreen.lighter(160) : kLight);
+        p.drawPath(arrow);
+    }), "pulldown_171x16.png");
 }
