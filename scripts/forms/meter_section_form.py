@@ -142,6 +142,9 @@ def column(n):
         Widget("TextLabelController", base + "Label", [
             geometry(10, 13, 16, 85),
             prop("orientation", "enum", "Qt::Vertical"),
+            # 7 points: the longest generated name ("Main Monitor 01") fits the
+            # 85 pixels in the editor's substitute for the design font.
+            font(7),
             palette({"Text": (102, 102, 102)}),
         ] + bound("MonMtrxOutLabel", x)),
         Widget("ColorPushButtonController", base + "SoloMuteButton", [
