@@ -132,8 +132,10 @@ MeterSection::MeterSection(QWidget* parent, EditorWindow* window, IMemAPI* memAP
     if (RDQ4MemAPI* api = rdq4())
         api->setOutLevelMeterObserver(this);
 
-    if (editorWindow != nullptr)
+    if (editorWindow != nullptr) {
+        windowOnline = editorWindow->isOnline();
         connect(editorWindow, &EditorWindow::onlineChanged, this, &MeterSection::updateOnline);
+    }
     connect(this, &MeterSection::_updateValue, this, &MeterSection::updateValue, Qt::QueuedConnection);
     connect(this, &MeterSection::_updateMeter, this, &MeterSection::updateMeter, Qt::QueuedConnection);
 }
@@ -172,7 +174,7 @@ int MeterSection::value(int item, int x) const
 
 bool MeterSection::online() const
 {
-    return editorWindow != nullptr && editorWindow->isOnline();
+    return windowOnline;
 }
 
 // ---------------------------------------------------------------------------
@@ -388,6 +390,7 @@ void MeterSection::meterTimeout()
 
 void MeterSection::updateOnline()
 {
+    windowOnline = editorWindow != nullptr && editorWindow->isOnline();
     if (!isVisible())
         return;
     RDQ4MemAPI* api = rdq4();

@@ -120,4 +120,8 @@ private:
     bool pinkNoise = false;
     QPoint pressPosition;
     int dropIndex = -1;
+    // The window's online flag as its last onlineChanged() left it. The strip
+    // is hidden while the window is torn down, after the window's own part is
+    // gone; it must not read the window then.
+    bool windowOnline = false;
 };

@@ -4,3 +4,9 @@
 rdq4_qtest(tst_MeterSection Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_MeterSection.cpp ${CMAKE_CURRENT_LIST_DIR}/AttachedProcessor.h
   LIBS EditorLib EditorTestSupport)
+# Against the simulated processor; enters a private network namespace of its
+# own (discovery broadcasts).
+rdq4_qtest(tst_MeterStream Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_MeterStream.cpp ${PROJECT_SOURCE_DIR}/tests/RDQ4/OnlineHarness.h
+  LIBS EditorLib EditorTestSupport SCPDevice SimProcessor PrivateNetwork)
+target_include_directories(tst_MeterStream PRIVATE ${PROJECT_SOURCE_DIR}/tests/RDQ4 ${PROJECT_SOURCE_DIR}/tests/support)
