@@ -10,3 +10,7 @@ rdq4_qtest(tst_MeterStream Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_MeterStream.cpp ${PROJECT_SOURCE_DIR}/tests/RDQ4/OnlineHarness.h
   LIBS EditorLib EditorTestSupport SCPDevice SimProcessor PrivateNetwork)
 target_include_directories(tst_MeterStream PRIVATE ${PROJECT_SOURCE_DIR}/tests/RDQ4 ${PROJECT_SOURCE_DIR}/tests/support)
+# Also in the ThreadSanitizer pass (label tsan); Qt itself is not instrumented there.
+rdq4_qtest(tst_MeterSectionThreads Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_MeterSectionThreads.cpp ${CMAKE_CURRENT_LIST_DIR}/AttachedProcessor.h
+  LIBS EditorLib EditorTestSupport LABELS tsan)
