@@ -73,6 +73,11 @@ MeterSection::MeterSection(QWidget* parent, EditorWindow* window, IMemAPI* memAP
     , editorWindow(window)
     , memAPI(memAPI)
 {
+    // The hops first: a change the link reports while the strip registers
+    // must not be emitted into a signal that leads nowhere yet.
+    connect(this, &MeterSection::_updateValue, this, &MeterSection::updateValue, Qt::QueuedConnection);
+    connect(this, &MeterSection::_updateMeter, this, &MeterSection::updateMeter, Qt::QueuedConnection);
+
     ui->setupUi(this);
     ui->m_pDragIndexBar->hide();
 
@@ -136,12 +141,14 @@ MeterSection::MeterSection(QWidget* parent, EditorWindow* window, IMemAPI* memAP
         windowOnline = editorWindow->isOnline();
         connect(editorWindow, &EditorWindow::onlineChanged, this, &MeterSection::updateOnline);
     }
-    connect(this, &MeterSection::_updateValue, this, &MeterSection::updateValue, Qt::QueuedConnection);
-    connect(this, &MeterSection::_updateMeter, this, &MeterSection::updateMeter, Qt::QueuedConnection);
 }
 
 MeterSection::~MeterSection()
 {
+    // Returns only when no meter call into this strip is still running on the
+    // link's task.
+    if (RDQ4MemAPI* api = rdq4())
+        api->setOutLevelMeterObserver(nullptr);
     if (memAPI != nullptr) {
         memAPI->removeObserver(this, kSampleRate, 0, 0);
         memAPI->removeObserver(this, kSoloMode, 0, 0);
@@ -156,10 +163,6 @@ MeterSection::~MeterSection()
         for (int x = 0; x < kBuses; ++x)
             memAPI->removeObserver(this, kStudioFormat, x, 0);
     }
-    // Returns only when no meter call into this section is still running on
-    // the link's task.
-    if (RDQ4MemAPI* api = rdq4())
-        api->setOutLevelMeterObserver(nullptr);
 }
 
 RDQ4MemAPI* MeterSection::rdq4() const
@@ -498,6 +501,8 @@ void MeterSection::startDrag(int channel)
     drag->exec(Qt::MoveAction);
     if (self.isNull() || column.isNull())
         return;
+    // However the drag ended, no drop position is left on show.
+    showDropIndex(-1);
     // The sample rate may have halved the channels while the drag ran.
     column->setVisible(channel < kChannels / 2 || value(kSampleRate) < kHalfRateIndex);
 }
