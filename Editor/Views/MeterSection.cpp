@@ -411,8 +411,16 @@ void MeterSection::updateOnline()
 void MeterSection::updateMeter()
 {
     if (QThread::currentThread() != thread()) {
-        emit _updateMeter();
+        std::lock_guard<std::mutex> lock(meterHopLock);
+        if (!meterHopPending) {
+            meterHopPending = true;
+            emit _updateMeter();
+        }
         return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(meterHopLock);
+        meterHopPending = false;
     }
     if (!isVisible())
         return;

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <mutex>
 
 #include "RDQ4/IMemAPI.h"
 #include "RDQ4/RDQ4DeviceObservers.h"
@@ -124,4 +125,8 @@ private:
     // is hidden while the window is torn down, after the window's own part is
     // gone; it must not read the window then.
     bool windowOnline = false;
+    // Set while a meter hop is queued: frames that come faster than the GUI
+    // thread takes them share one hop, whose slot reads the latest frame.
+    std::mutex meterHopLock;
+    bool meterHopPending = false;
 };

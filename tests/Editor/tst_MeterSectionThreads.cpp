@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <thread>
 
@@ -71,34 +73,87 @@ private slots:
         QCOMPARE(strip.channelWidget(0)->pos(), QPoint(75, 12));
     }
 
-    void stripsComeAndGoWhileMetersStream()
+    // Each strip is destroyed while the worker streams into it: its
+    // destructor must wait for a meter call that is still running.
+    //
+    // Qt is not built with ThreadSanitizer, so the sanitizer cannot see the
+    // lock of Qt's event queue; two threads that post and take events at the
+    // same time look like a race inside Qt. The worker therefore streams only
+    // while the GUI thread leaves the queue alone (it builds, shows and
+    // destroys strips), and waits at a gate of its own while the GUI thread
+    // processes events.
+    void stripsAreDestroyedWhileMetersStream()
     {
         RDQ4MemAPI api;
         Attached processor(api);
-        std::atomic<bool> stop{false};
+        // A queue large enough that the worker never has to grow it.
+        {
+            QObject sink;
+            for (int i = 0; i < 4000; ++i)
+                QCoreApplication::postEvent(&sink, new QEvent(QEvent::User));
+            QCoreApplication::processEvents();
+        }
+
+        std::mutex gateLock;
+        std::condition_variable gateChanged;
+        bool open = false;
+        bool atGate = false;
+        bool stop = false;
+        std::atomic<int> frames{0};
         std::thread worker([&] {
-            for (int n = 0; !stop.load(); ++n) {
+            for (int n = 0;; ++n) {
+                {
+                    std::unique_lock<std::mutex> lock(gateLock);
+                    atGate = true;
+                    gateChanged.notify_all();
+                    gateChanged.wait(lock, [&] { return open || stop; });
+                    atGate = false;
+                    if (stop)
+                        return;
+                }
                 processor.model.receiveLine(meterNotify(40 + n % 50));
-                if (n % 8 == 0)
-                    processor.model.receiveLine(orderNotify(0, (n / 8) % 2));
+                if (n % 4 == 0)
+                    processor.model.receiveLine(orderNotify(0, (n / 4) % 2));
+                ++frames;
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
             }
         });
-        int lit = 0;
-        for (int round = 0; round < 30; ++round) {
+        auto setStreaming = [&](bool streaming) {
+            std::unique_lock<std::mutex> lock(gateLock);
+            open = streaming;
+            gateChanged.notify_all();
+            if (!streaming)
+                gateChanged.wait(lock, [&] { return atGate; });
+        };
+
+        for (int round = 0; round < 40; ++round) {
             auto strip = std::make_unique<MeterSection>(nullptr, nullptr, &api);
             strip->show();
-            QElapsedTimer shown;
-            shown.start();
-            while (shown.elapsed() < 15)
-                QCoreApplication::processEvents();
-            lit += strip->meterBar(35)->level() > 0 ? 1 : 0;
+            QCoreApplication::processEvents();
+            const int before = frames.load();
+            setStreaming(true);
+            while (frames.load() < before + 3)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             strip.reset();
+            setStreaming(false);
+            // Hops queued for strips already gone are dropped with them.
+            QCoreApplication::processEvents();
         }
-        stop = true;
+        {
+            std::lock_guard<std::mutex> lock(gateLock);
+            stop = true;
+            gateChanged.notify_all();
+        }
         worker.join();
-        // Queued hops of strips already gone are dropped with them.
-        QCoreApplication::processEvents();
-        QVERIFY(lit > 0);
+
+        // The observer went with the last strip: a frame now reaches nobody,
+        // and a strip built afterwards still gets the latest one.
+        processor.model.receiveLine(meterNotify(70));
+        MeterSection strip(nullptr, nullptr, &api);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        processor.model.receiveLine(meterNotify(71));
+        QTRY_COMPARE(strip.meterBar(0)->level(), 71);
     }
 };
 
