@@ -61,7 +61,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
 
         std::thread worker([&] {
-            processor.model.receiveLine(meterNotify(60));
+            // Frames faster than the GUI thread takes them: the latest is shown.
+            for (int first = 10; first <= 60; ++first)
+                processor.model.receiveLine(meterNotify(first));
             // The first two main-monitor slots swap their columns.
             processor.model.receiveLine(orderNotify(0, 1));
             processor.model.receiveLine(orderNotify(1, 0));
