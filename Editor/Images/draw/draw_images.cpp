@@ -456,6 +456,77 @@ void drawPulldownLarge()
     save(image, "pulldown_large.png");
 }
 
+// ---- meter section ------------------------------------------------------------
+
+// The well a meter bar grows in: 8 x 100, the bar inset by 2 on every side.
+void drawMeterBack()
+{
+    QImage image = blank(8, 100);
+    QPainter p(&image);
+    p.fillRect(0, 0, 8, 100, QColor(0x33, 0x33, 0x33));
+    p.fillRect(1, 1, 6, 98, QColor(0x0d, 0x0d, 0x0d));
+    save(image, "meter_back.png");
+}
+
+// A 15 x 15 oscillator switch: six frames, off and on, each normal, pressed
+// and disabled; `glyph` draws the signal into the face in the given colour.
+void drawOscillatorSwitch(const char* name, const QColor& lit,
+                          const std::function<void(QPainter&, const QRectF&)>& glyph)
+{
+    const int size = 15;
+    QImage image = blank(size, 6 * size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int on = 0; on < 2; ++on) {
+        for (int f = 0; f < 3; ++f) {
+            const QRectF r(0, (on * 3 + f) * size, size, size);
+            QColor faceColour = on ? lit : QColor(0x37, 0x36, 0x36);
+            if (f == Pressed)
+                faceColour = faceColour.lighter(130);
+            else if (f == Disabled)
+                faceColour = on ? lit.darker(200) : QColor(0x26, 0x26, 0x26);
+            p.setPen(Qt::NoPen);
+            p.setBrush(faceColour);
+            p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+            const QColor ink = f == Disabled ? QColor(0x60, 0x60, 0x60) : on ? Qt::white : QColor(0x99, 0x99, 0x99);
+            p.setPen(QPen(ink, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            glyph(p, r.adjusted(2.5, 3.5, -2.5, -3.5));
+        }
+    }
+    save(image, name);
+}
+
+void drawOscillatorButtons()
+{
+    // One period of a sine.
+    drawOscillatorSwitch("btn_OSC.png", kGreen, [](QPainter& p, const QRectF& r) {
+        QPainterPath wave;
+        for (int i = 0; i <= 20; ++i) {
+            const qreal t = i / 20.0;
+            const QPointF point(r.left() + t * r.width(), r.center().y() - qSin(t * 2 * M_PI) * r.height() / 2);
+            if (i == 0)
+                wave.moveTo(point);
+            else
+                wave.lineTo(point);
+        }
+        p.drawPath(wave);
+    });
+    // Pink noise: a ragged trace whose swings shrink to the right.
+    drawOscillatorSwitch("btn_PinkNoise.png", QColor(0xd8, 0x4a, 0x8c), [](QPainter& p, const QRectF& r) {
+        const qreal swing[9] = {0.9, -0.7, 0.5, -1.0, 0.35, -0.55, 0.3, -0.25, 0.15};
+        QPainterPath trace;
+        for (int i = 0; i < 9; ++i) {
+            const QPointF point(r.left() + i * r.width() / 8, r.center().y() - swing[i] * r.height() / 2);
+            if (i == 0)
+                trace.moveTo(point);
+            else
+                trace.lineTo(point);
+        }
+        p.drawPath(trace);
+    });
+}
+
 } // namespace
 void drawPulldownSmall();
 
@@ -493,6 +564,8 @@ int main(int argc, char** argv)
     drawCheckBoxSmall();
     drawPulldownLarge();
     drawPulldownSmall();
+    drawMeterBack();
+    drawOscillatorButtons();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
 }

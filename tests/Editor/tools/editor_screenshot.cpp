@@ -82,6 +82,13 @@ int run(QApplication& app, const QString& dir)
         bar.copy(680, 0, 680, 40).scaled(1360, 80).save(dir + QStringLiteral("/title-right-2x.png"));
         // The tallest caption, a two-line tab, at four times the size.
         bar.copy(660, 0, 300, 40).scaled(1200, 160).save(dir + QStringLiteral("/two-line-tabs-4x.png"));
+        // The meter strip over the main view at three times the size, in three
+        // overlapping parts: scales, vertical names, bus captions and lines.
+        const QPixmap strip = window.grab(QRect(0, 34, 1360, 147));
+        for (int part = 0; part < 3; ++part)
+            strip.copy(part * 450, 0, 460, 147)
+                .scaled(1380, 441)
+                .save(dir + QStringLiteral("/meter-strip-%1-3x.png").arg(part + 1));
         window.selectMonitorMatrixView();
         showMonitorMatrixContent(memAPI);
     });
