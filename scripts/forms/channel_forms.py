@@ -117,10 +117,13 @@ MODULE_LABELS = [  # name, caption; rows at 12-pixel steps from y 5
 ]
 
 # Strip switches: unlit they show the panel, lit the colour of their function.
-STRIP_SWITCHES = [  # name, y, item, caption, lit colour, lit text
-    ("m_pPFLButton", 161, "SMD_ITEM_UID_ChProcInOutputPfl", "PFL", (255, 204, 0), BLACK),
-    ("m_pAFLButton", 183, "SMD_ITEM_UID_ChProcInOutputAfl", "AFL", (0, 153, 226), WHITE),
-    ("m_pMuteButton", 205, "SMD_ITEM_UID_ChProcInFaderOn", "MUTE", (245, 50, 2), WHITE),
+# MUTE is bound to the fader's on-switch: it is "lit" while the channel plays,
+# so its colours are swapped and the muted channel shows red.
+GREY_TEXT = (153, 153, 153)
+STRIP_SWITCHES = [  # name, y, item, caption, unlit fill, unlit text, lit fill, lit text
+    ("m_pPFLButton", 161, "SMD_ITEM_UID_ChProcInOutputPfl", "PFL", PANEL, GREY_TEXT, (255, 204, 0), BLACK),
+    ("m_pAFLButton", 183, "SMD_ITEM_UID_ChProcInOutputAfl", "AFL", PANEL, GREY_TEXT, (0, 153, 226), WHITE),
+    ("m_pMuteButton", 205, "SMD_ITEM_UID_ChProcInFaderOn", "MUTE", (245, 50, 2), WHITE, PANEL, GREY_TEXT),
 ]
 
 COUGH = [  # icon name, label name, image, caption, text colour
@@ -133,18 +136,20 @@ COUGH = [  # icon name, label name, image, caption, text colour
 def channel_strip():
     labels = []
     for i, (name, caption) in enumerate(MODULE_LABELS):
-        props = [rect(9, 5 + 12 * i, 50, 10), font(8), text(caption)]
+        # Rows are 12 pixels apart. The editor's font needs all 12 for capitals
+        # and a Q's tail, bottom-aligned; a 10-pixel label would clip the tail.
+        props = [rect(9, 5 + 12 * i, 50, 12), font(8), text(caption), alignment("Qt::AlignLeft|Qt::AlignBottom")]
         if caption == "FADER":
             props.append(palette({"WindowText": WHITE}))
         labels.append(widget("QLabel", name, props))
     children = [filled("m_pEffectBackground", (0, 0, 54, 67), PANEL, labels),
                 filled("m_pEqualizerBackground", (0, 68, 54, 45), PANEL),
                 filled("m_pCompressorBackground", (0, 114, 54, 45), PANEL)]
-    for name, y, item, caption, lit, lit_text in STRIP_SWITCHES:
+    for name, y, item, caption, unlit, unlit_text, lit, lit_text in STRIP_SWITCHES:
         children.append(widget("ColorPushButtonController", name, [
             rect(0, y, 54, 21), text(caption), boolean("checkable", True), text(item, "addressName"),
             number("frameThick", 1), boolean("autoFillBackground", True),
-            palette({"Button": PANEL, "ButtonText": (153, 153, 153), "Base": (20, 20, 20),
+            palette({"Button": unlit, "ButtonText": unlit_text, "Base": (20, 20, 20),
                      "Highlight": lit, "HighlightedText": lit_text},
                     {"ButtonText": (90, 90, 90), "HighlightedText": (90, 90, 90)})]))
     children.append(widget("KnobController", "m_pPanKnob", [
