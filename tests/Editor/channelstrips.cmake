@@ -5,3 +5,6 @@ rdq4_qtest(tst_CustomSection Editor
 rdq4_qtest(tst_ChannelStrip Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ChannelStrip.cpp ${CMAKE_CURRENT_LIST_DIR}/StripTestSupport.h
   LIBS ${channelstrips_libs})
+rdq4_qtest(tst_ChannelSection Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ChannelSection.cpp ${CMAKE_CURRENT_LIST_DIR}/StripTestSupport.h
+  LIBS ${channelstrips_libs})
