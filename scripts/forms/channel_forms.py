@@ -160,7 +160,8 @@ def channel_strip():
     cough = []
     for icon, label, image, caption, colour in COUGH:
         cough.append(widget("QLabel", icon, [rect(6, 0, 14, 21), pixmap(image), alignment(CENTRED)]))
-        cough.append(widget("QLabel", label, [rect(25, 0, 24, 21), text(caption), palette({"WindowText": colour}),
+        # To the strip's edge: "OFF" in the editor's font is wider than 24 pixels.
+        cough.append(widget("QLabel", label, [rect(25, 0, 29, 21), text(caption), palette({"WindowText": colour}),
                                               alignment("Qt::AlignLeft|Qt::AlignVCenter")]))
     children.append(filled("m_pCoughBackground", (0, 282, 54, 21), PANEL, cough))
     children.append(filled("m_pFaderBackground", (0, 305, 54, 211), PANEL, [
