@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "Controls/MeterBar.h"
@@ -170,6 +171,35 @@ private slots:
         section.channelPaste();
         section.strip(2)->chDefault();
         QCOMPARE(int(api.writes().size()), 0);
+    }
+
+    // Notifications from a worker only signal: the strips and the section
+    // read and change nothing off the GUI thread.
+    void workerNotifications()
+    {
+        FakeMemAPI api;
+        defineStripItems(api);
+        EditorWindow window(&api, nullptr);
+        ChannelSection section(nullptr, &window, &api);
+        section.setShowVoiceOver(3, true);
+        for (int y = 0; y < 5; ++y)
+            api.deviceWrite(C::kEffectOrder, 3, y, y + 1);
+        QVERIFY(!section.strip(3)->findChild<QWidget*>(QStringLiteral("m_pFilterLable"))->isHidden());
+        api.resetCounters();
+        std::thread worker([&api] {
+            api.deviceWrite(kDevFsInfo, 0, 0, 4);
+            api.deviceWrite(C::kEffectOrder, 3, 0, 0);
+            api.deviceWrite(C::kCompOn, 3, 0, 1);
+            api.deviceWrite(C::kCoughOnForGui, 3, 0, 1);
+        });
+        worker.join();
+        QCOMPARE(api.offThreadReads(), 0);
+        QTRY_VERIFY(section.strip(6)->isHidden());
+        ChannelStrip* s = section.strip(3);
+        QTRY_VERIFY(s->findChild<QWidget*>(QStringLiteral("m_pFilterLable"))->isHidden());
+        QTRY_COMPARE(s->findChild<QWidget*>(QStringLiteral("m_pCompLable"))->palette().color(QPalette::WindowText),
+                     QColor(0xff, 0x99, 0x00));
+        QTRY_VERIFY(!s->findChild<QWidget*>(QStringLiteral("m_pCoughOnLabel"))->isHidden());
     }
 
     void registrationsRemoved()

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 #include "Controls/ColorPushButtonController.h"
 #include "EditorWindow.h"
@@ -373,6 +374,24 @@ private slots:
         m_api->deviceWrite(CS::kGpiOutFunc, 0, 0, word(8, 0));
         QVERIFY(m_section->keyButton(2)->isCheckable());
         QVERIFY(m_section->keyButton(2)->isChecked());
+    }
+
+    // A worker's notification only signals; the rule runs on the GUI thread.
+    void workerNotifications()
+    {
+        build({{CS::kKeyFunction, 0, 0, word(8, 5)}, {CS::kKeyFunction, 1, 0, word(18, 0)}});
+        QVERIFY(m_section->keyButton(0)->isEnabled());
+        m_api->resetCounters();
+        std::thread worker([this] {
+            m_api->deviceWrite(CS::kSampleRate, 0, 0, 4);
+            m_section->onUpdateList();
+        });
+        worker.join();
+        QCOMPARE(m_api->offThreadReads(), 0);
+        QVERIFY(m_section->keyButton(0)->isEnabled());
+        const int reads = m_api->calls("getValue");
+        QTRY_VERIFY(!m_section->keyButton(0)->isEnabled());
+        QTRY_VERIFY(m_api->calls("getValue") > reads);
     }
 
     void registrationsRemoved()
