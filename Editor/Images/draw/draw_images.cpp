@@ -350,6 +350,112 @@ void drawArrow(const char* name, int w, int h, qreal angle)
     }), name);
 }
 
+// The padlock of the lock headings, 11 x 12: a solid body under a one-pixel
+// shackle whose soft edges are given per pixel.
+void drawPadlock(const char* name, const QColor& colour)
+{
+    static const int shackle[5][11] = {
+        {0, 0, 0, 81, 208, 232, 207, 79, 0, 0, 0},
+        {0, 0, 81, 205, 37, 0, 51, 220, 79, 0, 0},
+        {0, 0, 209, 39, 0, 0, 0, 69, 202, 0, 0},
+        {0, 0, 237, 0, 0, 0, 0, 17, 240, 0, 0},
+        {0, 0, 240, 0, 0, 0, 0, 15, 240, 0, 0},
+    };
+    QImage image(11, 12, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 11; ++x) {
+            const int alpha = y < 5 ? shackle[y][x] : 255;
+            if (alpha > 0) {
+                QColor c = colour;
+                c.setAlpha(alpha);
+                image.setPixelColor(x, y, c);
+            }
+        }
+    }
+    save(image, name);
+}
+
+} // namespace
+
+namespace {
+
+// The face strip of the 128 x 16 source buttons: transparent bands (normal,
+// held down or lit, disabled) with a one-pixel chevron pointing down near the
+// right end, grey in the first band, white in the second, none in the third.
+void drawPulldown128x16()
+{
+    QImage image = blank(128, 48);
+    const QPoint chevron[] = {{117, 6}, {118, 7}, {119, 8}, {120, 9}, {121, 8}, {122, 7}, {123, 6}};
+    const QColor colours[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    for (int band = 0; band < 2; ++band)
+        for (const QPoint& p : chevron)
+            image.setPixelColor(p.x(), p.y() + 16 * band, colours[band]);
+    save(image, "pulldown_128x16.png");
+}
+
+// The shadow under a tab row: one black column whose alpha grows downwards,
+// stretched across the row by the label that shows it.
+void drawShadow1Pix()
+{
+    QImage image(1, 8, QImage::Format_ARGB32);
+    const int alpha[8] = {16, 39, 66, 96, 127, 159, 189, 217};
+    for (int y = 0; y < 8; ++y)
+        image.setPixelColor(0, y, QColor(0, 0, 0, alpha[y]));
+    save(image, "shadow1pix.png");
+}
+
+// The small check box of a checkable button: six 13 x 12 frames, unticked
+// normal, pressed, disabled, then the same ticked. A one-pixel border round a
+// clear inside, so the button's own colour shows through; pressed looks normal.
+void drawCheckBoxSmall()
+{
+    const int w = 13;
+    const int h = 12;
+    QImage image = blank(w, 6 * h);
+    QPainter p(&image);
+    for (int frame = 0; frame < 6; ++frame) {
+        const bool ticked = frame >= 3;
+        const bool disabled = frame % 3 == 2;
+        const int top = frame * h;
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(disabled ? QColor(0x4a, 0x48, 0x48) : QColor(0x33, 0x33, 0x33));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(0, top, w - 1, h - 1);
+        if (!ticked)
+            continue;
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QColor tick(Qt::white);
+        if (disabled)
+            tick.setAlpha(90);
+        p.setPen(QPen(tick, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath path;
+        path.moveTo(3.0, top + 6.0);
+        path.lineTo(5.5, top + 8.5);
+        path.lineTo(10.0, top + 3.0);
+        p.drawPath(path);
+    }
+    p.end();
+    save(image, "check_box_s.png");
+}
+
+// The 123 x 21 pull-down: clear, with a one-pixel chevron at the right end;
+// light grey normally, white while held, nothing when disabled.
+void drawPulldownLarge()
+{
+    const int w = 123;
+    const int h = 21;
+    QImage image = blank(w, 3 * h);
+    const QColor ink[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    const int left = 110;
+    const int top = 8;
+    const int rise[7] = {0, 1, 2, 3, 2, 1, 0};
+    for (int frame = 0; frame < 2; ++frame)
+        for (int i = 0; i < 7; ++i)
+            image.setPixelColor(left + i, frame * h + top + rise[i], ink[frame]);
+    save(image, "pulldown_large.png");
+}
+
 // Cough indicators of a channel strip, 14 x 21: a microphone in the colour
 // of the state's caption; the muted state crosses it out.
 void drawCoughIcon(const char* name, const QColor& colour, bool crossed)
@@ -416,6 +522,11 @@ int main(int argc, char** argv)
     drawArrow("scroll_horizontal_R.png", 5, 10, 90);
     drawArrow("scroll_vertical_up.png", 10, 5, 0);
     drawArrow("scroll_vertical_down.png", 10, 5, 180);
+    drawPadlock("icon_lock_bk.png", Qt::black);
+    drawPulldown128x16();
+    drawShadow1Pix();
+    drawCheckBoxSmall();
+    drawPulldownLarge();
     drawCoughIcons();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
