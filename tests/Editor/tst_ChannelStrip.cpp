@@ -178,8 +178,7 @@ private slots:
         m_section->setShowVoiceOver(5, true);
         m_api.deviceWrite(C::kCoughOnForGui, 5, 0, 1);
         QCOMPARE(shown(4), (QStringList{"m_pCoughDisableIcon", "m_pCoughDisableLabel"}));
-        QVERIFY(part<QLabel>(4, "m_pCoughOnIcon")->pixmap() != nullptr
-                && !part<QLabel>(4, "m_pCoughOnIcon")->pixmap()->isNull());
+        QCOMPARE(part<QLabel>(4, "m_pCoughOnIcon")->pixmap(Qt::ReturnByValue).size(), QSize(14, 21));
     }
 
     // Right presses: the strip, its pan knob and its fader open exactly one
