@@ -9,7 +9,6 @@
 #include <QRegExpValidator>
 #include <QThread>
 
-#include "Controls/AbstractController.h"
 #include "Controls/MeterBar.h"
 #include "EditorResources.h"
 #include "EditorWindow.h"
@@ -185,10 +184,10 @@ bool ChannelStrip::isWatched(QObject* object) const
            || object == m_ui->m_pPanKnob || object == m_ui->m_pChFader;
 }
 
-bool ChannelStrip::pressesControl(const QPoint& position) const
+bool ChannelStrip::pressesWatchedControl(const QPoint& position) const
 {
     for (QWidget* w = childAt(position); w != nullptr && w != this; w = w->parentWidget())
-        if (dynamic_cast<AbstractController*>(w) != nullptr)
+        if (isWatched(w))
             return true;
     return false;
 }
@@ -228,8 +227,8 @@ void ChannelStrip::mousePressEvent(QMouseEvent* event)
         selectChannel();
     } else if (event->button() == Qt::RightButton) {
         // The pan knob and the fader opened the menu in the event filter
-        // already; the other controls have none.
-        if (!pressesControl(event->pos()))
+        // already; the three switches have none.
+        if (!pressesWatchedControl(event->pos()))
             showContextMenu(event->globalPos());
     }
 }

@@ -5,9 +5,9 @@
 //
 // A left press anywhere in the strip, and focus that the user moves into it
 // (by mouse or Tab), make its channel the window's current channel; focus that
-// merely comes back with the window does not. A right press on the strip, its
-// pan knob or its fader opens the channel menu (copy, paste, default) of the
-// clipboard the channel section shares between its strips.
+// merely comes back with the window does not. A right press anywhere in the
+// strip but on PFL, AFL and MUTE opens the channel menu (copy, paste, default)
+// of the clipboard the channel section shares between its strips.
 //
 // The strip keeps no parameter values: label colours, cough state and module
 // order are read again on every notification (on the GUI thread; a worker's
@@ -80,8 +80,9 @@ private:
     // Focus the user moved here, as opposed to focus restored with the window.
     static bool isUserFocus(Qt::FocusReason reason);
     bool isWatched(QObject* object) const;
-    // True when a press at a strip position lands on a bound control.
-    bool pressesControl(const QPoint& position) const;
+    // True when a press at a strip position lands on a switch, the pan knob
+    // or the fader.
+    bool pressesWatchedControl(const QPoint& position) const;
     void selectChannel();
     void updateCough();
     void observe(bool add);

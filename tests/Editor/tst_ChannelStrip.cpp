@@ -181,8 +181,8 @@ private slots:
         QCOMPARE(part<QLabel>(4, "m_pCoughOnIcon")->pixmap(Qt::ReturnByValue).size(), QSize(14, 21));
     }
 
-    // Right presses: the strip, its pan knob and its fader open exactly one
-    // menu; the switches none. Nothing above the strip sees the context-menu
+    // Right presses: the strip, its pan knob, its fader and its text fields
+    // open exactly one menu; the switches none. Nothing above the strip sees the context-menu
     // event that follows a right press here.
     void contextMenu_data()
     {
@@ -192,6 +192,8 @@ private slots:
         QTest::newRow("compressor graph") << QString() << true;
         QTest::newRow("pan knob") << "m_pPanKnob" << true;
         QTest::newRow("fader handle") << "m_pChFader" << true;
+        QTest::newRow("name") << "m_pNameEdit" << true;
+        QTest::newRow("level") << "m_pLevelEdit" << true;
         QTest::newRow("mute") << "m_pMuteButton" << false;
         QTest::newRow("pfl") << "m_pPFLButton" << false;
         QTest::newRow("afl") << "m_pAFLButton" << false;
@@ -206,9 +208,12 @@ private slots:
         // The control's own events after the strip's filter.
         std::unique_ptr<EventCounter> seen;
         if (!name.isEmpty()) {
-            w->removeEventFilter(strip(6));
+            const bool watched = !name.endsWith(QLatin1String("Edit"));
+            if (watched)
+                w->removeEventFilter(strip(6));
             seen = std::make_unique<EventCounter>(w, QEvent::MouseButtonPress);
-            w->installEventFilter(strip(6));
+            if (watched)
+                w->installEventFilter(strip(6));
         }
         EventCounter above(m_section.get(), QEvent::ContextMenu);
         m_api.resetCounters();
