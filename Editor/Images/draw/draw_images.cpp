@@ -493,31 +493,6 @@ void drawOscillatorSwitch(const char* name, const QColor& lit,
             p.setBrush(Qt::NoBrush);
             glyph(p, r.adjusted(2.5, 3.5, -2.5, -3.5));
         }
-// Cough indicators of a channel strip, 14 x 21: a microphone in the colour
-// of the state's caption; the muted state crosses it out.
-void drawCoughIcon(const char* name, const QColor& colour, bool crossed)
-{
-    QImage image = blank(14, 21);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(4.5, 3, 5, 8.5), 2.5, 2.5);
-    QPen pen(colour, 1.2);
-    pen.setCapStyle(Qt::RoundCap);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(2.5, 5, 9, 9), 180 * 16, 180 * 16);
-    p.drawLine(QPointF(7, 14), QPointF(7, 16.5));
-    p.drawLine(QPointF(4.5, 17), QPointF(9.5, 17));
-    if (crossed) {
-        // A transparent gap on either side of the stroke keeps it readable.
-        p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.setPen(QPen(Qt::black, 3.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(2, 3), QPointF(12, 17));
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setPen(QPen(colour, 1.4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(2, 3), QPointF(12, 17));
     }
     save(image, name);
 }
@@ -550,6 +525,37 @@ void drawOscillatorButtons()
         }
         p.drawPath(trace);
     });
+}
+
+// Cough indicators of a channel strip, 14 x 21: a microphone in the colour
+// of the state's caption; the muted state crosses it out.
+void drawCoughIcon(const char* name, const QColor& colour, bool crossed)
+{
+    QImage image = blank(14, 21);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(4.5, 3, 5, 8.5), 2.5, 2.5);
+    QPen pen(colour, 1.2);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(2.5, 5, 9, 9), 180 * 16, 180 * 16);
+    p.drawLine(QPointF(7, 14), QPointF(7, 16.5));
+    p.drawLine(QPointF(4.5, 17), QPointF(9.5, 17));
+    if (crossed) {
+        // A transparent gap on either side of the stroke keeps it readable.
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setPen(QPen(Qt::black, 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2, 3), QPointF(12, 17));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setPen(QPen(colour, 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2, 3), QPointF(12, 17));
+    }
+    save(image, name);
+}
+
 void drawCoughIcons()
 {
     drawCoughIcon("icon_Cough_off.png", QColor(245, 50, 2), true);
