@@ -80,6 +80,8 @@ SnapShotView::SnapShotView(int index, const QRect& geometry, QWidget* parent, QW
     lockButton->setMaximumValue(1);
     lockButton->setMinimumValue(0);
     lockButton->setCheckable(true);
+    // An empty slot until the list says otherwise, also when there is no list.
+    setSnapshot(false, std::string(), false);
 
     connect(nameEdit, &TextEditController::valueUpdated, this, &SnapShotView::changedSnapName);
     connect(lockButton, &QAbstractButton::clicked, this, &SnapShotView::locked);
