@@ -422,6 +422,86 @@ void drawSmallGreyCheckBox(const char* name)
 
 } // namespace
 
+namespace {
+
+// The face strip of the 128 x 16 source buttons: transparent bands (normal,
+// held down or lit, disabled) with a one-pixel chevron pointing down near the
+// right end, grey in the first band, white in the second, none in the third.
+void drawPulldown128x16()
+{
+    QImage image = blank(128, 48);
+    const QPoint chevron[] = {{117, 6}, {118, 7}, {119, 8}, {120, 9}, {121, 8}, {122, 7}, {123, 6}};
+    const QColor colours[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    for (int band = 0; band < 2; ++band)
+        for (const QPoint& p : chevron)
+            image.setPixelColor(p.x(), p.y() + 16 * band, colours[band]);
+    save(image, "pulldown_128x16.png");
+}
+
+// The shadow under a tab row: one black column whose alpha grows downwards,
+// stretched across the row by the label that shows it.
+void drawShadow1Pix()
+{
+    QImage image(1, 8, QImage::Format_ARGB32);
+    const int alpha[8] = {16, 39, 66, 96, 127, 159, 189, 217};
+    for (int y = 0; y < 8; ++y)
+        image.setPixelColor(0, y, QColor(0, 0, 0, alpha[y]));
+    save(image, "shadow1pix.png");
+}
+
+// The small check box of a checkable button: six 13 x 12 frames, unticked
+// normal, pressed, disabled, then the same ticked. A one-pixel border round a
+// clear inside, so the button's own colour shows through; pressed looks normal.
+void drawCheckBoxSmall()
+{
+    const int w = 13;
+    const int h = 12;
+    QImage image = blank(w, 6 * h);
+    QPainter p(&image);
+    for (int frame = 0; frame < 6; ++frame) {
+        const bool ticked = frame >= 3;
+        const bool disabled = frame % 3 == 2;
+        const int top = frame * h;
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(disabled ? QColor(0x4a, 0x48, 0x48) : QColor(0x33, 0x33, 0x33));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(0, top, w - 1, h - 1);
+        if (!ticked)
+            continue;
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QColor tick(Qt::white);
+        if (disabled)
+            tick.setAlpha(90);
+        p.setPen(QPen(tick, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath path;
+        path.moveTo(3.0, top + 6.0);
+        path.lineTo(5.5, top + 8.5);
+        path.lineTo(10.0, top + 3.0);
+        p.drawPath(path);
+    }
+    p.end();
+    save(image, "check_box_s.png");
+}
+
+// The 123 x 21 pull-down: clear, with a one-pixel chevron at the right end;
+// light grey normally, white while held, nothing when disabled.
+void drawPulldownLarge()
+{
+    const int w = 123;
+    const int h = 21;
+    QImage image = blank(w, 3 * h);
+    const QColor ink[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    const int left = 110;
+    const int top = 8;
+    const int rise[7] = {0, 1, 2, 3, 2, 1, 0};
+    for (int frame = 0; frame < 2; ++frame)
+        for (int i = 0; i < 7; ++i)
+            image.setPixelColor(left + i, frame * h + top + rise[i], ink[frame]);
+    save(image, "pulldown_large.png");
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -451,6 +531,10 @@ int main(int argc, char** argv)
     drawArrow("scroll_vertical_up.png", 10, 5, 0);
     drawArrow("scroll_vertical_down.png", 10, 5, 180);
     drawPadlock("icon_lock_bk.png", Qt::black);
+    drawPulldown128x16();
+    drawShadow1Pix();
+    drawCheckBoxSmall();
+    drawPulldownLarge();
     drawSmallGreyCheckBox("check_box_s_gray.png");
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
