@@ -376,6 +376,50 @@ void drawPadlock(const char* name, const QColor& colour)
     save(image, name);
 }
 
+// The small grey check box of the snapshot rows' lock, 13 x 12 per frame, in
+// the six frames of a checkable button: off normal, pressed, disabled, then
+// the same on. It sits on a light grey cell.
+void drawSmallGreyCheckBox(const char* name)
+{
+    const int w = 13;
+    const int h = 12;
+    QImage image = blank(w, 6 * h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int frame = 0; frame < 6; ++frame) {
+        const bool on = frame >= 3;
+        const Frame f = Frame(frame % 3);
+        const QRectF cell(0, frame * h, w, h);
+        p.save();
+        p.setClipRect(cell);
+        // An 11 x 11 box centred in the frame.
+        const QRectF box(cell.x() + 1.5, cell.y() + 0.5, 10, 10);
+        const QColor border = f == Disabled ? QColor(0xaa, 0xaa, 0xaa) : QColor(0x6e, 0x6e, 0x6e);
+        const QColor fill = f == Pressed ? QColor(0xc4, 0xc4, 0xc4)
+                          : f == Disabled ? QColor(0xd6, 0xd6, 0xd6)
+                                          : QColor(0xf2, 0xf2, 0xf2);
+        p.setPen(QPen(border, 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(box, 1.5, 1.5);
+        if (on) {
+            const QColor tick = f == Disabled ? QColor(0x99, 0x99, 0x99) : QColor(0x43, 0x43, 0x43);
+            QPen pen(tick, 1.6);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            QPainterPath path;
+            path.moveTo(box.left() + 2.2, box.top() + 5.2);
+            path.lineTo(box.left() + 4.3, box.top() + 7.6);
+            path.lineTo(box.left() + 8.0, box.top() + 2.6);
+            p.drawPath(path);
+        }
+        p.restore();
+    }
+    p.end();
+    save(image, name);
+}
+
 } // namespace
 
 namespace {
@@ -603,6 +647,7 @@ int main(int argc, char** argv)
     drawMeterBack();
     drawOscillatorButtons();
     drawCoughIcons();
+    drawSmallGreyCheckBox("check_box_s_gray.png");
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
 }

@@ -10,9 +10,11 @@
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
 #include "SelectUserTypeDialog.h"
+#include "Views/SubView.h"
 
 #include "OSLayer/OSLayer.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "RDQ4/SceneManager.h"
 #include "SCPDevice/SCPDeviceManager.h"
 
 #include <QAbstractButton>
@@ -132,6 +134,19 @@ int run(QApplication& app, const QString& dir)
         memAPI.setValue(65, 2, 0, 0);
         memAPI.setValue(66, 1, 0, 1);
         memAPI.setValue(69, 2, 0, 1);
+        // Snapshots: stored, locked, a full 17-character name, empty slots
+        // between; slot 3 selected.
+        if (std::unique_ptr<ISnapshotManager> list = memAPI.getSceneManager()->snapshotManager()) {
+            for (int slot : {0, 1, 2, 4, 7, 19})
+                list->storeSnapshot(slot);
+            list->renameSnapshot(1, "Verse (locked)");
+            list->setSnapshotLock(1, true);
+            list->renameSnapshot(2, "ABCDEFGHIJKLMNOPQ");
+            list->setSnapshotLock(19, true);
+        }
+        window.subView()->onUpdateList();
+        window.subView()->selectedSnapshot = 2;
+        window.subView()->moveSnapShotButtons();
         window.selectSubView();
     });
     QTimer::singleShot(4000, [&] {
@@ -139,6 +154,8 @@ int run(QApplication& app, const QString& dir)
         QWidget* sub = window.view(1);
         sub->grab(QRect(0, 148, 640, 578)).scaled(1280, 1156).save(dir + QStringLiteral("/sub-left-2x.png"));
         sub->grab(QRect(636, 148, 724, 578)).scaled(1448, 1156).save(dir + QStringLiteral("/sub-right-2x.png"));
+        // The snapshot list's top rows at three times the size, for the frame and the locks.
+        sub->grab(QRect(783, 157, 367, 200)).scaled(1101, 600).save(dir + QStringLiteral("/snapshots-3x.png"));
     });
     // The settings view: its tab rows, then the General page offline and online
     // (AES 2 selected and locked).
