@@ -143,8 +143,9 @@ EQ_GAIN_SCALE = [("+20", 1), ("+10", 31), ("0", 61), ("-10", 91), ("-20", 121)]
 COMP_COLUMNS = [(21, 15), (37, 25), (63, 25), (89, 25), (115, 25)]
 COMP_ROWS = [(398, 25), (424, 25), (450, 25), (476, 25), (502, 15)]
 # The compressor graph spans -60 to +18 dB over 119 pixels from x 21 (input)
-# and from y 13 of its scale (output); the scale texts centre on those levels.
-COMP_IN_SCALE = [("-60", 11), ("-40", 41), ("-20", 72), ("0", 102), ("+18", 129)]
+# and from y 13 of its scale (output); the scale texts centre on those levels,
+# but the last input text ends at x 141, where the meter panel covers the scale.
+COMP_IN_SCALE = [("-60", 11), ("-40", 41), ("-20", 72), ("0", 102), ("+18", 117)]
 COMP_OUT_SCALE = [("+18", 7), ("0", 34), ("-20", 65), ("-40", 95), ("-60", 118)]
 GR_SCALE = [("m_pCompGRMeterScaleLabel1", "0", 3), ("m_pCompGRMeterScaleLabel2", "6", 26),
             ("m_pCompGRMeterScaleLabel3", "12", 49), ("m_pCompGRMeterScaleLabel4", "18", 72),
@@ -168,8 +169,9 @@ COMP_KNOBS = [  # knob, item, suffix, knob x, y, caption name, caption, caption 
      (192, 71, 51, 21)),
     ("m_pKneeKnob", "SMD_ITEM_UID_ChProcInCompKnee", None, 24, 98, "m_pKneeLabel", "Knee", (31, 149, 41, 21)),
     ("m_pInputKnob", "SMD_ITEM_UID_ChProcInCompInGain", "dB", 79, 98, "m_pInputLabel", "Input", (86, 149, 41, 21)),
+    # Wider than the others, on the same centre: "Output" needs 43 pixels.
     ("m_pOutputKnob", "SMD_ITEM_UID_ChProcInCompOutGain", "dB", 134, 98, "m_pOutputLabel", "Output",
-     (141, 149, 41, 21)),
+     (137, 149, 49, 21)),
 ]
 FILLERS = [(239, 25, 99, 21), (160, 138, 123, 15), (0, 48, 78, 21), (80, 48, 78, 21), (203, 155, 46, 22),
            (0, 177, 249, 4), (249, 356, 221, 3), (471, 527, 54, 20), (79, 361, 147, 22), (0, 383, 226, 4),
@@ -194,8 +196,10 @@ def selected_channel_tab():
     for icon, image, name, caption, colour in COUGH:
         cough.append(widget("QLabel", icon, [rect(24, 0, 14, 21), text(""), pixmap(f":/Editor/Images/{image}"),
                                              alignment(CENTRED)]))
+    # The texts run to the panel's edge: "OFF" in the editor's font is wider
+    # than 24 pixels.
     for icon, image, name, caption, colour in COUGH:
-        cough.append(widget("QLabel", name, [rect(43, 0, 24, 21), pal({"WindowText": colour}), text(caption),
+        cough.append(widget("QLabel", name, [rect(43, 0, 35, 21), pal({"WindowText": colour}), text(caption),
                                              alignment("Qt::AlignLeft|Qt::AlignVCenter")]))
     k.append(filled_panel("m_pCoughBackground", (0, 25, 78, 21), PANEL, cough))
     k.append(button("m_pPhaseButton", (80, 25, 78, 21), None, "SMD_ITEM_UID_ChProcInPhase",
@@ -215,9 +219,10 @@ def selected_channel_tab():
     k.append(button("m_pRtnSourceButton", (160, 116, 123, 21), "", checkable=False,
                     extra=[boolean("textSingleLine", True), number("textRightMargin", 15),
                            pixmaps("pulldown_large.png")]))
-    # The caption lies under the knob: the knob draws only its arc and value.
-    k.append(label("m_pInsertTrimLabel", (298, 60, 31, 16), "Trim", filled=False))
+    # The knob fills its whole panel, so its caption is created after it to
+    # lie on top.
     k.append(knob("m_pInsertTrimKnob", (284, 47, 54, 106), "SMD_ITEM_UID_ChProcInInsertTrim", GREEN, "dB", pan=True))
+    k.append(label("m_pInsertTrimLabel", (298, 60, 31, 16), "Trim", filled=False))
     k.append(button("m_pHPFButton", (0, 70, 78, 21), "HPF", "SMD_ITEM_UID_ChProcInFilterHpfOn"))
     k.append(button("m_pLPFButton", (80, 70, 78, 21), "LPF", "SMD_ITEM_UID_ChProcInFilterLpfOn"))
     k.append(knob("m_pHPFKnob", (0, 92, 78, 61), "SMD_ITEM_UID_ChProcInFilterHpfFreq", GREEN, "Hz"))
@@ -267,7 +272,8 @@ def selected_channel_tab():
             k.append(filled_panel(f"m_pCompGraphPanel{r + 1}{col + 1}", (x, y, w, h)))
     k.append(filled_panel("m_pCompGraphTop", (21, 388, 120, 9)))
     k.append(filled_panel("m_pCompHorizontalScaleBackGround", (0, 518, 149, 20), PANEL, [
-        scale_label(f"m_pCompHorizontalScaleLabel{i + 1}", (x, 0, 20, 20), t)
+        scale_label(f"m_pCompHorizontalScaleLabel{i + 1}", (x, 0, 24 if t == "+18" else 20, 20), t,
+                    "Qt::AlignRight|Qt::AlignVCenter" if t == "+18" else CENTRED)
         for i, (t, x) in enumerate(COMP_IN_SCALE)]))
     k.append(filled_panel("m_pCompVerticalScaleBackGround", (0, 388, 20, 130), PANEL, [
         scale_label(f"m_pCompVerticalScaleLabel{i + 1}", (0, y, 20, 12), t)

@@ -228,7 +228,7 @@ private slots:
         QTest::newRow("level") << "m_pLevelEdit" << bg << QRect(471, 510, 54, 17);
         QTest::newRow("FADER") << "m_pFaderLable" << bg << QRect(340, 131, 129, 22);
         QTest::newRow("cough on icon") << "m_pCoughOnIcon" << "m_pCoughBackground" << QRect(24, 0, 14, 21);
-        QTest::newRow("cough text") << "m_pCoughDisableLabel" << "m_pCoughBackground" << QRect(43, 0, 24, 21);
+        QTest::newRow("cough text") << "m_pCoughDisableLabel" << "m_pCoughBackground" << QRect(43, 0, 35, 21);
         QTest::newRow("EQ grid 23") << "m_pEQGraphPanel23" << bg << QRect(131, 222, 65, 29);
         QTest::newRow("EQ grid 44") << "m_pEQGraphPanel44" << bg << QRect(197, 282, 20, 29);
         QTest::newRow("EQ right edge") << "m_pEQGraphRight" << bg << QRect(218, 182, 7, 129);
