@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "Controls/AbstractController.h"
 #include "Controls/ButtonGroupController.h"
@@ -90,12 +91,21 @@ Registrations expectedRegistrations(int channel)
     return r;
 }
 
-QString describe(const Registrations& r)
+// The (item, instance) pairs whose counts differ, as "item,x: actual/expected".
+QString differences(const Registrations& actual, const Registrations& expected)
 {
+    Registrations keys = actual;
+    keys.insert(expected.begin(), expected.end());
     QStringList out;
-    for (const auto& e : r)
-        out << QStringLiteral("(%1,%2)x%3").arg(e.first.first).arg(e.first.second).arg(e.second);
-    return out.join(' ');
+    for (const auto& k : keys) {
+        const auto a = actual.find(k.first);
+        const auto e = expected.find(k.first);
+        const int na = a == actual.end() ? 0 : a->second;
+        const int ne = e == expected.end() ? 0 : e->second;
+        if (na != ne)
+            out << QStringLiteral("%1,%2: %3/%4").arg(k.first.first).arg(k.first.second).arg(na).arg(ne);
+    }
+    return out.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -465,7 +475,7 @@ private slots:
             m_tab->setChannel(c);
         const Registrations expected = finalChannel >= 0 ? expectedRegistrations(finalChannel) : Registrations{};
         const Registrations actual = m_api.registrationsOf(m_tab);
-        QVERIFY2(actual == expected, qPrintable(describe(actual)));
+        QVERIFY2(actual == expected, qPrintable(differences(actual, expected)));
     }
 
     void noRegistrationAfterDestruction()
@@ -515,6 +525,20 @@ private slots:
                 QCOMPARE(label->x(), 340);
         }
         QCOMPARE(part("m_pEffectLabel")->geometry(), QRect(340, 25, 129, 21));
+    }
+
+    // A change made on a worker thread reaches the labels only through the
+    // GUI thread's event loop.
+    void workerNotificationHops()
+    {
+        m_tab->setChannel(3);
+        QWidget* filter = part("m_pFilterLable");
+        m_api.deviceWrite(C::kEffectOrder, 3, 0, 1);
+        QVERIFY(!filter->isHidden());
+        std::thread worker([this] { m_api.deviceWrite(C::kEffectOrder, 3, 0, 0); });
+        worker.join();
+        QVERIFY(!filter->isHidden());
+        QTRY_VERIFY(filter->isHidden());
     }
 
     void curveStrip_data()
