@@ -7,7 +7,7 @@
 #include "ui_EditorWindow.h"
 
 #include "PasscodeDialog.h"
-#include "Placeholders/SelectDeviceDialog.h"
+#include "SelectDeviceDialog.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/SettingsView.h"
 
