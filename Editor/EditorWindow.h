@@ -337,8 +337,8 @@ private:
     // running call for one more round.
     bool m_alarmUpdating = false;
     bool m_alarmUpdateAgain = false;
-    // "Connection to RDQ4 has been lost." was shown during the running
-    // synchronisation, whose code 4 then says nothing more.
+    // "Connection to RDQ4 has been lost." was shown for the link last lost;
+    // cleared when a link works again or a synchronisation or update starts.
     bool m_linkLossAnnounced = false;
 
     UnavailableProjectFileAccess m_unavailableProjectFiles;

@@ -151,10 +151,11 @@ void EditorWindow::showOfflineEffects()
 
 void EditorWindow::announceLinkLost()
 {
-    // One loss, one message: the synchronisation that it ends reports code 4
-    // as well.
-    if (m_synchronizing)
-        m_linkLossAnnounced = true;
+    // One loss, one message: the link closing, the synchronisation and the
+    // firmware update it ends may each report it.
+    if (m_linkLossAnnounced)
+        return;
+    m_linkLossAnnounced = true;
     showMessage(QMessageBox::Information, tr("Connection to RDQ4 has been lost."));
 }
 
@@ -162,14 +163,16 @@ void EditorWindow::setOnline(bool online)
 {
     if (online != m_online) {
         m_online = online;
-        if (online)
+        if (online) {
+            m_linkLossAnnounced = false;
             m_ui->m_pSelectDeviceButton->setPixmaps(QPixmap(QStringLiteral(":/Editor/Images/btn_online.png")));
-        else
+        } else {
             showOfflineEffects();
+        }
         emit onlineChanged();
         if (!online && m_pendingSynchronizeError == 0)
             announceLinkLost();
-    } else if (!online && m_synchronizing && m_pendingSynchronizeError == 0 && !m_linkLossAnnounced) {
+    } else if (!online && m_synchronizing && m_pendingSynchronizeError == 0) {
         announceLinkLost();
     }
 }
@@ -319,7 +322,6 @@ void EditorWindow::synchronizeComplete()
                                                           mac[3], mac[4], mac[5]);
     m_firmwareVersionText = api != nullptr ? QString::fromLocal8Bit(api->getVersion().c_str()) : QString();
     m_synchronizing = false;
-    m_linkLossAnnounced = false;
     restoreCover();
     setOnline(true);
 }
@@ -336,13 +338,10 @@ void EditorWindow::synchronizeError()
     if (m_pendingSynchronizeError == 0 && api != nullptr)
         m_pendingSynchronizeError = api->getSynchronizeError();
     const int code = m_pendingSynchronizeError;
-    const bool lossAnnounced = m_linkLossAnnounced;
     m_synchronizing = false;
-    m_linkLossAnnounced = false;
     restoreCover();
     setOnline(false); // quiet: the code below has its own message
-    if (!(code == 4 && lossAnnounced))
-        showSynchronizeError(code);
+    showSynchronizeError(code);
     if (code == 6)
         retryWithNewPasscode();
     m_pendingSynchronizeError = 0;
@@ -355,7 +354,7 @@ void EditorWindow::showSynchronizeError(int code)
     case 1: showMessage(QMessageBox::Critical, tr("Transfer error")); return;
     case 2: showMessage(QMessageBox::Critical, tr("Data error")); return;
     case 3: showMessage(QMessageBox::Critical, tr("Timed out")); return;
-    case 4: showMessage(QMessageBox::Information, tr("Connection to RDQ4 has been lost.")); return;
+    case 4: announceLinkLost(); return;
     case 5:
         showMessage(QMessageBox::Critical, tr("Connection Refused\nThe selected RDQ4 has already reached the maximum "
                                               "number of connected devices."));
@@ -394,6 +393,7 @@ void EditorWindow::firmwareUpdateEnter()
         return;
     }
     m_firmwareUpdating = true;
+    m_linkLossAnnounced = false;
     cover();
     m_ui->m_pProgressBar->setValue(0);
     m_ui->m_pProgressBar->show();
@@ -454,7 +454,7 @@ void EditorWindow::showFirmwareUpdateError(int code)
     case 1: showMessage(QMessageBox::Critical, tr("Update failed.\nTransfer error")); return;
     case 2: showMessage(QMessageBox::Critical, tr("Update failed.\nData error")); return;
     case 3: showMessage(QMessageBox::Critical, tr("Update failed.\nTimed out")); return;
-    case 4: showMessage(QMessageBox::Information, tr("Connection to RDQ4 has been lost.")); return;
+    case 4: announceLinkLost(); return;
     default: showMessage(QMessageBox::Critical, tr("Update failed.")); return;
     }
 }

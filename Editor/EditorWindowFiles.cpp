@@ -97,9 +97,10 @@ bool EditorWindow::loadFile(const QString& path)
     if (api != nullptr)
         api->suspendDeviceLink();
     if (!m_projectFiles->readProject(bytes)) {
-        showFileError(tr("Invalid file."));
+        // Resumed before the message, so the processor is heard while it is open.
         if (api != nullptr)
             api->resumeDeviceLink();
+        showFileError(tr("Invalid file."));
         return false;
     }
     m_memAPI->clearModified();
@@ -151,7 +152,7 @@ void EditorWindow::resetAfterLoad(int scene)
     m_pSettingsView->refreshSceneList();
     m_currentScene = scene;
     updateSceneName(-1);
-    m_pSubView->selectedSnapshotRow = 0;
+    m_pSubView->selectedSnapshot = 0;
     m_pSubView->moveSnapShotButtons();
     if (m_currentChannel != 0) {
         m_currentChannel = 0;

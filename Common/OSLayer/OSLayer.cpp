@@ -53,6 +53,8 @@ struct SemaphoreRecord {
 struct ForeignSlot {
     std::atomic<uint32_t> claimed{0};
     std::atomic<uint32_t> systemId{0};
+    // Bumped when the slot is given back, so its next holder is another instance.
+    std::atomic<uint32_t> instance{0};
 };
 
 std::mutex g_kernel;
@@ -80,6 +82,7 @@ struct ForeignClaim {
     ~ForeignClaim()
     {
         if (slot >= 0) {
+            g_foreign[slot].instance.fetch_add(1, std::memory_order_acq_rel);
             g_foreign[slot].systemId.store(0, std::memory_order_release);
             g_foreign[slot].claimed.store(0, std::memory_order_release);
         }
@@ -445,6 +448,38 @@ int32_t os_getTaskId(uint16_t* id)
     }
     *id = 0;
     return OS_NO_SLOT;
+}
+
+int32_t os_getTaskInstance(uint16_t* id, uint32_t* instance)
+{
+    if (!id || !instance)
+        return OS_E_PARAM;
+    const int32_t rc = os_getTaskId(id);
+    if (rc != OS_SUCCESS)
+        return rc;
+    if (*id >= OS_FOREIGN_ID_BASE)
+        *instance = g_foreign[*id - OS_FOREIGN_ID_BASE].instance.load(std::memory_order_acquire);
+    else
+        *instance = t_taskGeneration;
+    return OS_SUCCESS;
+}
+
+int32_t os_isTaskInstanceAlive(uint16_t id, uint32_t instance)
+{
+    if (id >= OS_FOREIGN_ID_BASE) {
+        const int k = id - OS_FOREIGN_ID_BASE;
+        if (k >= OS_FOREIGN_SLOTS)
+            return 0;
+        const ForeignSlot& s = g_foreign[k];
+        return s.claimed.load(std::memory_order_acquire) && s.instance.load(std::memory_order_acquire) == instance
+                   ? 1
+                   : 0;
+    }
+    if (!taskIdInRange(id))
+        return 0;
+    std::lock_guard<std::mutex> lock(g_kernel);
+    const TaskRecord& r = g_tasks[id];
+    return r.inUse && r.generation == instance ? 1 : 0;
 }
 
 int32_t os_stopTask(uint16_t* storedId)

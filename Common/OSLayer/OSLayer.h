@@ -122,6 +122,14 @@ int32_t os_terminateTask(uint16_t id);
 int32_t os_deleteTask(uint16_t id);
 int32_t os_exitTask(void);
 int32_t os_getTaskId(uint16_t* id);
+/* An id is given out again once it is freed (a task deleted, a thread that is
+ * not a task ended). The instance tells its holders apart: whoever keeps
+ * something per id (a registration) keeps the instance with it and drops the
+ * entry once os_isTaskInstanceAlive says 0, so the id's next holder starts
+ * clean. */
+int32_t os_getTaskInstance(uint16_t* id, uint32_t* instance);
+/* 1 while `id` is still held by its holder of `instance`, else 0. */
+int32_t os_isTaskInstanceAlive(uint16_t id, uint32_t instance);
 /* The owner's stop idiom: takes the stored id (atomically replacing it with
  * OS_NO_ID, so two threads stopping the same task cannot both act on it),
  * terminates the task and deletes it. 0 when there was nothing to stop. */

@@ -127,19 +127,29 @@ bool readIndex(const std::string& text, int32_t* value)
 {
     std::size_t pos = 0;
     const std::size_t n = text.size();
+    while (pos < n && isCSpace(text[pos]))
+        ++pos;
     bool negative = false;
-    if (pos < n && text[pos] == '-') {
-        negative = true;
+    if (pos < n && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
         ++pos;
     }
-    if (pos == n || n - pos > 10)
-        return false;
+    const std::size_t digits = pos;
     int64_t magnitude = 0;
-    for (; pos < n; ++pos) {
-        if (text[pos] < '0' || text[pos] > '9')
-            return false;
-        magnitude = magnitude * 10 + (text[pos] - '0');
+    while (pos < n && text[pos] >= '0' && text[pos] <= '9') {
+        // Past the int32 range nothing can still fit; stop growing, refuse below.
+        if (magnitude <= int64_t(INT32_MAX) + 1)
+            magnitude = magnitude * 10 + (text[pos] - '0');
+        ++pos;
     }
+    if (pos == digits)
+        return false;
+    while (pos < n && isCSpace(text[pos]))
+        ++pos;
+    // An index picks the cell a value is written to: digits followed by
+    // anything else are a damaged token, not a number to guess at.
+    if (pos != n)
+        return false;
     const int64_t v = negative ? -magnitude : magnitude;
     if (v < INT32_MIN || v > INT32_MAX)
         return false;

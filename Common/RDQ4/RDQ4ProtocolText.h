@@ -25,8 +25,10 @@ int32_t readDecimal(const std::string& text);
 // 0 (leading white space, a sign, an optional 0x, hex digits), saturated to
 // 0xFFFFFFFF instead of wrapping; a minus sign negates modulo 2^32.
 uint32_t readHex(const std::string& text);
-// An instance or element index: the whole token must be an optional minus sign
-// and decimal digits within the int32 range. False for anything else.
+// An instance or element index, read as atoi reads it (leading white space, an
+// optional sign, decimal digits) but whole: after the digits only white space
+// may follow, and the number must fit int32. False for anything else ("6x",
+// "", "+", "99999999999"), leaving *value unchanged.
 bool readIndex(const std::string& text, int32_t* value);
 
 // Escapes a text for a quoted token: backslash, double quote and line feed are

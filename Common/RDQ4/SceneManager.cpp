@@ -27,12 +27,15 @@ void writeEmptySection(RDQ4Stream& stream) {
 
 // The current snapshot list as the processor model uses it; holds the engine
 // lock through the wrapper for as long as it lives.
+// Names and deletions reported by the processor go past the editor's locks.
 class DeviceSnapshotList : public IDeviceModelSnapshotList {
 public:
-    explicit DeviceSnapshotList(std::unique_ptr<ISnapshotManager> list) : list_(std::move(list)) {}
+    // `target` is the list the wrapper `list` holds the engine lock over.
+    DeviceSnapshotList(std::unique_ptr<ISnapshotManager> list, SnapshotManager& target)
+        : list_(std::move(list)), target_(target) {}
     int snapshotCount() override { return list_->snapshotCount(); }
     bool getSnapshotInfo(int n, std::string* name, bool* lock) override { return list_->getSnapshotInfo(n, name, lock); }
-    bool renameSnapshot(int n, const std::string& name) override { return list_->renameSnapshot(n, name); }
+    bool renameSnapshot(int n, const std::string& name) override { return target_.applyDeviceSnapshotName(n, name); }
     bool isSnapshotLocked(int n) override { return list_->isSnapshotLocked(n); }
     bool setSnapshotLock(int n, bool lock) override { return list_->setSnapshotLock(n, lock); }
     bool clearSnapshots() override { return list_->clearSnapshots(); }
@@ -40,6 +43,7 @@ public:
 
 private:
     std::unique_ptr<ISnapshotManager> list_;
+    SnapshotManager& target_;
 };
 
 class DeviceSceneLibrary : public IDeviceModelSceneLibrary {
@@ -47,18 +51,20 @@ public:
     explicit DeviceSceneLibrary(SceneManager& scenes) : scenes_(scenes) {}
     bool createScene(int n, int code) override { return scenes_.createScene(n, code); }
     bool setSceneFs(int n, int code) override { return scenes_.setSceneFs(n, code); }
-    bool deleteScene(int n) override { return scenes_.deleteScene(n); }
+    bool deleteScene(int n) override { return scenes_.applyDeviceSceneDeletion(n); }
     bool getSceneInfo(int n, std::string* name, int* code, bool* lock) override {
         return scenes_.getSceneInfo(n, name, code, lock);
     }
-    bool renameScene(int n, const std::string& name) override { return scenes_.renameScene(n, name); }
+    bool renameScene(int n, const std::string& name) override { return scenes_.applyDeviceSceneName(n, name); }
     bool isSceneLocked(int n) override { return scenes_.isSceneLocked(n); }
     bool setSceneLock(int n, bool lock) override { return scenes_.setSceneLock(n, lock); }
     std::unique_ptr<IDeviceModelSnapshotList> snapshotManager() override {
         std::unique_ptr<ISnapshotManager> list = scenes_.snapshotManager();
         if (!list)
             return nullptr;
-        return std::unique_ptr<IDeviceModelSnapshotList>(new DeviceSnapshotList(std::move(list)));
+        // The wrapper holds the engine lock: the current scene stays the same while it lives.
+        SnapshotManager& target = scenes_.editScene().snapshots();
+        return std::unique_ptr<IDeviceModelSnapshotList>(new DeviceSnapshotList(std::move(list), target));
     }
     bool setRecentScene(int n) override { return scenes_.setRecentScene(n); }
     bool setRecentSnapshot(int n) override { return scenes_.setRecentSnapshot(n); }
@@ -129,8 +135,12 @@ bool Scene::apply(RDQ4MemAPI& api, uint32_t passFlags) {
 bool Scene::setName(const std::string& name) {
     if (locked_)
         return false;
-    name_ = name.size() > kMaxNameLength ? name.substr(0, kMaxNameLength) : name;
+    assignName(name);
     return true;
+}
+
+void Scene::assignName(const std::string& name) {
+    name_ = name.size() > kMaxNameLength ? name.substr(0, kMaxNameLength) : name;
 }
 
 bool Scene::writeSection(RDQ4Stream& stream, int number) {
@@ -410,6 +420,34 @@ bool SceneManager::renameScene(int position, const std::string& name) {
     }
     if (ISceneDeviceCommands* commands = deviceCommands())
         commands->setSceneName(position, result);
+    api_.setModified();
+    notifyListObservers();
+    return true;
+}
+
+bool SceneManager::applyDeviceSceneName(int position, const std::string& name) {
+    {
+        SmdScopedLock lock(engine());
+        Scene* existing = findScene(position);
+        if (!existing)
+            return false;
+        existing->assignName(name);
+    }
+    api_.setModified();
+    notifyListObservers();
+    return true;
+}
+
+bool SceneManager::applyDeviceSceneDeletion(int position) {
+    {
+        SmdScopedLock lock(engine());
+        if (!findScene(position))
+            return false;
+        scenes_.erase(sceneSlot(position));
+    }
+    bool ok = false;
+    if (api_.getValue(kRecentScene, 0, 0, &ok) == position && ok)
+        api_.setValue(kRecentScene, 0, 0, -1);
     api_.setModified();
     notifyListObservers();
     return true;

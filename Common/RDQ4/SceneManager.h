@@ -8,8 +8,9 @@
 //
 // Offline every operation works on the library and the live memory. With a
 // processor attached (setDeviceCommands) store and recall are commands to the
-// processor, whose reports then drive createScene/deleteScene/renameScene/
-// setSceneLock; paste, delete, rename and lock are passed on.
+// processor, whose reports then drive the library through deviceLibrary()
+// (past the locks, which only keep the user's edits off stored scenes);
+// paste, delete, rename and lock are passed on.
 //
 // Threads: library, clipboard and edit scene are guarded by the engine lock
 // (re-entrant); list observers are told once the operation's work is done, on
@@ -83,7 +84,10 @@ public:
     bool capture(RDQ4MemAPI& api);
     // Imports the edit snapshot and the scene set into live memory and rebuilds the key functions.
     bool apply(RDQ4MemAPI& api, uint32_t passFlags);
+    // A locked scene refuses; a longer name is cut to 17 bytes.
     bool setName(const std::string& name);
+    // The same whatever the lock: for a name the processor already holds.
+    void assignName(const std::string& name);
     const std::string& name() const { return name_; }
     bool isLocked() const { return locked_; }
     void setLocked(bool locked) { locked_ = locked; }
@@ -173,6 +177,14 @@ public:
     // The sample-rate code the processor reports for the scene at the position;
     // the scene keeps its data. False without a scene there or for a code outside 0-5.
     bool setSceneFs(int position, int sampleRateCode);
+    // The processor reports a new name for the scene at the position, or no
+    // scene there. Applied whatever the lock: the lock keeps the user's edits
+    // off a stored scene, but the processor has already made this change and
+    // the library must not disagree with it (the next save or synchronisation
+    // would carry the old state). Nothing goes back to the processor. False
+    // without a scene at the position.
+    bool applyDeviceSceneName(int position, const std::string& name);
+    bool applyDeviceSceneDeletion(int position);
     // The library as the processor model sees it (owned by the library).
     IDeviceModelSceneLibrary* deviceLibrary() { return deviceView_.get(); }
 

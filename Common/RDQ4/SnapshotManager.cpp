@@ -74,8 +74,12 @@ bool Snapshot::matches(RDQ4MemAPI& api) const {
 bool Snapshot::setName(const std::string& name) {
     if (locked_)
         return false;
-    name_ = cutName(name, kMaxNameLength);
+    assignName(name);
     return true;
+}
+
+void Snapshot::assignName(const std::string& name) {
+    name_ = cutName(name, kMaxNameLength);
 }
 
 bool Snapshot::writeBlock(RDQ4Stream& stream, int number) const {
@@ -286,6 +290,19 @@ bool SnapshotManager::renameSnapshot(int position, const std::string& name) {
     }
     if (ISceneDeviceCommands* commands = deviceCommands(api_))
         commands->setSnapshotName(position, result);
+    api_.setModified();
+    notifyListObservers();
+    return true;
+}
+
+bool SnapshotManager::applyDeviceSnapshotName(int position, const std::string& name) {
+    {
+        SmdScopedLock lock(engine());
+        Snapshot* existing = findSnapshot(position);
+        if (!existing)
+            return false;
+        existing->assignName(name);
+    }
     api_.setModified();
     notifyListObservers();
     return true;

@@ -140,6 +140,8 @@ public:
     bool matches(RDQ4MemAPI& api) const;
     // A locked snapshot refuses; a longer name is cut to 17 bytes.
     bool setName(const std::string& name);
+    // The same whatever the lock: for a name the processor already holds.
+    void assignName(const std::string& name);
     const std::string& name() const { return name_; }
     bool isLocked() const { return locked_; }
     void setLocked(bool locked) { locked_ = locked; }
@@ -206,6 +208,10 @@ public:
     int snapshotSlot(int position);
     void notifyListObservers();
     void discardCopiedSnapshot();
+    // The processor reports a new name for the snapshot at the position: applied
+    // whatever the lock (the processor already holds it), nothing sent back.
+    // False without a snapshot there.
+    bool applyDeviceSnapshotName(int position, const std::string& name);
 
     // Makes this list report to `observers` (the scene library's registrations
     // for the current list); null gives it back its own.

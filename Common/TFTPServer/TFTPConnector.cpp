@@ -208,20 +208,27 @@ bool TFTPTransferConnector::start()
         return false;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    run(m_session->start(now()), m_name);
+    carryOut(m_session->start(now()));
     return !isClosed();
+}
+
+void TFTPTransferConnector::carryOut(Step step)
+{
+    if (m_session->finished())
+        sessionEnded();
+    run(step, m_name);
 }
 
 void TFTPTransferConnector::receivePacket(const uint8_t* bytes, size_t length)
 {
-    run(m_session->receive(bytes, length, now()), m_name);
+    carryOut(m_session->receive(bytes, length, now()));
 }
 
 void TFTPTransferConnector::idle()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!isClosed())
-        run(m_session->tick(now()), m_name);
+        carryOut(m_session->tick(now()));
 }
 
 TFTPReadConnector::TFTPReadConnector(TFTPServer* server, uint32_t localIp, uint32_t peerIp, uint16_t peerPort,
@@ -241,10 +248,28 @@ TFTPWriteConnector::TFTPWriteConnector(TFTPServer* server, uint32_t localIp, uin
     : TFTPTransferConnector(server, localIp, peerIp, peerPort, std::move(name))
 {
     m_session.reset(new WriteSession(
-        [this](const std::vector<char>& bytes) { return m_server->storeReceived(m_name, bytes); }, maxBytes));
+        [this](const std::vector<char>& bytes) {
+            uint64_t held = m_reserved;
+            m_reserved = 0;
+            return m_server->storeReceived(m_name, bytes, held);
+        },
+        maxBytes,
+        [this](size_t bytes) {
+            if (!m_server->reserveIncoming(bytes))
+                return false;
+            m_reserved += bytes;
+            return true;
+        }));
 }
 
 TFTPWriteConnector::~TFTPWriteConnector()
 {
     stopTask();
+    sessionEnded();
+}
+
+void TFTPWriteConnector::sessionEnded()
+{
+    m_server->releaseIncoming(m_reserved);
+    m_reserved = 0;
 }

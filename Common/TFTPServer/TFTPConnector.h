@@ -95,6 +95,11 @@ public:
 
 protected:
     TFTPTransferConnector(TFTPServer* server, uint32_t localIp, uint32_t peerIp, uint16_t peerPort, std::string name);
+    // The session just ended; called before its last packet goes out and
+    // before anybody hears of the end.
+    virtual void sessionEnded() {}
+    // Runs one step of the session.
+    void carryOut(tftp::Step step);
 
     std::string m_name;
     // Set by the derived constructor. The derived destructor stops the
@@ -110,10 +115,21 @@ public:
     ~TFTPReadConnector() override;
 };
 
-// Receives a file the peer writes, at most `maxBytes` (0 = any).
+// Receives a file the peer writes, at most `maxBytes` (0 = any). The bytes
+// it holds are reserved with the server until the file is stored or the
+// transfer ends.
 class TFTPWriteConnector : public TFTPTransferConnector {
 public:
     TFTPWriteConnector(TFTPServer* server, uint32_t localIp, uint32_t peerIp, uint16_t peerPort, std::string name,
                        uint64_t maxBytes);
     ~TFTPWriteConnector() override;
+
+protected:
+    // Gives the bytes held back to the server at once: a refused write must
+    // not keep others from the room.
+    void sessionEnded() override;
+
+private:
+    // Touched only by the session, under m_mutex, and by the destructor.
+    uint64_t m_reserved = 0;
 };

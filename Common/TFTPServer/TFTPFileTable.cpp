@@ -5,7 +5,10 @@ bool TFTPFileTable::store(const std::string& name, const std::vector<char>& byte
     auto it = m_files.find(name);
     uint64_t old = it == m_files.end() ? 0 : it->second.bytes.size();
     uint64_t after = m_total - old + bytes.size();
-    if (m_limit != 0 && after > m_limit)
+    // The editor's own offers go first; a received file also leaves room for
+    // the writes still running.
+    uint64_t held = offered ? 0 : m_reserved;
+    if (m_limit != 0 && after + held > m_limit)
         return false;
     File& f = m_files[name];
     f.bytes = bytes;
@@ -24,6 +27,19 @@ bool TFTPFileTable::receive(const std::string& name, const std::vector<char>& by
     if (isOffered(name))
         return false;
     return store(name, bytes, false);
+}
+
+bool TFTPFileTable::reserve(uint64_t bytes)
+{
+    if (m_limit != 0 && m_total + m_reserved + bytes > m_limit)
+        return false;
+    m_reserved += bytes;
+    return true;
+}
+
+void TFTPFileTable::release(uint64_t bytes)
+{
+    m_reserved -= bytes < m_reserved ? bytes : m_reserved;
 }
 
 bool TFTPFileTable::get(const std::string& name, std::vector<char>* bytes) const

@@ -86,6 +86,21 @@ static std::string takeString(const uint8_t* bytes, size_t length, size_t& offse
     return std::string(reinterpret_cast<const char*>(start), n);
 }
 
+// RFC 1350: the mode may be written in any mix of upper and lower case.
+// ASCII only; the locale has no say in a protocol word.
+static bool isMode(const std::string& word, const char* mode)
+{
+    size_t i = 0;
+    for (; i < word.size() && mode[i]; ++i) {
+        char c = word[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != mode[i])
+            return false;
+    }
+    return i == word.size() && mode[i] == 0;
+}
+
 RequestStatus parseRequest(const uint8_t* bytes, size_t length, Request* request)
 {
     uint16_t opcode = 0;
@@ -101,8 +116,8 @@ RequestStatus parseRequest(const uint8_t* bytes, size_t length, Request* request
     if (request->name.empty())
         return RequestStatus::NoName;
     request->mode = takeString(bytes, length, offset);
-    // All three modes move the bytes unchanged; the mode word is compared exactly.
-    if (request->mode != "netascii" && request->mode != "octet" && request->mode != "mail")
+    // All three modes move the bytes unchanged.
+    if (!isMode(request->mode, "netascii") && !isMode(request->mode, "octet") && !isMode(request->mode, "mail"))
         return RequestStatus::BadMode;
     return RequestStatus::Ok;
 }

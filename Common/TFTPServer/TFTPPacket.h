@@ -55,13 +55,13 @@ enum class RequestStatus {
     Short,       // shorter than an opcode
     BadOpcode,   // neither a read nor a write request
     NoName,      // no file name
-    BadMode,     // not "netascii", "octet" or "mail"
+    BadMode,     // not "netascii", "octet" or "mail" (in any case)
 };
 
 struct Request {
     uint16_t opcode = 0;
     std::string name;
-    std::string mode;
+    std::string mode;  // as the peer wrote it
 };
 
 // Name: bytes from offset 2 to the first NUL (or the end); mode: up to the

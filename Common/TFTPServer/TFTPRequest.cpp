@@ -11,7 +11,16 @@ static RequestDecision refuse(uint16_t code, bool report = true)
     return d;
 }
 
-RequestDecision decideRequest(const uint8_t* bytes, size_t length, bool fromPeer, const TFTPFileTable& files)
+static RequestDecision refuseBusy()
+{
+    RequestDecision d = refuse(ErrUndefined, false);
+    d.message = "Busy";
+    d.busy = true;
+    return d;
+}
+
+RequestDecision decideRequest(const uint8_t* bytes, size_t length, bool fromPeer, const TFTPFileTable& files,
+                              bool busy)
 {
     if (!fromPeer)
         return refuse(ErrAccessViolation, false);
@@ -33,6 +42,8 @@ RequestDecision decideRequest(const uint8_t* bytes, size_t length, bool fromPeer
     if (request.opcode == OpReadRequest) {
         if (!files.contains(request.name))
             return refuse(ErrFileNotFound);
+        if (busy)
+            return refuseBusy();
         d.kind = RequestDecision::Read;
         return d;
     }
@@ -42,6 +53,8 @@ RequestDecision decideRequest(const uint8_t* bytes, size_t length, bool fromPeer
         return refuse(ErrFileAlreadyExists);
     if (!files.isWritable(request.name))
         return refuse(ErrAccessViolation);
+    if (busy)
+        return refuseBusy();
     d.kind = RequestDecision::Write;
     d.maxBytes = files.room(request.name);
     return d;

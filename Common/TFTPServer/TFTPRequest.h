@@ -24,9 +24,16 @@ struct RequestDecision {
     // Whether the refusal belongs to the running operation and reaches the
     // observer; a stranger's request does not.
     bool report = true;
+    // Refused only because the server runs all the transfers it may.
+    bool busy = false;
 };
 
 // `fromPeer`: the sender is the processor the server was opened for.
-RequestDecision decideRequest(const uint8_t* bytes, size_t length, bool fromPeer, const TFTPFileTable& files);
+// `busy`: the server runs all the transfers it may; a request that would
+// start one is refused with ERROR 0 "Busy", which the observer never hears
+// of (it is no transfer of the running operation, and a burst of forged
+// requests must not end that operation).
+RequestDecision decideRequest(const uint8_t* bytes, size_t length, bool fromPeer, const TFTPFileTable& files,
+                              bool busy = false);
 
 } // namespace tftp

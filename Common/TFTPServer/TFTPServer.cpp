@@ -26,6 +26,13 @@ std::list<TFTPServer*>& liveServers()
     return servers;
 }
 
+uint32_t nowMs()
+{
+    uint32_t ms = 0;
+    os_getTickMs(&ms);
+    return ms;
+}
+
 bool startTask(uint16_t* id, const char* name, os_TaskEntry entry, void* argument)
 {
     os_TaskAttributes a = {};
@@ -130,9 +137,22 @@ void TFTPServer::setExpectedFiles(const std::set<std::string>& names)
     m_files.setWritable(names);
 }
 
-bool TFTPServer::storeReceived(const std::string& name, const std::vector<char>& bytes)
+bool TFTPServer::reserveIncoming(uint64_t bytes)
 {
     std::lock_guard<std::mutex> lock(m_fileLock);
+    return m_files.reserve(bytes);
+}
+
+void TFTPServer::releaseIncoming(uint64_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_fileLock);
+    m_files.release(bytes);
+}
+
+bool TFTPServer::storeReceived(const std::string& name, const std::vector<char>& bytes, uint64_t reserved)
+{
+    std::lock_guard<std::mutex> lock(m_fileLock);
+    m_files.release(reserved);
     return m_files.receive(name, bytes);
 }
 
@@ -158,6 +178,19 @@ void TFTPServer::tick()
             it = m_transfers.erase(it);
         } else {
             t->idle();
+            ++it;
+        }
+    }
+    serveWaiting();
+}
+
+void TFTPServer::reapClosed()
+{
+    for (auto it = m_transfers.begin(); it != m_transfers.end();) {
+        if ((*it)->isClosed()) {
+            delete *it;
+            it = m_transfers.erase(it);
+        } else {
             ++it;
         }
     }
@@ -199,16 +232,34 @@ void TFTPServer::receiveLoop()
 void TFTPServer::handleRequest(uint32_t peerIp, uint16_t peerPort, const uint8_t* bytes, size_t length)
 {
     std::lock_guard<std::recursive_mutex> lock(m_connectorLock);
-    // A repeated request of a running transfer.
+    // A repeated request of a running or waiting transfer.
     for (TFTPConnector* t : m_transfers)
         if (!t->isClosed() && t->peerIp() == peerIp && t->peerPort() == peerPort)
             return;
+    for (const Waiting& w : m_waiting)
+        if (w.peerIp == peerIp && w.peerPort == peerPort)
+            return;
+    // A transfer that just finished must not count against the bound until
+    // the next tick: its task goes now.
+    reapClosed();
+    startRequest(peerIp, peerPort, bytes, length, true);
+}
 
+void TFTPServer::startRequest(uint32_t peerIp, uint16_t peerPort, const uint8_t* bytes, size_t length, bool mayWait)
+{
+    const bool busy = m_transfers.size() >= kMaxTransfers;
     TFTPConnector* transfer = nullptr;
     {
         std::lock_guard<std::mutex> files(m_fileLock);
         bool fromPeer = m_peerValid && peerIp == m_peerIp;
-        RequestDecision d = decideRequest(bytes, length, fromPeer, m_files);
+        RequestDecision d = decideRequest(bytes, length, fromPeer, m_files, busy);
+        if (d.busy && mayWait && m_waiting.size() < kMaxWaiting) {
+            // The peer may simply be ahead of us: its last transfer is over on
+            // its side, but the transfer's task has not yet read the final
+            // packet. Wait a moment for a free place.
+            m_waiting.push_back({peerIp, peerPort, Packet(bytes, bytes + length), nowMs()});
+            return;
+        }
         switch (d.kind) {
         case RequestDecision::Read: {
             std::vector<char> file;
@@ -228,6 +279,21 @@ void TFTPServer::handleRequest(uint32_t peerIp, uint16_t peerPort, const uint8_t
     if (!transfer->start()) {
         m_transfers.remove(transfer);
         delete transfer;
+    }
+}
+
+void TFTPServer::serveWaiting()
+{
+    const uint32_t now = nowMs();
+    while (!m_waiting.empty()) {
+        Waiting& w = m_waiting.front();
+        const bool expired = uint32_t(now - w.since) >= kMaxWaitMs;
+        if (!expired && m_transfers.size() >= kMaxTransfers)
+            return;
+        // Started now, or (still no place) refused as busy.
+        Waiting next = std::move(w);
+        m_waiting.pop_front();
+        startRequest(next.peerIp, next.peerPort, next.request.data(), next.request.size(), false);
     }
 }
 

@@ -9,8 +9,11 @@
 //   bool found; std::vector<char> got = server->getFile("setup", &found);
 //
 // Only the processor's address is served: requests from any other address
-// are refused with ERROR 2 and never reach the observer. File names are keys
-// of the table, nothing else. Needs the task layer (os_init) running.
+// are refused with ERROR 2 and never reach the observer. At most
+// kMaxTransfers run at once; a few more requests wait up to kMaxWaitMs for
+// a place, the rest are refused with ERROR 0 "Busy"; neither gets a task or
+// reaches the observer. File names are keys of the table, nothing else.
+// Needs the task layer (os_init) running.
 #pragma once
 
 #include "TFTPServer/ITFTPServerObserver.h"
@@ -19,6 +22,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -32,6 +36,15 @@ class TFTPServer {
 public:
     static constexpr uint16_t kFirstPort = 50111;
     static constexpr uint16_t kLastPort = 61000;
+    // The processor moves one file at a time; a few at once leave room for a
+    // retry while an old transfer winds down. Each transfer is a task, and a
+    // burst of requests (a source address is easily forged on a LAN) must
+    // never take the task ids the rest of the program needs.
+    static constexpr size_t kMaxTransfers = 4;
+    // Requests that wait for a place, and for how long at most (about when a
+    // peer repeats its request anyway).
+    static constexpr size_t kMaxWaiting = 8;
+    static constexpr uint32_t kMaxWaitMs = 1000;
 
     // Binds `port` on the local IPv4 address and serves `peer` only; a size
     // limit of 0 stores any amount. Test isOpen() before use.
@@ -75,13 +88,24 @@ public:
     void notifyFileSent(const vsock_address& peer, const std::string& name);
     void notifySendTimeout(const vsock_address& peer, const std::string& name);
     void notifyTransferError(const vsock_address& peer, int code, const std::string& message);
-    bool storeReceived(const std::string& name, const std::vector<char>& bytes);
+    // A write transfer's bytes in progress (see TFTPFileTable::reserve), and
+    // its complete file, stored once its `reserved` bytes were given back.
+    bool reserveIncoming(uint64_t bytes);
+    void releaseIncoming(uint64_t bytes);
+    bool storeReceived(const std::string& name, const std::vector<char>& bytes, uint64_t reserved);
 
 private:
     static void tickTask(void* argument);
     static void receiveTask(void* argument);
     void receiveLoop();
     void handleRequest(uint32_t peerIp, uint16_t peerPort, const uint8_t* bytes, size_t length);
+    // Under the connector lock: destroys the finished transfers; decides a
+    // request and starts its transfer (or lets it wait, with `mayWait`, when
+    // all places are taken); starts waiting requests for free places and
+    // refuses those that waited too long.
+    void reapClosed();
+    void startRequest(uint32_t peerIp, uint16_t peerPort, const uint8_t* bytes, size_t length, bool mayWait);
+    void serveWaiting();
 
     ITFTPServerObserver* m_observer;
     uint32_t m_localIp = 0;
@@ -95,6 +119,13 @@ private:
     // Guards the transfer list, request handling and the tick.
     mutable std::recursive_mutex m_connectorLock;
     std::list<TFTPConnector*> m_transfers;
+    struct Waiting {
+        uint32_t peerIp;
+        uint16_t peerPort;
+        std::vector<uint8_t> request;
+        uint32_t since;
+    };
+    std::deque<Waiting> m_waiting;
 
     uint16_t m_tickTask;
     uint16_t m_receiveTask;

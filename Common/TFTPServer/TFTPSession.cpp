@@ -140,10 +140,11 @@ Step ReadSession::receive(const uint8_t* bytes, size_t length, uint32_t now)
 
 // ---------------------------------------------------------------- write
 
-WriteSession::WriteSession(Store store, uint64_t maxBytes)
+WriteSession::WriteSession(Store store, uint64_t maxBytes, Reserve reserve)
     : Session(Step::ReceiveTimeout)
     , m_store(std::move(store))
     , m_maxBytes(maxBytes)
+    , m_reserve(std::move(reserve))
 {
 }
 
@@ -178,6 +179,8 @@ Step WriteSession::receive(const uint8_t* bytes, size_t length, uint32_t now)
 
     size_t dataLength = length - kHeaderSize;
     if (m_maxBytes && m_bytes.size() + dataLength > m_maxBytes)
+        return fail(ErrDiskFull, "");
+    if (m_reserve && !m_reserve(dataLength))
         return fail(ErrDiskFull, "");
     m_last = b;
     m_bytes.insert(m_bytes.end(), bytes + kHeaderSize, bytes + length);

@@ -96,11 +96,14 @@ private:
 
 // Receives a file the peer writes. `store` keeps the complete file and may
 // refuse it (size limit); `maxBytes` (0 = none) refuses a file as soon as
-// it grows past what could be stored.
+// it grows past what could be stored; `reserve` (optional) is asked for the
+// bytes of each new block before they are kept and may refuse them (the
+// room that all running writes share).
 class WriteSession : public Session {
 public:
     using Store = std::function<bool(const std::vector<char>&)>;
-    WriteSession(Store store, uint64_t maxBytes);
+    using Reserve = std::function<bool(size_t)>;
+    WriteSession(Store store, uint64_t maxBytes, Reserve reserve = Reserve());
     Step start(uint32_t now) override;
     Step receive(const uint8_t* bytes, size_t length, uint32_t now) override;
     uint32_t lastReceived() const { return m_last; }
@@ -111,6 +114,7 @@ private:
 
     Store m_store;
     uint64_t m_maxBytes;
+    Reserve m_reserve;
     std::vector<char> m_bytes;
     uint32_t m_last = 0;
 };

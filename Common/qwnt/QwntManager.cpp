@@ -520,10 +520,29 @@ int32_t QwntManager::clearServices()
     return QWNT_OK;
 }
 
-int32_t QwntManager::addObserver(uint16_t taskId, QwntCallback callback)
+// A registration goes with its task id: once the thread that made it has
+// ended and its id was freed, the id's next holder must be able to register,
+// and nobody calls a callback for a thread that is gone.
+void QwntManager::dropStaleObservers()
+{
+    if (!m_observers)
+        return;
+    for (QwntIterator<QwntObserver> it = m_observers->begin(); it != m_observers->end(); it.advance()) {
+        QwntObserver* o = it.item();
+        if (os_isTaskInstanceAlive(o->taskId, o->instance))
+            continue;
+        m_observers->remove(o);
+        it.markErased();
+        *o = QwntObserver();
+        m_freeObservers->pushBack(o);
+    }
+}
+
+int32_t QwntManager::addObserver(uint16_t taskId, uint32_t instance, QwntCallback callback)
 {
     if (m_state == Uninitialised)
         return QWNT_E_NOTREADY;
+    dropStaleObservers();
     for (QwntIterator<QwntObserver> it = m_observers->begin(); it != m_observers->end(); it.advance())
         if (it.item()->taskId == taskId)
             return QWNT_E_BUSY;
@@ -532,6 +551,7 @@ int32_t QwntManager::addObserver(uint16_t taskId, QwntCallback callback)
         return QWNT_E_POOL;
     m_freeObservers->removeHead();
     o->taskId = taskId;
+    o->instance = instance;
     o->callback = callback;
     m_observers->pushBack(o);
     for (QwntIterator<QwntLocalHost> it = m_foundHosts->begin(); it != m_foundHosts->end(); it.advance())
@@ -923,6 +943,7 @@ void QwntManager::reportHosts()
 {
     if (!m_foundHosts)
         return;
+    dropStaleObservers();
     for (QwntIterator<QwntLocalHost> it = m_foundHosts->begin(); it != m_foundHosts->end(); it.advance()) {
         QwntLocalHost* h = it.item();
         if (!h->changed)

@@ -92,6 +92,7 @@ struct QwntComm {
 
 struct QwntObserver {
     uint16_t taskId = 0;
+    uint32_t instance = 0; // of the task id (os_getTaskInstance)
     QwntCallback callback = nullptr;
 };
 
@@ -127,7 +128,7 @@ public:
     // The following expect the main lock to be held by the caller.
     int32_t registerServices(const QwntRegistration* records, uint16_t count);
     int32_t clearServices();
-    int32_t addObserver(uint16_t taskId, QwntCallback callback);
+    int32_t addObserver(uint16_t taskId, uint32_t instance, QwntCallback callback);
     uint32_t tick();
     uint32_t takeSocketEvents();
     uint32_t receive(bool* more);
@@ -158,6 +159,8 @@ private:
     void queue(QwntComm* channel, QwntTxData* tx);
     void dequeue(QwntTxData* tx);
     void releaseIfEmpty(QwntNetwork* network);
+    // Frees the registrations of threads whose task id was freed.
+    void dropStaleObservers();
     int32_t receiveOne(QwntComm* channel, const vsock_address& network, vsock_endpoint* from, bool* valid);
     uint32_t addOrUpdateHost(const QwntLocalHost& record, bool* obtained, QwntLocalHost** host);
     int32_t runTransmit(QwntComm* channel, bool* more);

@@ -206,11 +206,12 @@ int32_t qwnt_clearServices(void)
 int32_t qwnt_registerCallback(QwntCallback callback)
 {
     uint16_t id = 0;
-    if (os_getTaskId(&id) != OS_SUCCESS)
+    uint32_t instance = 0;
+    if (os_getTaskInstance(&id, &instance) != OS_SUCCESS)
         return QWNT_E_SOCKET;
     if (!callback)
         return QWNT_E_ARGUMENT;
-    return underLock([&](QwntManager& m) { return m.addObserver(id, callback); });
+    return underLock([&](QwntManager& m) { return m.addObserver(id, instance, callback); });
 }
 
 } // extern "C"

@@ -21,7 +21,8 @@
  * Callbacks run on the discovery task with the discovery lock held (or on the
  * registering thread for the replay): copy what is needed and return; never
  * call the discovery API from a callback. The host record is valid only
- * during the call.
+ * during the call. One callback per task id; the registration goes when the
+ * id is freed (the task deleted, or the thread, if it is not a task, ended).
  */
 #ifndef RDQ4_QWNT_H
 #define RDQ4_QWNT_H

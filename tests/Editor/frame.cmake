@@ -25,4 +25,5 @@ target_compile_definitions(tst_EditorProcesses PRIVATE RDQ4_EDITOR_EXE="$<TARGET
 add_dependencies(tst_EditorProcesses RDQ4Editor)
 rdq4_qtest(tst_EditorProjectFiles Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorProjectFiles.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
+          ${CMAKE_CURRENT_LIST_DIR}/AttachedProcessor.h
   LIBS ${frame_libs})

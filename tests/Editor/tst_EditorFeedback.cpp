@@ -330,26 +330,47 @@ private slots:
         QCOMPARE(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Information});
     }
 
-    void linkLostDuringFirstSynchronisationSaysSoOnce()
+    void lostLinkSaysSoOnce_data()
     {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<bool>("linkFirst");
+        QTest::newRow("first sync, link closes first") << false << "sync" << true;
+        QTest::newRow("first sync, code first") << false << "sync" << false;
+        QTest::newRow("later sync, link closes first") << true << "sync" << true;
+        QTest::newRow("later sync, code first") << true << "sync" << false;
+        QTest::newRow("update, link closes first") << true << "firmware" << true;
+        QTest::newRow("update, code first") << true << "firmware" << false;
+    }
+    void lostLinkSaysSoOnce()
+    {
+        QFETCH(bool, online);
+        QFETCH(QString, running);
+        QFETCH(bool, linkFirst);
         AttachedProcessor processor(m_api);
         MessageBoxCatcher boxes;
         EditorWindow* w = m_window.get();
-        fromWorker([w] { w->synchronizeEnter(); });
-        // The device-selection dialog hears the link close first...
+        if (online)
+            m_window->setOnline(true);
+        const bool sync = running == "sync";
+        fromWorker([w, sync] { sync ? w->synchronizeEnter() : w->firmwareUpdateEnter(); });
+        // The device-selection dialog hears the link close; the model goes
+        // and ends what ran with code 4. Either may come first.
+        processor.model.setErrors(sync ? 4 : 0, sync ? 0 : 4);
+        auto codeArrives = [&] { fromWorker([w, sync] { sync ? w->synchronizeError() : w->firmwareUpdateError(); }); };
+        if (!linkFirst)
+            codeArrives();
         m_window->setOnline(false);
-        QCOMPARE(boxes.texts, QStringList{kLost});
-        QVERIFY(covered());
-        // ...then the model goes and ends its synchronisation with code 4.
-        processor.model.setErrors(4, 0);
-        fromWorker([w] { w->synchronizeError(); });
+        if (linkFirst)
+            codeArrives();
         QCOMPARE(boxes.texts, QStringList{kLost});
         QVERIFY(!covered());
         QVERIFY(!m_window->isOnline());
 
-        // The next synchronisation may say it again.
+        // The next link lost says it again.
         fromWorker([w] { w->synchronizeEnter(); });
-        fromWorker([w] { w->synchronizeError(); });
+        fromWorker([w] { w->synchronizeComplete(); });
+        m_window->setOnline(false);
         QCOMPARE(boxes.texts, (QStringList{kLost, kLost}));
     }
 

@@ -1,13 +1,79 @@
 // Project files through the real parameter API and project serializer: a
 // saved project opens back into the memory, and a damaged one is refused
-// with the memory left exactly as it was.
+// with the memory left exactly as it was; every command refused while the
+// processor is synchronised, updated or busy; the late refusals after a
+// dialog; Save, Save As and the backup copy into good and bad places, the old
+// file kept whole when a save fails; the device link held while the memory is
+// replaced.
+#include <QFileDialog>
+#include <QPointer>
 #include <QtTest>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+#include "AttachedProcessor.h"
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "MessageBoxCatcher.h"
 
 #include "RDQ4/RDQ4MemAPI.h"
+
+namespace {
+
+// Answers a file dialog with a name typed in it, after noting where it started.
+struct FileDialogAnswer {
+    QString name; // empty: cancel
+    std::function<void()> beforeAccept;
+    QStringList startFolders;
+    QStringList suffixes;
+    QStringList filters;
+    int stuck = 0;
+    QPointer<QFileDialog> answered;
+    void operator()(QWidget* widget)
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog == nullptr || dialog == answered) {
+            // Not a file dialog, or one that refused the answer: give up
+            // rather than hang.
+            stuck += dialog != nullptr;
+            static_cast<QDialog*>(widget)->reject();
+            return;
+        }
+        answered = dialog;
+        startFolders << dialog->directory().absolutePath();
+        suffixes << dialog->defaultSuffix();
+        filters << dialog->nameFilters();
+        if (name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        if (beforeAccept)
+            beforeAccept();
+        dialog->selectFile(name);
+        QMetaObject::invokeMethod(dialog, "accept");
+    }
+};
+
+// Writes larger than `bytes` fail while it lives (even for root).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+} // namespace
 
 class TestEditorProjectFiles : public QObject {
     Q_OBJECT
@@ -125,6 +191,242 @@ private slots:
         QVERIFY2(reopened, qPrintable(boxes.texts.join(" | ")));
         QCOMPARE(api.getValue(m_trim, 3, 0), saved);
         QVERIFY(boxes.texts.isEmpty());
+    }
+
+    // ---- refusals while the processor is synchronised, updated or busy ------------------
+
+    void everyCommandRefusedWhileTheProcessorIsBusy_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("command");
+        for (const char* state : {"sync", "firmware", "busy"})
+            for (const char* command : {"new", "open", "openFile", "save", "saveAs", "backup"})
+                QTest::addRow("%s %s", state, command) << state << command;
+    }
+    void everyCommandRefusedWhileTheProcessorIsBusy()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, command);
+        RDQ4MemAPI api;
+        const QString path = write("good.RDQ4", savedProject(api, api.getMinimum(m_trim, 3, 0)));
+        EditorWindow window(&api, nullptr);
+        window.setUserType(EditorWindow::Administrator);
+        api.setValue(m_trim, 3, 0, api.getMinimum(m_trim, 3, 0) + 1);
+        QVERIFY(api.isModified());
+        AttachedProcessor processor(api);
+        if (state == "sync") {
+            window.synchronizeEnter();
+        } else if (state == "firmware") {
+            window.firmwareUpdateEnter();
+        } else {
+            processor.model.setRunStatus(1);
+            window.updateRunStatus();
+        }
+        MessageBoxCatcher boxes;
+        FileDialogAnswer files{path};
+        boxes.onDialog = std::ref(files);
+        bool done = true;
+        if (command == "new")
+            done = window.fileNew();
+        else if (command == "open")
+            done = window.fileOpen();
+        else if (command == "openFile")
+            done = window.openFile(path);
+        else if (command == "save")
+            done = window.fileSave();
+        else if (command == "saveAs")
+            done = window.fileSaveAs();
+        else
+            done = window.fileBackup();
+        QVERIFY(!done);
+        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(boxes.dialogs.isEmpty());
+        QVERIFY(window.filePath().isEmpty());
+        QVERIFY(api.isModified());
+    }
+
+    void lateRefusalAfterTheDialog_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("open") << "open" << false;
+        QTest::newRow("save as") << "saveAs" << false;
+        QTest::newRow("backup") << "backup" << false;
+    }
+    void lateRefusalAfterTheDialog()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, result);
+        RDQ4MemAPI api;
+        const QString existing = write("late.RDQ4", savedProject(api, api.getMinimum(m_trim, 3, 0)));
+        EditorWindow window(&api, nullptr);
+        window.setUserType(EditorWindow::Administrator);
+        window.settings().setValue(QStringLiteral("DocumentsPath"), m_files.path());
+        api.clearModified();
+        const QString target = command == "open" ? existing : m_files.path() + QStringLiteral("/late-new");
+        MessageBoxCatcher boxes;
+        // The synchronisation starts while the dialog is open.
+        FileDialogAnswer files{target, [&window] { window.synchronizeEnter(); }};
+        boxes.onDialog = std::ref(files);
+        const bool done = command == "open" ? window.fileOpen()
+                        : command == "saveAs" ? window.fileSaveAs()
+                                              : window.fileBackup();
+        QCOMPARE(done, result);
+        QCOMPARE(files.stuck, 0);
+        QCOMPARE(boxes.texts,
+                 QStringList{"This process could not be executed because the devices are in sync."});
+        QVERIFY(window.filePath().isEmpty());
+        QVERIFY(!QFile::exists(m_files.path() + QStringLiteral("/late-new.RDQ4")));
+        window.synchronizeComplete();
+    }
+
+    // ---- Save, Save As and the backup copy -----------------------------------------------------
+
+    void saveAsAndBackup_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("save as adds the extension") << "saveAs" << "sub/mix" << "sub/mix.RDQ4" << true;
+        QTest::newRow("save as keeps the extension") << "saveAs" << "sub/mix.RDQ4" << "sub/mix.RDQ4" << true;
+        QTest::newRow("save without a file is save as") << "save" << "sub/first" << "sub/first.RDQ4" << true;
+        QTest::newRow("backup") << "backup" << "sub/copy" << "sub/copy.RDQ4" << true;
+        // A folder nobody may write into, not even root.
+        QTest::newRow("save as into a read-only folder") << "saveAs" << "/proc/mix" << "/proc/mix.RDQ4" << false;
+        QTest::newRow("backup into a read-only folder") << "backup" << "/proc/copy" << "/proc/copy.RDQ4" << false;
+    }
+    void saveAsAndBackup()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, ok);
+        QDir(m_files.path()).mkpath(QStringLiteral("sub"));
+        QDir(m_files.path()).mkpath(QStringLiteral("start"));
+        const QString root = m_files.path() + QLatin1Char('/');
+        auto full = [&root](const QString& name) { return name.startsWith('/') ? name : root + name; };
+        QFile::remove(full(written));
+
+        RDQ4MemAPI api;
+        EditorWindow window(&api, nullptr);
+        window.setUserType(EditorWindow::Administrator);
+        window.settings().setValue(QStringLiteral("DocumentsPath"), root + QStringLiteral("start"));
+        api.setValue(m_trim, 3, 0, api.getMinimum(m_trim, 3, 0) + 1);
+        MessageBoxCatcher boxes;
+        FileDialogAnswer files{full(typed)};
+        boxes.onDialog = std::ref(files);
+        const bool done = command == "save" ? window.fileSave()
+                        : command == "saveAs" ? window.fileSaveAs()
+                                              : window.fileBackup();
+        QCOMPARE(done, ok);
+        QCOMPARE(files.stuck, 0);
+        QCOMPARE(files.startFolders, QStringList{root + QStringLiteral("start")});
+        QCOMPARE(files.suffixes, QStringList{"RDQ4"});
+        QCOMPARE(files.filters, QStringList{"RDQ4 Files (*.RDQ4)"});
+        // The new name is taken even when the save then fails.
+        QCOMPARE(window.filePath(), full(written));
+        const QString tip = window.findChild<QWidget*>(QStringLiteral("m_pTitleLabel"))->toolTip();
+        if (ok) {
+            QVERIFY(boxes.texts.isEmpty());
+            QVERIFY(QFile::exists(full(written)));
+            QVERIFY(!api.isModified());
+            QCOMPARE(window.settings().value(QStringLiteral("DocumentsPath")).toString(),
+                     QFileInfo(root + written).absolutePath());
+            QCOMPARE(tip, root + written);
+            QCOMPARE(window.findChild<QWidget*>(QStringLiteral("m_pFileNameLabel"))->toolTip(), root + written);
+        } else {
+            QCOMPARE(boxes.texts, QStringList{"Failed to save file."});
+            QVERIFY(api.isModified());
+            QCOMPARE(window.settings().value(QStringLiteral("DocumentsPath")).toString(), root + QStringLiteral("start"));
+            QVERIFY(tip.isEmpty());
+        }
+        if (!ok)
+            return;
+
+        // The next dialog starts where the project went; a backup starts at
+        // the project file itself.
+        files.name.clear();
+        QVERIFY(!window.fileOpen());
+        QVERIFY(!window.fileBackup());
+        QCOMPARE(files.startFolders.mid(1), (QStringList{QFileInfo(root + written).absolutePath(),
+                                                        QFileInfo(root + written).absolutePath()}));
+    }
+
+    void failedSaveKeepsTheOldFileWhole()
+    {
+        RDQ4MemAPI api;
+        const QByteArray old = savedProject(api, api.getMinimum(m_trim, 3, 0));
+        QVERIFY(old.size() > 4096);
+        const QString path = write("kept.RDQ4", old);
+        EditorWindow window(&api, nullptr);
+        window.setUserType(EditorWindow::Administrator);
+        api.clearModified();
+        MessageBoxCatcher boxes;
+        QVERIFY(window.openFile(path));
+        api.setValue(m_trim, 3, 0, api.getMinimum(m_trim, 3, 0) + 2);
+        {
+            // The disk fills up part-way through the new bytes.
+            FileSizeLimit limit(1024);
+            QVERIFY(!window.fileSave());
+        }
+        QCOMPARE(boxes.texts, QStringList{"Failed to save file."});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QVERIFY(api.isModified());
+        QCOMPARE(QDir(m_files.path()).entryList(QDir::Files | QDir::Hidden).filter("kept"),
+                 QStringList{"kept.RDQ4"});
+        // With room again the same save goes through.
+        QVERIFY(window.fileSave());
+        QVERIFY(!api.isModified());
+    }
+
+    // ---- the device link while the memory is replaced ---------------------------------------
+
+    void deviceLinkHeldWhileTheMemoryIsReplaced()
+    {
+        RDQ4MemAPI api;
+        const int low = api.getMinimum(m_trim, 3, 0);
+        const QString good = write("linked.RDQ4", savedProject(api, low));
+        QByteArray bad = savedProject(api, low);
+        bad.truncate(bad.size() / 2);
+        const QString damaged = write("linked-bad.RDQ4", bad);
+        EditorWindow window(&api, nullptr);
+        window.setUserType(EditorWindow::Administrator);
+
+        // Each change the load or New makes is seen with sending switched off.
+        struct SendWatch : IMemAPIValueObserver {
+            RDQ4MemAPI* api = nullptr;
+            QList<bool> sending;
+            void updateValue(int, int, int) override { sending << api->isSendEnabled(); }
+        } watch;
+        watch.api = &api;
+        api.addObserver(&watch, m_trim, 3, 0);
+
+        MessageBoxCatcher boxes;
+        api.setValue(m_trim, 3, 0, low + 3);
+        api.clearModified();
+        watch.sending.clear();
+        QVERIFY(window.openFile(good));
+        QVERIFY(!watch.sending.isEmpty());
+        QVERIFY(!watch.sending.contains(true));
+        QVERIFY(api.isSendEnabled());
+
+        QVERIFY(!window.openFile(damaged));
+        QVERIFY(api.isSendEnabled());
+
+        api.setValue(m_trim, 3, 0, low + 3);
+        api.clearModified();
+        watch.sending.clear();
+        boxes.setAnswer(QMessageBox::No);
+        QVERIFY(window.fileNew());
+        QCOMPARE(boxes.texts.last(), QStringLiteral("Do you want to use the Setup Wizard?"));
+        QVERIFY(!watch.sending.isEmpty());
+        QVERIFY(!watch.sending.contains(true));
+        QVERIFY(api.isSendEnabled());
+        QCOMPARE(api.getValue(m_trim, 3, 0), api.getDefault(m_trim, 3, 0));
+        api.removeObserver(&watch, m_trim, 3, 0);
     }
 };
 

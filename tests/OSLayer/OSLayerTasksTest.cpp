@@ -412,6 +412,58 @@ TEST_F(Tasks, TaskIds)
     EXPECT_EQ(again, gui1);
 }
 
+TEST_F(Tasks, AnIdsNextHolderIsAnotherInstance)
+{
+    // Whoever keeps something per id must be able to tell a thread that has
+    // ended from the next one given the same id: tasks and other threads.
+    struct Holder {
+        uint16_t id = 0;
+        uint32_t instance = 0;
+    };
+    std::atomic<bool> aliveInside{false};
+    auto taskHolder = [&] {
+        Holder h;
+        std::function<void()> body = [&] {
+            EXPECT_EQ(os_getTaskInstance(&h.id, &h.instance), OS_SUCCESS);
+            aliveInside = os_isTaskInstanceAlive(h.id, h.instance) == 1;
+        };
+        uint16_t id = createAndStart(&body);
+        const uint16_t created = id;
+        EXPECT_EQ(os_stopTask(&id), OS_SUCCESS);
+        EXPECT_EQ(h.id, created);
+        EXPECT_TRUE(aliveInside.load());
+        return h;
+    };
+    auto threadHolder = [&] {
+        Holder h;
+        std::thread t([&] {
+            EXPECT_EQ(os_getTaskInstance(&h.id, &h.instance), OS_SUCCESS);
+            aliveInside = os_isTaskInstanceAlive(h.id, h.instance) == 1;
+        });
+        t.join();
+        EXPECT_TRUE(aliveInside.load());
+        return h;
+    };
+    for (auto holder : {std::function<Holder()>(taskHolder), std::function<Holder()>(threadHolder)}) {
+        const Holder first = holder();
+        const Holder second = holder();
+        ASSERT_EQ(second.id, first.id) << "the freed id is given out again";
+        EXPECT_NE(second.instance, first.instance);
+        EXPECT_EQ(os_isTaskInstanceAlive(first.id, first.instance), 0);
+        EXPECT_EQ(os_isTaskInstanceAlive(second.id, second.instance), 0);
+    }
+
+    // The calling thread holds its id for as long as it runs.
+    Holder self;
+    ASSERT_EQ(os_getTaskInstance(&self.id, &self.instance), OS_SUCCESS);
+    EXPECT_EQ(os_isTaskInstanceAlive(self.id, self.instance), 1);
+    EXPECT_EQ(os_isTaskInstanceAlive(self.id, self.instance + 1), 0);
+    EXPECT_EQ(os_getTaskInstance(nullptr, &self.instance), OS_E_PARAM);
+    EXPECT_EQ(os_getTaskInstance(&self.id, nullptr), OS_E_PARAM);
+    EXPECT_EQ(os_isTaskInstanceAlive(0, 0), 0);
+    EXPECT_EQ(os_isTaskInstanceAlive(OS_FOREIGN_ID_BASE + OS_FOREIGN_SLOTS, 0), 0);
+}
+
 TEST_F(Tasks, SemaphoreIsAMutexAcrossTasks)
 {
     uint16_t lock = makeMutex();

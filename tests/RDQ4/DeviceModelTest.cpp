@@ -13,11 +13,11 @@ protected:
         model = new TestModel(&link); // the link owns it from here
         model->observer = &values;
         status.model = model;
-        model->deviceStatusObserver = &status;
-        model->runStatusObserver = &status;
-        model->danteStatusObserver = &status;
-        model->synchronizeObserver = &sync;
-        model->firmwareUpdateObserver = &sync;
+        model->observers()->deviceStatus.set(&status);
+        model->observers()->runStatus.set(&status);
+        model->observers()->danteStatus.set(&status);
+        model->observers()->synchronize.set(&sync);
+        model->observers()->firmwareUpdate.set(&sync);
         library.model = model;
     }
     void TearDown() override
@@ -171,6 +171,85 @@ TEST_F(DeviceModelTest, MalformedLinesChangeNothing)
     EXPECT_FALSE(cached(189, 0, 0));
     EXPECT_TRUE(status.counts.empty());
     EXPECT_TRUE(model->hooks.empty());
+}
+
+TEST_F(DeviceModelTest, IndexesWithSignOrBlanksAddressTheirCell)
+{
+    // Indexes as the processor may write them: stored at the cell they name,
+    // or ignored when damaged or outside the item (channel trim: 8 x 1).
+    struct Case {
+        const char* line;
+        int x, y; // the cell stored and reported; x < 0: the line is ignored
+    } cases[] = {
+        {"NOTIFY set RDQ4:Current/ChProcIn/Trim/Level +2 0 7", 2, 0},
+        {"NOTIFY set RDQ4:Current/ChProcIn/Trim/Level 3 +0 7", 3, 0},
+        {"NOTIFY set RDQ4:Current/ChProcIn/Trim/Level -0 -0 7", 0, 0},
+        {"NOTIFY set RDQ4:Current/ChProcIn/Trim/Level \t4 0 7", 4, 0},
+        {"NOTIFY set RDQ4:Current/ChProcIn/Trim/Level \" 5\" 0 7", 5, 0},
+        {"OK get RDQ4:Current/ChProcIn/Trim/Level 007 0 7", 7, 0},
+        {"NOTIFY set RDQ4:Current/ChProcIn/Trim/Level 2x 0 7", -1, 0},
+        {"NOTIFY set RDQ4:Current/ChProcIn/Trim/Level 2 0x 7", -1, 0},
+        {"NOTIFY set RDQ4:Current/ChProcIn/Trim/Level + 0 7", -1, 0},
+        {"NOTIFY set RDQ4:Current/ChProcIn/Trim/Level +8 0 7", -1, 0},
+        {"NOTIFY set RDQ4:Current/ChProcIn/Trim/Level 1 +1 7", -1, 0},
+        {"NOTIFY set RDQ4:Current/ChProcIn/Trim/Level -1 0 7", -1, 0},
+        {"NOTIFY set RDQ4:Current/ChProcIn/Trim/Level +4294967297 0 7", -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        values.calls.clear();
+        feed(c.line);
+        if (c.x < 0) {
+            EXPECT_TRUE(values.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(values.calls.size(), 1u);
+        EXPECT_EQ(values.calls[0].item, 87);
+        EXPECT_EQ(values.calls[0].x, c.x);
+        EXPECT_EQ(values.calls[0].y, c.y);
+        EXPECT_EQ(values.calls[0].value, 7);
+    }
+    EXPECT_EQ(model->cachedPlainCells(), 6u);
+
+    // The other value forms and the scene lines read their indexes the same way.
+    attachLibrary();
+    values.calls.clear();
+    feed("NOTIFY set RDQ4:Current/ChProcIn/EffctOrder +1 -0 \"FECIV\"");
+    feed("NOTIFY set RDQ4:Current/Dev/UserAssign/Color +34 +0 1 2 3");
+    EXPECT_EQ(values.calls.size(), 8u);
+    feed("OK get RDQ4:Current/Dev/Scene/Fs +3 0 1");
+    feed("OK get RDQ4:Current/Dev/Scene/Name +3 0 \"Dialog\"");
+    EXPECT_EQ(library.scenes[3].name, "Dialog");
+}
+
+TEST_F(DeviceModelTest, AnAnswerWithASignedIndexEndsTheWait)
+{
+    // The processor may answer our "set ... 2 0 ..." with "+2": the element is
+    // answered, so the next edit goes out at once instead of after the time-out.
+    model->setValue(87, 2, 0, 5);
+    model->idle();
+    ASSERT_TRUE(model->isPlainAwaiting(87, 2, 0));
+    feed("OK set RDQ4:Current/ChProcIn/Trim/Level +2 +0 5");
+    EXPECT_FALSE(model->isPlainAwaiting(87, 2, 0));
+    ASSERT_EQ(values.calls.size(), 1u);
+    model->setValue(87, 2, 0, 6);
+    model->idle();
+    EXPECT_EQ(link.lines.back(), "set RDQ4:Current/ChProcIn/Trim/Level 2 0 6");
+
+    // A refusal with a padded index frees the element just as well; a damaged
+    // index answers nothing.
+    feed("ERROR set RDQ4:Current/ChProcIn/Trim/Level 2x 0 6");
+    EXPECT_TRUE(model->isPlainAwaiting(87, 2, 0));
+    feed("ERROR set RDQ4:Current/ChProcIn/Trim/Level \t2 0 6");
+    EXPECT_FALSE(model->isPlainAwaiting(87, 2, 0));
+
+    // A scene name in flight is answered the same way, and the answer applies.
+    attachLibrary();
+    model->setSceneName(4, "Mine");
+    model->idle();
+    feed("OK set RDQ4:Current/Dev/Scene/Name +4 0 \"Mine\"");
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"renameScene 4"}));
+    EXPECT_EQ(library.scenes[4].name, "Mine");
 }
 
 TEST_F(DeviceModelTest, CellsOfEveryItemAreBoundedByTheItem)
@@ -637,7 +716,7 @@ TEST_F(DeviceModelTest, DeviceStatusTransitions)
     EXPECT_EQ(model->getVersion(), "V1.02");
 
     // Without an observer the state is still kept.
-    model->deviceStatusObserver = nullptr;
+    model->observers()->deviceStatus.set(nullptr);
     feed("OK devstatus fs 96000");
     EXPECT_EQ(model->getFs(), "96000");
 }
@@ -647,10 +726,10 @@ TEST_F(DeviceModelTest, DeviceStatusTransitions)
 TEST_F(DeviceModelTest, MeterFrames)
 {
     CountingMeterObserver channel(model), gr(model), comp(model), out(model);
-    model->channelMeterObserver = &channel;
-    model->grMeterObserver = &gr;
-    model->compOutMeterObserver = &comp;
-    model->outLevelMeterObserver = &out;
+    model->observers()->channelMeter.set(&channel);
+    model->observers()->grMeter.set(&gr);
+    model->observers()->compOutMeter.set(&comp);
+    model->observers()->outLevelMeter.set(&out);
 
     feed("NOTIFY mtr RDQ4:Current/ChProcIn/ChMeter level 0 1F FF 7FFF");
     EXPECT_EQ(model->getChannelMeter(), (std::vector<unsigned int>{0, 31, 255, 32767}));

@@ -10,6 +10,7 @@
 
 #include "RDQ4/ItemPathTable.h"
 #include "RDQ4/ParamEdit.h"
+#include "RDQ4/RDQ4Stream.h"
 #include "RDQ4/SceneManager.h"
 #include "SimProcessor/SimDeviceCommands.h"
 #include "SimProcessor/SimSync.h"
@@ -192,6 +193,55 @@ TEST_F(OnlineEndToEnd, EditsScenesPastesBatchesAndTheLossOfTheLink) {
     from = lineCount();
     ASSERT_TRUE(api->setValue(87, 2, 0, 41));
     EXPECT_TRUE(waitForLine("set " + path(87) + " 2 0 41", from));
+    EXPECT_EQ(0, watch.errors());
+}
+
+// A scene locked in the editor and renamed at the processor: the editor's
+// library follows the processor (the next save and synchronisation would
+// otherwise carry the old name back), while the user still cannot rename it.
+TEST_F(OnlineEndToEnd, AProcessorRenameReachesASceneLockedInTheEditor) {
+    SceneManager& scenes = *api->getSceneManager();
+    ASSERT_TRUE(scenes.storeScene(1));
+    ASSERT_TRUE(rig->start()) << rig->error;
+    equipProcessor();
+    ASSERT_TRUE(rig->connect(1)) << rig->error;
+    ASSERT_TRUE(watch.waitForCompletes(1, kWaitMs)) << "editor to processor";
+
+    const std::string namePath = "RDQ4:Current/Dev/Scene/Name";
+    std::size_t from = lineCount();
+    ASSERT_TRUE(scenes.setSceneLock(1, true));
+    ASSERT_TRUE(waitForLine("set RDQ4:Current/Dev/Scene/Lock 1 0 1", from));
+
+    rig->sim->notifySet(namePath, 1, 0, "\"Desk name\"");
+    const auto name = [&] {
+        std::string n;
+        return scenes.getSceneInfo(1, &n, nullptr, nullptr) ? n : std::string("<none>");
+    };
+    ASSERT_TRUE(online::waitUntil([&] { return name() == "Desk name"; }, kWaitMs)) << name();
+    EXPECT_TRUE(scenes.isSceneLocked(1));
+
+    // A project saved now holds the processor's name (and the lock).
+    RDQ4Stream stream;
+    ASSERT_TRUE(ProjectSerializer(*api).writeProject(stream));
+    {
+        RDQ4MemAPI reader;
+        ASSERT_TRUE(ProjectSerializer(reader).readProject(stream));
+        std::string saved;
+        bool locked = false;
+        ASSERT_TRUE(reader.getSceneManager()->getSceneInfo(1, &saved, nullptr, &locked));
+        EXPECT_EQ("Desk name", saved);
+        EXPECT_TRUE(locked);
+    }
+
+    // The user's rename of the locked scene is still refused, and nothing
+    // about the name goes back to the processor.
+    EXPECT_FALSE(scenes.renameScene(1, "Mine"));
+    EXPECT_EQ("Desk name", name());
+    from = lineCount();
+    ASSERT_TRUE(api->setValue(87, 2, 0, 12));
+    ASSERT_TRUE(waitForLine("set " + path(87) + " 2 0 12", from));
+    for (const std::string& line : rig->sim->receivedLines())
+        EXPECT_NE(0u, line.rfind("set " + namePath, 0)) << line;
     EXPECT_EQ(0, watch.errors());
 }
 

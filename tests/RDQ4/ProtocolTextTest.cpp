@@ -70,14 +70,26 @@ TEST(ProtocolText, HexNumbersSaturate)
     }
 }
 
-TEST(ProtocolText, IndexesMustBeWholeNumbers)
+TEST(ProtocolText, IndexesReadAsAtoiButWhole)
 {
-    const char* good[] = {"0", "7", "-1", "2147483647", "-2147483648"};
-    const char* bad[] = {"", "-", "+1", " 1", "1 ", "1x", "0x1", "2147483648", "99999999999"};
-    for (const char* text : good) {
+    // Blanks and a sign in front, as atoi takes them; nothing but white space
+    // after the digits (a damaged index must not pick a cell).
+    struct Good {
+        const char* text;
+        int32_t value;
+    } good[] = {
+        {"0", 0},   {"7", 7},    {"-1", -1},  {"+2", 2},     {" 2", 2},
+        {"\t3", 3}, {"-0", 0},   {"2 ", 2},   {"+0", 0},     {"00000000000000000007", 7},
+        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+    };
+    const char* bad[] = {"",      "-",    "+",     " ",          "+-1",         "--1",        "2x",
+                         "6x",    "1 x",  "0x1",   "1.0",        "2147483648",  "-2147483649", "99999999999",
+                         "x2"};
+    for (const Good& c : good) {
         int32_t v = 12345;
-        EXPECT_TRUE(readIndex(text, &v)) << text;
-        EXPECT_EQ(v, readDecimal(text)) << text;
+        EXPECT_TRUE(readIndex(c.text, &v)) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+        EXPECT_EQ(v, readDecimal(c.text)) << c.text;
     }
     for (const char* text : bad) {
         int32_t v = 12345;

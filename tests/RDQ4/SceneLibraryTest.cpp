@@ -234,4 +234,51 @@ TEST_F(SceneLibraryTest, TheProcessorModelsViewOfTheLibrary) {
     EXPECT_EQ(0, scenes.snapshotManager()->snapshotCount());
 }
 
+// The lock keeps the user's edits off a stored entry; what the processor
+// reports it has already done, so the library follows it whatever the lock,
+// and nothing of it goes back to the processor.
+TEST_F(SceneLibraryTest, TheProcessorsReportsPassTheEditorsLocks) {
+    ASSERT_TRUE(scenes.storeScene(2));
+    ASSERT_TRUE(scenes.storeScene(3));
+    ASSERT_TRUE(scenes.snapshotManager()->storeSnapshot(1));
+    RecordingSceneDevice device;
+    scenes.setDeviceCommands(&device);
+    ASSERT_TRUE(scenes.setSceneLock(2, true));
+    ASSERT_TRUE(scenes.setSceneLock(3, true));
+    ASSERT_TRUE(scenes.snapshotManager()->setSnapshotLock(1, true));
+    ASSERT_TRUE(api.setValue(kRecentScene, 0, 0, 3));
+    device.calls.clear();
+    sceneObserver.calls = snapshotObserver.calls = 0;
+    api.clearModified();
+
+    IDeviceModelSceneLibrary& library = *scenes.deviceLibrary();
+    EXPECT_TRUE(library.renameScene(2, "Renamed on the desk, long"));
+    EXPECT_EQ("Renamed on the de", sceneName(2));  // cut to 17 bytes
+    EXPECT_TRUE(library.isSceneLocked(2));
+    EXPECT_EQ(1, sceneObserver.calls);
+    EXPECT_TRUE(api.isModified());
+    {
+        std::unique_ptr<IDeviceModelSnapshotList> list = library.snapshotManager();
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(list->renameSnapshot(1, "Desk"));
+        EXPECT_FALSE(list->renameSnapshot(4, "nothing there"));
+    }
+    EXPECT_EQ("Desk", snapshotName(1));
+    EXPECT_EQ(1, snapshotObserver.calls);
+    EXPECT_TRUE(library.deleteScene(3));
+    EXPECT_EQ("<none>", sceneName(3));
+    EXPECT_EQ(-1, api.getValue(kRecentScene, 0, 0));
+    EXPECT_FALSE(library.deleteScene(3));
+    EXPECT_FALSE(library.renameScene(3, "nothing there"));
+    EXPECT_TRUE(device.calls.empty());
+
+    // The user's own edits of the locked entries stay refused.
+    EXPECT_FALSE(scenes.renameScene(2, "mine"));
+    EXPECT_FALSE(scenes.deleteScene(2));
+    EXPECT_FALSE(scenes.snapshotManager()->renameSnapshot(1, "mine"));
+    EXPECT_EQ("Renamed on the de", sceneName(2));
+    EXPECT_EQ("Desk", snapshotName(1));
+    EXPECT_TRUE(device.calls.empty());
+}
+
 }  // namespace

@@ -63,3 +63,32 @@ TEST(TFTPFileTable, ReceivedFilesNeverReplaceOfferedOnes)
     EXPECT_TRUE(t.receive("scene_1", bytes(990)));
     EXPECT_EQ(t.total(), 1000u);
 }
+
+TEST(TFTPFileTable, WritesInProgressShareTheLimit)
+{
+    TFTPFileTable t(1000);
+    ASSERT_TRUE(t.put("setup", bytes(200)));
+    // Two writes hold 700 bytes between them: the third finds 100 left.
+    EXPECT_TRUE(t.reserve(400));
+    EXPECT_TRUE(t.reserve(300));
+    EXPECT_FALSE(t.reserve(101));
+    EXPECT_TRUE(t.reserve(100));
+    EXPECT_EQ(t.reserved(), 800u);
+    t.release(100);
+
+    // The first write stores its file: its own bytes move from reserved to
+    // stored; the other write's bytes still count.
+    t.release(400);
+    EXPECT_TRUE(t.receive("scene_1", bytes(400)));
+    EXPECT_EQ(t.total(), 600u);
+    EXPECT_FALSE(t.receive("scene_2", bytes(101)));
+    // The editor's own offers are not held back by writes in progress.
+    EXPECT_TRUE(t.put("scene_3", bytes(400)));
+    EXPECT_FALSE(t.reserve(1));
+
+    // Giving back more than is held (an aborted write) leaves nothing negative.
+    t.release(5000);
+    EXPECT_EQ(t.reserved(), 0u);
+    TFTPFileTable unlimited(0);
+    EXPECT_TRUE(unlimited.reserve(uint64_t(1) << 40));
+}

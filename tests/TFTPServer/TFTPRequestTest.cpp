@@ -37,7 +37,8 @@ TEST(TFTPRequest, DecidesEveryRequest)
         {"read an unknown name", makeRequest(1, "scene_9", "octet"), true, RequestDecision::Refuse, 1, true},
         {"empty name", makeRequest(1, "", "octet"), true, RequestDecision::Refuse, 1, true},
         {"opcode only", raw({0, 1}), true, RequestDecision::Refuse, 1, true},
-        {"bad mode", makeRequest(1, "setup", "OCTET"), true, RequestDecision::Refuse, 4, true},
+        {"bad mode", makeRequest(1, "setup", "binary"), true, RequestDecision::Refuse, 4, true},
+        {"capital mode", makeRequest(1, "setup", "OCTET"), true, RequestDecision::Read, 0, true},
         {"wrong opcode", makeRequest(4, "setup", "octet"), true, RequestDecision::Refuse, 4, true},
         {"short packet", raw({1}), true, RequestDecision::Refuse, 4, true},
         {"write an unexpected name", makeRequest(2, "firmware.bin", "octet"), true, RequestDecision::Refuse, 2, true},
@@ -56,4 +57,25 @@ TEST(TFTPRequest, DecidesEveryRequest)
     RequestDecision w = decideRequest(write.data(), write.size(), true, files);
     EXPECT_EQ(w.name, "scene_1");
     EXPECT_EQ(w.maxBytes, 900u);
+}
+
+TEST(TFTPRequest, ABusyServerStartsNothingAndTellsNobody)
+{
+    TFTPFileTable files(1000);
+    files.put("setup", std::vector<char>(100));
+    files.setWritable({"scene_1"});
+    const Packet requests[] = {makeRequest(1, "setup", "octet"), makeRequest(2, "scene_1", "octet")};
+    for (const Packet& p : requests) {
+        RequestDecision d = decideRequest(p.data(), p.size(), true, files, true);
+        EXPECT_EQ(d.kind, RequestDecision::Refuse);
+        EXPECT_EQ(d.code, ErrUndefined);
+        EXPECT_EQ(d.message, "Busy");
+        EXPECT_FALSE(d.report);
+        EXPECT_TRUE(d.busy);
+    }
+    // What would be refused anyway keeps its own answer.
+    Packet unknown = makeRequest(1, "scene_9", "octet");
+    EXPECT_EQ(decideRequest(unknown.data(), unknown.size(), true, files, true).code, ErrFileNotFound);
+    EXPECT_FALSE(decideRequest(unknown.data(), unknown.size(), true, files, true).busy);
+    EXPECT_EQ(decideRequest(requests[0].data(), requests[0].size(), false, files, true).code, ErrAccessViolation);
 }

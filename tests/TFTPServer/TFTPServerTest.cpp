@@ -217,7 +217,7 @@ TEST_F(TFTPServerTest, RequestErrorTable)
         bool reported;
     };
     const Case cases[] = {
-        {"bad mode", makeRequest(1, "setup", "OCTET"), kLocalhost, 4, true},
+        {"bad mode", makeRequest(1, "setup", "binary"), kLocalhost, 4, true},
         {"no name", makeRequest(1, "", "octet"), kLocalhost, 1, true},
         {"opcode only", Packet{0, 1}, kLocalhost, 1, true},
         {"unknown name", makeRequest(1, "scene_7", "octet"), kLocalhost, 1, true},
@@ -251,6 +251,39 @@ TEST_F(TFTPServerTest, RequestErrorTable)
     bool found = false;
     m_server->getFile("scene_1", &found);
     EXPECT_FALSE(found);
+    expectNoTransfers();
+}
+
+TEST_F(TFTPServerTest, ModeWordsInAnyCase)
+{
+    // Peers may spell the mode in any case; all three modes move the bytes
+    // unchanged, anything else stays refused.
+    open();
+    const std::vector<char> file = fileOf(100);
+    m_server->putFile("setup", file);
+    struct Case {
+        const char* mode;
+        bool served;
+    } cases[] = {
+        {"octet", true}, {"OCTET", true},    {"Octet", true},    {"netascii", true},
+        {"mail", true},  {"NetAscii", true}, {"binary", false}, {"octe", false},
+    };
+    size_t events = 0;
+    for (const Case& c : cases) {
+        UdpPeer peer;
+        peer.send(m_server->port(), makeRequest(1, "setup", c.mode));
+        Packet p;
+        uint16_t tid = 0;
+        ASSERT_TRUE(peer.receive(&p, &tid)) << c.mode;
+        if (c.served) {
+            EXPECT_EQ(p, makeData(1, file.data(), file.size())) << c.mode;
+            peer.send(tid, makeAck(1));
+        } else {
+            EXPECT_EQ(p, makeError(ErrIllegalOperation, "")) << c.mode;
+        }
+        ASSERT_TRUE(m_recorder.waitFor(++events)) << c.mode;
+        EXPECT_EQ(m_recorder.events().back().kind, c.served ? Event::FileSent : Event::TransferError) << c.mode;
+    }
     expectNoTransfers();
 }
 
@@ -508,4 +541,193 @@ TEST_F(TFTPServerTest, ServersComeAndGoFromManyThreads)
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(opened.load(), 40);
+}
+
+TEST_F(TFTPServerTest, ARequestBurstFromThePeerStaysBounded)
+{
+    // Hundreds of read requests from as many ports of the peer's own address
+    // (a source address is easily forged on a LAN): the server runs only a
+    // few transfers, lets a few more requests wait, refuses the rest without
+    // a task and tells nobody; the rest of the program still gets its task
+    // ids, and once the burst's transfers gave up a genuine read goes through.
+    g_fakeNow = 1000; // the burst never acknowledges: its transfers wait for the clock
+    os_setTickHook(&fakeClock, nullptr);
+    open();
+    const std::vector<char> file = fileOf(1000);
+    m_server->putFile("setup", file);
+    const int baseline = os_countTasks();
+    constexpr int kBurst = 400;
+    constexpr int kBatch = 50; // what the server's socket buffer surely holds
+    const Packet busy = makeError(ErrUndefined, "Busy");
+    std::vector<std::unique_ptr<UdpPeer>> burst;
+    std::vector<UdpPeer*> served;
+    std::vector<UdpPeer*> unanswered;
+    int refused = 0;
+    int peak = baseline;
+    // Collects answers until all but the waiting requests have one.
+    auto collect = [&](size_t waiting) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (unanswered.size() > waiting && std::chrono::steady_clock::now() < deadline) {
+            for (auto it = unanswered.begin(); it != unanswered.end();) {
+                Packet p;
+                if (!(*it)->receive(&p, nullptr, 0)) {
+                    ++it;
+                    continue;
+                }
+                if (field(p, OpData) == 1)
+                    served.push_back(*it);
+                else if (p == busy)
+                    ++refused;
+                else
+                    ADD_FAILURE() << "unexpected answer of " << p.size() << " bytes";
+                it = unanswered.erase(it);
+            }
+            peak = std::max(peak, os_countTasks());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    for (int start = 0; start < kBurst; start += kBatch) {
+        for (int i = start; i < start + kBatch; ++i) {
+            burst.emplace_back(new UdpPeer);
+            burst.back()->send(m_server->port(), makeRequest(1, "setup", "octet"));
+            unanswered.push_back(burst.back().get());
+            peak = std::max(peak, os_countTasks());
+        }
+        collect(TFTPServer::kMaxWaiting);
+    }
+    ASSERT_EQ(unanswered.size(), TFTPServer::kMaxWaiting);
+    EXPECT_EQ(served.size(), TFTPServer::kMaxTransfers);
+    EXPECT_EQ(refused, kBurst - int(TFTPServer::kMaxTransfers + TFTPServer::kMaxWaiting));
+    EXPECT_LE(peak, baseline + int(TFTPServer::kMaxTransfers));
+    EXPECT_EQ(m_server->transferCount(), TFTPServer::kMaxTransfers);
+
+    auto second = TFTPServer::openOnFreePort(nullptr, ipv4Address(kLocalhost), ipv4Address(kLocalhost), 0);
+    ASSERT_TRUE(second);
+    second.reset();
+
+    // The waiting requests are refused once they waited long enough; the
+    // burst's transfers repeat their block, then give up.
+    for (int retry = 1; retry <= kMaxRetries; ++retry) {
+        g_fakeNow += kRetransmitMs;
+        for (UdpPeer* peer : served) {
+            Packet p;
+            ASSERT_TRUE(peer->receive(&p)) << retry;
+            EXPECT_EQ(field(p, OpData), 1);
+        }
+        if (retry == 1) {
+            for (UdpPeer* peer : unanswered) {
+                Packet p;
+                ASSERT_TRUE(peer->receive(&p));
+                EXPECT_EQ(p, busy);
+            }
+        }
+    }
+    g_fakeNow += kRetransmitMs;
+    ASSERT_TRUE(m_recorder.waitFor(TFTPServer::kMaxTransfers));
+    for (const Event& e : m_recorder.events())
+        EXPECT_EQ(e.kind, Event::SendTimeout);
+    expectNoTransfers();
+
+    std::string out = m_dir + "/out";
+    std::string output;
+    ASSERT_EQ(run("tftp 127.0.0.1 " + std::to_string(m_server->port()) + " -m octet -c get setup " + out, &output),
+              0);
+    EXPECT_EQ(output.find("Error code"), std::string::npos) << output;
+    EXPECT_EQ(readFile(out), file);
+    ASSERT_TRUE(m_recorder.waitFor(TFTPServer::kMaxTransfers + 1));
+    EXPECT_EQ(m_recorder.events().back().kind, Event::FileSent);
+}
+
+TEST_F(TFTPServerTest, ARequestAheadOfTheLastTransfersEndWaitsForItsPlace)
+{
+    // A fast peer asks for its next file before the server has read the
+    // final packets of the ones before: the request waits instead of being
+    // refused, and starts once a place is free.
+    open();
+    m_server->putFile("f", fileOf(100));
+    std::vector<std::unique_ptr<UdpPeer>> peers;
+    std::vector<uint16_t> tids;
+    for (size_t i = 0; i < TFTPServer::kMaxTransfers; ++i) {
+        peers.emplace_back(new UdpPeer);
+        peers.back()->send(m_server->port(), makeRequest(1, "f", "octet"));
+        Packet p;
+        uint16_t tid = 0;
+        ASSERT_TRUE(peers.back()->receive(&p, &tid));
+        tids.push_back(tid);
+    }
+    UdpPeer next;
+    next.send(m_server->port(), makeRequest(1, "f", "octet"));
+    next.send(m_server->port(), makeRequest(1, "f", "octet")); // repeated while waiting: one transfer
+    Packet p;
+    EXPECT_FALSE(next.receive(&p, nullptr, 100));
+    peers[2]->send(tids[2], makeAck(1));
+    ASSERT_TRUE(next.receive(&p));
+    EXPECT_EQ(field(p, OpData), 1);
+    EXPECT_FALSE(next.receive(&p, nullptr, 100));
+    EXPECT_EQ(m_server->transferCount(), TFTPServer::kMaxTransfers);
+}
+
+TEST_F(TFTPServerTest, WritesInProgressCountAgainstTheLimit)
+{
+    // Writes running side by side hold their bytes until they end: those
+    // bytes count against the limit as they arrive, so together they can
+    // never hold more than the limit in memory.
+    g_fakeNow = 1000; // no retransmission while the writers take turns
+    os_setTickHook(&fakeClock, nullptr);
+    constexpr uint32_t kLimit = 16 * 1024;
+    open(kLocalhost, kLimit);
+    m_server->setExpectedFiles({"big", "w1", "w2", "w3"});
+    const std::vector<char> data = fileOf(kBlockSize);
+    struct Writer {
+        UdpPeer peer;
+        uint16_t tid = 0;
+    };
+    auto begin = [&](Writer& w, const char* name) {
+        w.peer.send(m_server->port(), makeRequest(2, name, "octet"));
+        Packet p;
+        ASSERT_TRUE(w.peer.receive(&p, &w.tid)) << name;
+        ASSERT_EQ(p, makeAck(0)) << name;
+    };
+    auto send = [&](Writer& w, int block, size_t length) {
+        w.peer.send(w.tid, makeData(uint16_t(block), data.data(), length));
+        Packet p;
+        return w.peer.receive(&p) ? p : Packet();
+    };
+
+    // Three writes hold 2 KiB each.
+    Writer small[3];
+    const char* names[] = {"w1", "w2", "w3"};
+    for (int i = 0; i < 3; ++i) {
+        begin(small[i], names[i]);
+        for (int b = 1; b <= 4; ++b)
+            ASSERT_EQ(send(small[i], b, kBlockSize), makeAck(uint16_t(b)));
+    }
+    // A fourth finds the 10 KiB left, not the whole limit.
+    Writer big;
+    begin(big, "big");
+    const int fits = int((kLimit - 3 * 4 * kBlockSize) / kBlockSize);
+    for (int b = 1; b <= fits; ++b)
+        ASSERT_EQ(send(big, b, kBlockSize), makeAck(uint16_t(b))) << b;
+    EXPECT_EQ(send(big, fits + 1, kBlockSize), makeError(ErrDiskFull, ""));
+    ASSERT_TRUE(m_recorder.waitFor(1));
+    EXPECT_EQ(m_recorder.events()[0].code, ErrDiskFull);
+
+    // The three complete; the refused write's bytes were given back, so a
+    // new write may use them.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(send(small[i], 5, 100), makeAck(5)) << names[i];
+    ASSERT_TRUE(m_recorder.waitFor(4));
+    Writer again;
+    begin(again, "big");
+    const int room = int((kLimit - 3 * (4 * kBlockSize + 100)) / kBlockSize);
+    for (int b = 1; b <= room; ++b)
+        ASSERT_EQ(send(again, b, kBlockSize), makeAck(uint16_t(b))) << b;
+    EXPECT_EQ(send(again, room + 1, 0), makeAck(uint16_t(room + 1)));
+    ASSERT_TRUE(m_recorder.waitFor(5));
+    EXPECT_EQ(m_recorder.events().back().kind, Event::FileReceived);
+    uint64_t stored = 0;
+    for (const char* name : {"w1", "w2", "w3", "big"})
+        stored += m_server->getFile(name).size();
+    EXPECT_EQ(stored, 3 * (4 * kBlockSize + 100) + uint64_t(room) * kBlockSize);
+    EXPECT_LE(stored, kLimit);
 }

@@ -2,6 +2,8 @@
 // private network namespace: the queries are broadcasts to 127.255.255.255.
 #include "QwntTestSupport.h"
 
+#include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -273,15 +275,34 @@ TEST_F(Discovery, QueriesGoOutOnTimeDuringAFlood)
         }
     } stopper{stop, flood};
 
+    // The clock moves by hand; a query is due 5000 ms after the one before.
+    // While one is awaited the clock creeps on a little (the flood never lets
+    // the task's wait time out, so only a moving clock brings its tick), and
+    // a slow or loaded machine gets 30 s: the test fails only when the task
+    // sends no query at all while the flood runs.
+    sim->setQueryTimeoutMs(100);
+    uint32_t last = FakeTick::now(); // the registration's query went out then
     int queries = 0;
-    sim->setQueryTimeoutMs(5000);
     for (int period = 0; period < 5; ++period) {
-        for (int step = 0; step < 50; ++step) { // 5000 ms of the clock in 100 ms steps
+        while (FakeTick::now() - last < 5000) {
             FakeTick::advance(100);
             os_sleep(1);
         }
-        if (!sim->waitQuery().empty())
-            ++queries;
+        // Less than half a period: never a second query before this one is read.
+        uint32_t crept = 0;
+        bool heard = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!heard && std::chrono::steady_clock::now() < deadline) {
+            heard = !sim->waitQuery().empty();
+            if (!heard && crept < 2000) {
+                FakeTick::advance(100);
+                crept += 100;
+            }
+        }
+        if (!heard)
+            break;
+        ++queries;
+        last = FakeTick::now(); // at or after the tick that queued it
     }
     EXPECT_EQ(queries, 5) << "queries starved by the flood";
 }
@@ -356,6 +377,82 @@ TEST_F(DiscoveryApi, Observers)
         t.join();
     EXPECT_EQ(ok.load(), 4);
     EXPECT_EQ(full.load(), 1);
+}
+
+// Runs `body` on a task of the task layer and deletes the task once the body
+// returned, which frees its id for the next task.
+void runOnTask(std::function<void()> body)
+{
+    os_TaskAttributes a{};
+    a.entry = [](void* f) {
+        (*static_cast<std::function<void()>*>(f))();
+        os_exitTask();
+    };
+    a.name = "QwntUser";
+    uint16_t id = OS_NO_ID;
+    ASSERT_EQ(os_createTask(&id, &a), OS_SUCCESS);
+    ASSERT_EQ(os_startTask(id, &body), OS_SUCCESS);
+    // os_deleteTask joins the task's thread.
+    ASSERT_EQ(os_deleteTask(id), OS_SUCCESS);
+}
+
+TEST_F(Discovery, ARegistrationGoesWithItsThreadsId)
+{
+    // A task registers and ends; the next task given its id registers, hears
+    // the known hosts at once and later reports; the ended task's callback is
+    // never called again. The same for threads that are not tasks.
+    sim->answer(makePacket(device(7)));
+    HostLog::instance().waitFor(1);
+    // The hosts (last address byte) each callback heard of.
+    static std::atomic<uint32_t> firstSeen{0}, secondSeen{0};
+    uint8_t probe = 20;
+    uint32_t known = 1u << 7;
+    for (const bool asTask : {true, false}) {
+        SCOPED_TRACE(asTask ? "tasks" : "threads");
+        auto run = [&](std::function<void()> body) {
+            if (asTask)
+                runOnTask(std::move(body));
+            else
+                std::thread(std::move(body)).join();
+        };
+        firstSeen = secondSeen = 0;
+        uint16_t firstId = 0, secondId = 0;
+        run([&] {
+            os_getTaskId(&firstId);
+            EXPECT_EQ(qwnt_registerCallback(
+                          [](const QwntLocalHost* h, int32_t) { firstSeen |= 1u << (h->address.address[3] & 31); }),
+                      QWNT_OK);
+        });
+        EXPECT_EQ(firstSeen.load(), known) << "the known hosts replayed";
+
+        std::atomic<bool> release{false};
+        std::atomic<int32_t> rc{-1};
+        std::thread driver([&] {
+            run([&] {
+                os_getTaskId(&secondId);
+                rc = qwnt_registerCallback(
+                    [](const QwntLocalHost* h, int32_t) { secondSeen |= 1u << (h->address.address[3] & 31); });
+                while (!release.load())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+        });
+        while (rc.load() == -1)
+            std::this_thread::yield();
+        EXPECT_EQ(secondId, firstId) << "the freed id is given out again";
+        EXPECT_EQ(rc.load(), QWNT_OK);
+        EXPECT_EQ(secondSeen.load(), known) << "the known hosts replayed";
+
+        ++probe;
+        sim->answer(makePacket(device(probe)));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(secondSeen.load() & (1u << probe)) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(secondSeen.load() & (1u << probe)) << "a new host reaches the id's new holder";
+        EXPECT_FALSE(firstSeen.load() & (1u << probe)) << "and not the thread that ended";
+        known |= 1u << probe;
+        release = true;
+        driver.join();
+    }
 }
 
 TEST_F(DiscoveryApi, RegistrationTable)

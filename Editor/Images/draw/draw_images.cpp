@@ -350,6 +350,32 @@ void drawArrow(const char* name, int w, int h, qreal angle)
     }), name);
 }
 
+// The padlock of the lock headings, 11 x 12: a solid body under a one-pixel
+// shackle whose soft edges are given per pixel.
+void drawPadlock(const char* name, const QColor& colour)
+{
+    static const int shackle[5][11] = {
+        {0, 0, 0, 81, 208, 232, 207, 79, 0, 0, 0},
+        {0, 0, 81, 205, 37, 0, 51, 220, 79, 0, 0},
+        {0, 0, 209, 39, 0, 0, 0, 69, 202, 0, 0},
+        {0, 0, 237, 0, 0, 0, 0, 17, 240, 0, 0},
+        {0, 0, 240, 0, 0, 0, 0, 15, 240, 0, 0},
+    };
+    QImage image(11, 12, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 11; ++x) {
+            const int alpha = y < 5 ? shackle[y][x] : 255;
+            if (alpha > 0) {
+                QColor c = colour;
+                c.setAlpha(alpha);
+                image.setPixelColor(x, y, c);
+            }
+        }
+    }
+    save(image, name);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -380,6 +406,7 @@ int main(int argc, char** argv)
     drawArrow("scroll_horizontal_R.png", 5, 10, 90);
     drawArrow("scroll_vertical_up.png", 10, 5, 0);
     drawArrow("scroll_vertical_down.png", 10, 5, 180);
+    drawPadlock("icon_lock_bk.png", Qt::black);
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
 }

@@ -62,6 +62,27 @@ int run(QApplication& app, const QString& dir)
         area->show();
     });
     QTimer::singleShot(2400, [&] { grab(QStringLiteral("3-monitor-matrix.png")); });
+    // The sub view with channels in each state: cue outputs and studio speakers
+    // 1-4 in use, cue output 2 and studio speaker 3 muted (orange MUTE), studio
+    // speaker 2 cut automatically, talkback destination 3 on.
+    QTimer::singleShot(2450, [&] {
+        for (int c = 0; c < 4; ++c) {
+            memAPI.setValue(10, c, 0, 1);
+            memAPI.setValue(11, c, 0, 1);
+            memAPI.setValue(3, c, 0, 1);
+        }
+        memAPI.setValue(62, 1, 0, 0);
+        memAPI.setValue(65, 2, 0, 0);
+        memAPI.setValue(66, 1, 0, 1);
+        memAPI.setValue(69, 2, 0, 1);
+        window.selectSubView();
+    });
+    QTimer::singleShot(2700, [&] {
+        grab(QStringLiteral("3-sub.png"));
+        QWidget* sub = window.view(1);
+        sub->grab(QRect(0, 148, 640, 578)).scaled(1280, 1156).save(dir + QStringLiteral("/sub-left-2x.png"));
+        sub->grab(QRect(636, 148, 724, 578)).scaled(1448, 1156).save(dir + QStringLiteral("/sub-right-2x.png"));
+    });
     QTimer::singleShot(2800, [&] {
         window.selectInformationView();
     });
