@@ -154,6 +154,7 @@ EditorWindow::~EditorWindow()
 {
     // Links and discovery end first: a link closing later would still report
     // to the observers removed below.
+    m_closing = true;
     m_pSelectDeviceDialog->shutDown();
     registerStatusObservers(false);
     if (m_memAPI != nullptr) {

@@ -70,6 +70,8 @@ bool EditorWindow::offGuiThread() const
 
 void EditorWindow::showMessage(int icon, const QString& text)
 {
+    if (m_closing)
+        return;
     QMessageBox box(static_cast<QMessageBox::Icon>(icon), windowTitle(), text, QMessageBox::Ok, this);
     box.exec();
 }

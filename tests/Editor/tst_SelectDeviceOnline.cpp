@@ -164,6 +164,17 @@ private:
             n += l == line ? 1 : 0;
         return n;
     }
+    // Moves the clock past a link's silence limit until `done` (a timer
+    // started just after a move needs another one).
+    bool advancePastSilence(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 10; ++i) {
+            online::advanceClock(SCPDevice::kCommandMs + 1000);
+            if (QTest::qWaitFor(done, 1000))
+                return true;
+        }
+        return false;
+    }
     bool waitOnline() { return QTest::qWaitFor([&] { return m_window->isOnline(); }, kWaitMs); }
     // Connects in a direction and waits for the first synchronisation.
     bool connectAndSync(const SimProcessor& sim, QPushButton* button)
@@ -389,8 +400,7 @@ private slots:
         QTest::mouseClick(deviceToEditor(), Qt::LeftButton);
         QVERIFY(sim.waitForLinkCount(1, kWaitMs));
         // The link hears nothing more and gives up.
-        online::advanceClock(SCPDevice::kCommandMs + 1000);
-        QVERIFY(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, kWaitMs));
+        QVERIFY(advancePastSilence([&] { return !boxes.texts.isEmpty(); }));
         QCOMPARE(boxes.texts, QStringList{kFailed});
         QCOMPARE(boxes.titles, QStringList{"Select RDQ4"});
         QCOMPARE(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
@@ -444,8 +454,7 @@ private slots:
         // The opening exchange times out: back to idle, and closing works.
         MessageBoxCatcher boxes;
         QVERIFY(sim.waitForLinkCount(1, kWaitMs));
-        online::advanceClock(SCPDevice::kCommandMs + 1000);
-        QVERIFY(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, kWaitMs));
+        QVERIFY(advancePastSilence([&] { return !boxes.texts.isEmpty(); }));
         QCOMPARE(boxes.texts, QStringList{kFailed});
         QCOMPARE(dialog()->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(table()->isEnabled());
