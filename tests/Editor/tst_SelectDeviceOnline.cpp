@@ -502,22 +502,29 @@ private slots:
 
     void refusedPasscodeIsRetriedAndStoredOnlyWhenTheRetryStarted_data()
     {
-        QTest::addColumn<bool>("deselect");
-        QTest::newRow("retry starts") << false;
-        QTest::newRow("nothing selected any more") << true;
+        // What happens while the refusal is shown: nothing, the row is
+        // deselected, or the processor is asked to identify itself (its
+        // identify link keeps the retry from starting).
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("retry starts") << "";
+        QTest::newRow("nothing selected any more") << "deselect";
+        QTest::newRow("identifying") << "identify";
     }
     void refusedPasscodeIsRetriedAndStoredOnlyWhenTheRetryStarted()
     {
-        QFETCH(bool, deselect);
+        QFETCH(QString, meanwhile);
         SimProcessor& sim = addSim("Studio");
         m_syncs[0]->setPasscode("1234");
         openWindow();
         QVERIFY(waitForRow(sim));
         MessageBoxCatcher boxes;
         boxes.onBox = [&](QMessageBox*) {
-            if (deselect)
+            if (meanwhile == "deselect")
                 table()->setCurrentCell(-1, -1);
-            return true;
+            if (meanwhile == "identify" && dialog()->connectedDeviceAddress().isEmpty())
+                identifyButton(sim)->click();
+            // The refused link closes by itself; the identify press waits for that.
+            return meanwhile != "identify" || countReceived(sim, kIdentify + " 1") == 1;
         };
         boxes.onDialog = [&](QWidget* modal) {
             auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("m_pPasscodeEdit"));
@@ -530,11 +537,11 @@ private slots:
         QTest::mouseClick(editorToDevice(), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return boxes.dialogs.size() == 1; }, kWaitMs));
         QCOMPARE(boxes.texts, QStringList{"Invalid passcode"});
-        if (deselect) {
+        if (!meanwhile.isEmpty()) {
             QTest::qWait(200);
             QCOMPARE(m_window->passcode(), QStringLiteral("    "));
             QVERIFY(!m_window->isOnline());
-            QCOMPARE(sim.linkCount(), 1);
+            QCOMPARE(sim.linkCount(), meanwhile == "identify" ? 2 : 1);
         } else {
             QCOMPARE(m_window->passcode(), QStringLiteral("1234"));
             QVERIFY(waitOnline());
