@@ -1,22 +1,27 @@
 // Builds the editor as main does, shows the user-type dialog and the main
 // window, and writes screen grabs as PNGs for a look at the frame:
 //   editor_screenshot OUTPUT_DIR
-// Run it under Xvfb inside a private network namespace (see the README).
+// Run it under Xvfb inside a private network namespace (see the README). The
+// device-selection dialog searches a made-up interface on loopback, first
+// with nothing there, then with a simulated processor at 127.0.0.2.
 #include "EditorResources.h"
 #include "EditorStyle.h"
 #include "EditorView.h"
 #include "EditorWindow.h"
+#include "SelectDeviceDialog.h"
 #include "SelectUserTypeDialog.h"
 
 #include "OSLayer/OSLayer.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "SCPDevice/SCPDeviceManager.h"
+#include "SimProcessor/SimProcessor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <clocale>
@@ -28,6 +33,25 @@ namespace {
 // layer stops.
 int run(QApplication& app, const QString& dir)
 {
+    // The processor answers on a discovery port of its own; it starts later.
+    SimProcessorOptions options;
+    options.discoveryPort = 0;
+    options.identity.name = "Control Room";
+    SimProcessor processor(options);
+    const bool simulated = processor.start();
+    if (simulated) {
+        SCPDeviceManager::setDiscoveryPort(processor.discoveryPort());
+        processor.setDiscoverySilent(true);
+    }
+    SelectDeviceDialog::setInterfaceProvider([] {
+        SelectDeviceDialog::NetworkInterface i;
+        i.name = QStringLiteral("Loopback (made-up address)");
+        i.hardwareAddress = QStringLiteral("02:00:00:00:00:01");
+        i.valid = true;
+        i.entries.append(qMakePair(QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("255.0.0.0"))));
+        return QList<SelectDeviceDialog::NetworkInterface>{i};
+    });
+
     RDQ4MemAPI memAPI;
     SCPDeviceManager devices;
     EditorWindow window(&memAPI, &devices);
@@ -93,7 +117,33 @@ int run(QApplication& app, const QString& dir)
             grab(QStringLiteral("5-legal.png"));
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
-            app.quit();
+            QTimer::singleShot(300, [&] {
+                // The device-selection dialog runs modally as well.
+                SelectDeviceDialog* devices = window.selectDeviceDialog();
+                auto grabDevices = [&](const QString& name) {
+                    grab(name + QStringLiteral(".png"));
+                    devices->grab().scaled(1000, 600).save(dir + QLatin1Char('/') + name + QStringLiteral("-2x.png"));
+                };
+                QTimer::singleShot(800, [&, grabDevices] {
+                    grabDevices(QStringLiteral("6-select-device-empty"));
+                    processor.setDiscoverySilent(false);
+                    // Discovery asks again every 5 s.
+                    QTimer::singleShot(6000, [&, grabDevices] {
+                        if (auto* table = devices->findChild<QTableWidget*>(QStringLiteral("m_pDeviceTable"))) {
+                            if (table->rowCount() > 0)
+                                table->setCurrentCell(0, 0);
+                            else
+                                std::fprintf(stderr, "no processor listed\n");
+                        }
+                        QTimer::singleShot(300, [&, grabDevices] {
+                            grabDevices(QStringLiteral("7-select-device-listed"));
+                            devices->reject();
+                            app.quit();
+                        });
+                    });
+                });
+                window.selectDevice();
+            });
         });
         if (auto* legal = window.findChild<QPushButton*>(QStringLiteral("m_pLegalButton")))
             legal->click();
