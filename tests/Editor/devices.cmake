@@ -9,3 +9,12 @@ rdq4_qtest(tst_SelectDeviceOnline Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SelectDeviceOnline.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
   LIBS EditorLib EditorTestSupport SCPDevice SimProcessor PrivateNetwork LABELS tsan)
 target_include_directories(tst_SelectDeviceOnline PRIVATE ${PROJECT_SOURCE_DIR}/tests/RDQ4)
+# The same program once more, over a veth pair in a namespace of its own.
+add_test(NAME Editor.tst_SelectDeviceOnline.veth
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/veth.sh $<TARGET_FILE:tst_SelectDeviceOnline> connectsOverARealInterface)
+set(veth_env "QT_QPA_PLATFORM=offscreen")
+if(RDQ4_SANITIZE OR RDQ4_FUZZ)
+  list(APPEND veth_env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
+endif()
+set_tests_properties(Editor.tst_SelectDeviceOnline.veth PROPERTIES
+  LABELS Editor TIMEOUT 300 ENVIRONMENT "${veth_env}")

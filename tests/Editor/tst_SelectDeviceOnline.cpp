@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QNetworkInterface>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -72,14 +73,17 @@ private:
 
     // ---- fixture ---------------------------------------------------------------
 
-    // A processor of its own address on this test's discovery port.
-    SimProcessor& addSim(const std::string& name, const std::string& maker = "Korvan")
+    // A processor of its own address (or the one given) on this test's
+    // discovery port.
+    SimProcessor& addSim(const std::string& name, const std::string& maker = "Korvan",
+                         const std::string& address = std::string(), const std::string& netmask = "255.0.0.0")
     {
         const int start = static_cast<int>(getpid() % 997);
         for (int i = 0; i < 2000; ++i) {
             const int n = 1 + (start + m_nextAddress++) % 2000;
             SimProcessorOptions o;
-            o.address = "127.0." + std::to_string(n / 250) + "." + std::to_string(2 + n % 250);
+            o.address = address.empty() ? "127.0." + std::to_string(n / 250) + "." + std::to_string(2 + n % 250) : address;
+            o.netmask = netmask;
             o.discoveryPort = m_port;
             o.identity.name = name;
             o.identity.deviceName = name;
@@ -573,6 +577,39 @@ private slots:
         QVERIFY(sim.waitForUnlinked(kWaitMs));
         QTest::qWait(50);
         QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
+    }
+
+    // ---- a real interface ---------------------------------------------------------------
+
+    // Run by tests/Editor/veth.sh inside a namespace holding a veth pair: the
+    // system's interface list offers both ends, the editor's end is chosen by
+    // its hardware address, and the processor on the other end is found,
+    // connected and synchronised through it.
+    void connectsOverARealInterface()
+    {
+        const QString name = QString::fromLocal8Bit(qgetenv("RDQ4_VETH"));
+        const std::string peer = qgetenv("RDQ4_VETH_PEER").toStdString();
+        if (name.isEmpty() || peer.empty())
+            QSKIP("needs the veth pair that tests/Editor/veth.sh makes");
+        SelectDeviceDialog::setInterfaceProvider(nullptr);
+        SimProcessor& sim = addSim("Far Studio", "Korvan", peer, "255.255.255.0");
+        openWindow();
+        SelectDeviceDialog::setInterfaceProvider([] { return QList<SelectDeviceDialog::NetworkInterface>{testInterface()}; });
+        const QNetworkInterface nic = QNetworkInterface::interfaceFromName(name);
+        QVERIFY(nic.isValid());
+        QStringList offered;
+        auto* list = child<QListWidget>("m_pInterfaceList");
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->item(i)->text();
+        QVERIFY2(offered.contains(name), qPrintable(offered.join(',')));
+        QVERIFY(!offered.contains(QStringLiteral("lo")));
+        QVERIFY(dialog()->selectInterfaceByAddress(nic.hardwareAddress()));
+        QCOMPARE(dialog()->interfaceAddress(), nic.hardwareAddress());
+        QVERIFY(waitForRow(sim));
+        QVERIFY(connectAndSync(sim, editorToDevice()));
+        QVERIFY(received(sim, "event RDQ4:TransSyncData Ed2RDQ ALL "));
+        QVERIFY(m_syncs.back()->file("setup").has_value());
+        QCOMPARE(QString::fromStdString(sim.linkPeerAddress()), nic.addressEntries().front().ip().toString());
     }
 
     // ---- races --------------------------------------------------------------------------------
