@@ -135,13 +135,8 @@ SelectDeviceDialog::SelectDeviceDialog(EditorWindow* window, IMemAPI* memAPI, SC
         m_ui->m_pInterfaceList->addItem(i.name);
     }
 
-    // Listening before discovery starts: the list reports each processor
-    // once, possibly while start() runs.
-    if (m_pDeviceManager != nullptr)
-        m_pDeviceManager->observer = this;
     if (!m_interfaces.isEmpty())
         m_ui->m_pInterfaceList->setCurrentRow(0);
-    selectInterface();
 
     connect(m_ui->m_pInterfaceList, &QListWidget::currentRowChanged, this, &SelectDeviceDialog::selectInterface);
     connect(table, &QTableWidget::currentCellChanged, this, &SelectDeviceDialog::selectDevice);
@@ -160,6 +155,13 @@ SelectDeviceDialog::SelectDeviceDialog(EditorWindow* window, IMemAPI* memAPI, SC
     connect(this, &SelectDeviceDialog::_failedDevice, this, &SelectDeviceDialog::failedDevice, Qt::QueuedConnection);
     connect(this, &SelectDeviceDialog::_updateState, this, &SelectDeviceDialog::updateState, Qt::QueuedConnection);
     connect(this, &SelectDeviceDialog::_terminate, this, &SelectDeviceDialog::terminate, Qt::QueuedConnection);
+
+    // Discovery starts last: its reports hop through the connections above,
+    // and the list tells of each processor only once, possibly while start()
+    // runs, so this dialog listens first.
+    if (m_pDeviceManager != nullptr)
+        m_pDeviceManager->observer = this;
+    selectInterface();
 }
 
 SelectDeviceDialog::~SelectDeviceDialog()
@@ -173,9 +175,9 @@ void SelectDeviceDialog::shutDown()
 {
     if (m_shutDown)
         return;
-    m_shutDown = true;
     {
         Lock lock(m_lock);
+        m_shutDown = true; // read by the worker halves
         endConnection();
         clearDevices();
     }
