@@ -9,6 +9,11 @@ rdq4_qtest(tst_SelectDeviceOnline Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SelectDeviceOnline.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
   LIBS EditorLib EditorTestSupport SCPDevice SimProcessor PrivateNetwork LABELS tsan)
 target_include_directories(tst_SelectDeviceOnline PRIVATE ${PROJECT_SOURCE_DIR}/tests/RDQ4)
+if(RDQ4_TSAN)
+  # Qt is not instrumented; tests/support/tsan.supp says what that hides.
+  set_property(TEST Editor.tst_SelectDeviceOnline APPEND PROPERTY ENVIRONMENT
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
+endif()
 # The same program once more, over a veth pair in a namespace of its own.
 add_test(NAME Editor.tst_SelectDeviceOnline.veth
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/veth.sh $<TARGET_FILE:tst_SelectDeviceOnline> connectsOverARealInterface)
