@@ -352,6 +352,24 @@ void drawArrow(const char* name, int w, int h, qreal angle)
 
 } // namespace
 
+namespace {
+
+// The face strip of the 128 x 16 source buttons: transparent bands (normal,
+// held down or lit, disabled) with a one-pixel chevron pointing down near the
+// right end, grey in the first band, white in the second, none in the third.
+void drawPulldown128x16()
+{
+    QImage image = blank(128, 48);
+    const QPoint chevron[] = {{117, 6}, {118, 7}, {119, 8}, {120, 9}, {121, 8}, {122, 7}, {123, 6}};
+    const QColor colours[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    for (int band = 0; band < 2; ++band)
+        for (const QPoint& p : chevron)
+            image.setPixelColor(p.x(), p.y() + 16 * band, colours[band]);
+    save(image, "pulldown_128x16.png");
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -380,6 +398,7 @@ int main(int argc, char** argv)
     drawArrow("scroll_horizontal_R.png", 5, 10, 90);
     drawArrow("scroll_vertical_up.png", 10, 5, 0);
     drawArrow("scroll_vertical_down.png", 10, 5, 180);
+    drawPulldown128x16();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
 }
