@@ -440,8 +440,8 @@ void InputPatchTab::selectMonitorMatrixIn(int input)
 
 void InputPatchTab::selectChannelStripIn(int channel, int y)
 {
-    selectChannelStripInSource(this, channel, y, at(y == 0 ? m_channelStripInASources : m_channelStripInBSources, channel),
-                               m_pMemAPI);
+    QAbstractButton* button = at(y == 0 ? m_channelStripInASources : m_channelStripInBSources, channel);
+    selectChannelStripInSource(this, channel, y, button, m_pMemAPI);
 }
 
 void InputPatchTab::selectSpeakerMatrixIn(int input)

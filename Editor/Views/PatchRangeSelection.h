@@ -63,7 +63,11 @@ public:
     int group() const { return m_multiSelectGroup; }
     int start() const { return m_multiSelectStart; }
     int end() const { return m_multiSelectEnd; }
-    bool isRange() const { return m_multiSelectStart >= 0 && m_multiSelectEnd >= 0 && m_multiSelectStart != m_multiSelectEnd; }
+    // A range needs a start and a different end.
+    bool isRange() const
+    {
+        return m_multiSelectStart >= 0 && m_multiSelectEnd >= 0 && m_multiSelectStart != m_multiSelectEnd;
+    }
 
 private:
     struct Group {
