@@ -152,7 +152,7 @@ void EditorWindow::resetAfterLoad(int scene)
     m_pSettingsView->refreshSceneList();
     m_currentScene = scene;
     updateSceneName(-1);
-    m_pSubView->selectedSnapshotRow = 0;
+    m_pSubView->selectedSnapshot = 0;
     m_pSubView->moveSnapShotButtons();
     if (m_currentChannel != 0) {
         m_currentChannel = 0;

@@ -26,6 +26,7 @@
 #include "RDQ4/IMemAPIDeviceModel.h"
 #include "RDQ4/IMemAPISceneLibrary.h"
 #include "RDQ4/ISceneDeviceCommands.h"
+#include "RDQ4/RDQ4DeviceObserverSet.h"
 #include "RDQ4/RDQ4DeviceObservers.h"
 #include "RDQ4/RDQ4ObserverRegistry.h"
 #include "SCPDevice/SCPDeviceModel.h"
@@ -34,6 +35,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -127,13 +129,23 @@ public:
     // ---- device attachment (RDQ4MemAPIDevice.cpp) ---------------------------------
     // Attach and detach run under the engine lock, so they never overlap a
     // change scan, a value from the processor or a forwarded edit on another
-    // thread. attachDeviceModel(null) detaches silently (no observer called).
-    // The model is not owned; detach it before it is deleted.
+    // thread; the status and meter observers hear of the change after the
+    // lock is released. attachDeviceModel(null) detaches silently (no
+    // observer called). The model is not owned; detach it before it is
+    // deleted. An attached model reports to this API's observers, also after
+    // its detach.
     void attachDeviceModel(RDQ4SCPDeviceModel* model);
     void detachDeviceModel();
     RDQ4SCPDeviceModel* attachedModel() const { return model_.load(); }
 
-    // Observers handed to the attached model (now, and at every attach).
+    // The observers the attached model reports to (now, and at every attach).
+    // Each setter returns only when no call of the observer it replaces is
+    // still running on another thread, so the caller may destroy that one at
+    // once; an observer may clear itself from inside its own call. Never call
+    // them from a value observer (it runs under the engine lock, which a
+    // running status or meter call may need), nor from the synchronizeEnter of
+    // a scene or snapshot that the scene library sends on its own (told under
+    // the engine lock, the one observer call that is).
     void setDeviceStatusObserver(IRDQ4DeviceStatusObserver* observer);
     void setRunStatusObserver(IRDQ4RunStatusObserver* observer);
     void setDanteStatusObserver(IRDQ4DanteStatusObserver* observer);
@@ -238,15 +250,19 @@ private:
 
     // Device attachment: written under the engine lock, read from any thread.
     std::atomic<RDQ4SCPDeviceModel*> model_{nullptr};
-    std::atomic<IRDQ4DeviceStatusObserver*> deviceStatusObserver_{nullptr};
-    std::atomic<IRDQ4RunStatusObserver*> runStatusObserver_{nullptr};
-    std::atomic<IRDQ4DanteStatusObserver*> danteStatusObserver_{nullptr};
-    std::atomic<IRDQ4SynchronizeObserver*> synchronizeObserver_{nullptr};
-    std::atomic<IRDQ4FirmwareUpdateObserver*> firmwareUpdateObserver_{nullptr};
-    std::atomic<IRDQ4MeterObserver*> outLevelMeterObserver_{nullptr};
-    std::atomic<IRDQ4MeterObserver*> channelMeterObserver_{nullptr};
-    std::atomic<IRDQ4MeterObserver*> grMeterObserver_{nullptr};
-    std::atomic<IRDQ4MeterObserver*> compOutMeterObserver_{nullptr};
+    // Held instead of the engine lock around the model calls that tell an
+    // observer on the caller's thread; attach and detach pass through it.
+    // Lock order: start lock, then engine lock.
+    std::recursive_mutex startLock_;
+    // Shared with every model attached here (which may outlive this API).
+    const std::shared_ptr<RDQ4DeviceObserverSet> deviceObservers_ = std::make_shared<RDQ4DeviceObserverSet>();
+    // The parts of attach and detach under the engine lock; false when
+    // nothing changed that the observers must hear of.
+    bool attachLocked(RDQ4SCPDeviceModel* model);
+    bool detachLocked();
+    // Tells the status (and the meter) observers to read the state again; no
+    // lock held.
+    void tellStatusObservers(bool meters);
     std::atomic<int> keptSynchronizeError_{0};
     std::atomic<int> keptFirmwareUpdateError_{0};
     // The scene library's way to the attached processor: lives as long as the

@@ -7,7 +7,14 @@
 // just before the link deletes it) is therefore never still in use by a call
 // that began on another. The lock order stays engine lock, then the model's
 // mutex, then the link's send lock; the model never calls in here while it
-// holds its mutex.
+// holds its mutex. No status, meter, synchronisation or firmware observer is
+// called under the engine lock here: an observer reads the state through the
+// getters, from whatever thread it was called on. The two starts that tell an
+// observer on the caller's thread (firmware, and the synchronisation of a
+// resume) hold the start lock instead, which detach passes through before the
+// link may delete the model. The one exception is a scene or snapshot sent on
+// its own: the scene library asks for it with the engine lock held, and its
+// synchronizeEnter is told there.
 #include "RDQ4/RDQ4MemAPI.h"
 
 #include "RDQ4/ISceneDeviceCommands.h"
@@ -100,11 +107,19 @@ void RDQ4MemAPI::setDeviceModel(IMemAPIDeviceModel* model) {
 }
 
 void RDQ4MemAPI::attachDeviceModel(RDQ4SCPDeviceModel* model) {
+    const bool attached = attachLocked(model);
+    // A start still running on a model attached before has ended.
+    { std::lock_guard<std::recursive_mutex> barrier(startLock_); }
+    if (attached)
+        tellStatusObservers(false);
+}
+
+bool RDQ4MemAPI::attachLocked(RDQ4SCPDeviceModel* model) {
     SmdScopedLock lock(*engine_);
     model_.store(model);
     deviceModel_.store(model);
     if (model == nullptr)
-        return;
+        return false;
     if (SceneManager* scenes = getSceneManager()) {
         model->sceneManager.store(scenes->deviceLibrary());
         // Online, storing and recalling become commands to the processor.
@@ -113,43 +128,24 @@ void RDQ4MemAPI::attachDeviceModel(RDQ4SCPDeviceModel* model) {
         scenes->setDeviceCommands(sceneCommands_.get());
     }
     model->observer.store(this);
-
-    if (IRDQ4DeviceStatusObserver* o = deviceStatusObserver_.load()) {
-        o->updateRunMode();
-        o->updateError();
-        o->updateFs();
-        o->updateLockStatus();
-        o->updatePower1();
-        o->updatePower2();
-        model->deviceStatusObserver.store(o);
-    }
-    if (IRDQ4RunStatusObserver* o = runStatusObserver_.load()) {
-        o->updateRunStatus();
-        model->runStatusObserver.store(o);
-    }
-    if (IRDQ4DanteStatusObserver* o = danteStatusObserver_.load()) {
-        o->updateDanteLockStatus();
-        model->danteStatusObserver.store(o);
-    }
-    if (IRDQ4SynchronizeObserver* o = synchronizeObserver_.load())
-        model->synchronizeObserver.store(o);
-    if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver_.load())
-        model->firmwareUpdateObserver.store(o);
-    if (IRDQ4MeterObserver* o = outLevelMeterObserver_.load())
-        model->outLevelMeterObserver.store(o);
-    if (IRDQ4MeterObserver* o = channelMeterObserver_.load())
-        model->channelMeterObserver.store(o);
-    if (IRDQ4MeterObserver* o = grMeterObserver_.load())
-        model->grMeterObserver.store(o);
-    if (IRDQ4MeterObserver* o = compOutMeterObserver_.load())
-        model->compOutMeterObserver.store(o);
+    model->useObservers(deviceObservers_);
+    return true;
 }
 
 void RDQ4MemAPI::detachDeviceModel() {
+    if (!detachLocked())
+        return;
+    // A start still running on the model has ended: its link may delete it.
+    { std::lock_guard<std::recursive_mutex> barrier(startLock_); }
+    // The observers now read the offline answers.
+    tellStatusObservers(true);
+}
+
+bool RDQ4MemAPI::detachLocked() {
     SmdScopedLock lock(*engine_);
     RDQ4SCPDeviceModel* model = model_.load();
     if (model == nullptr)
-        return;
+        return false;
     const int syncError = model->syncError.load();
     const int firmwareError = model->firmwareError.load();
     keptSynchronizeError_.store(syncError != 0 ? syncError : kLinkLost);
@@ -163,48 +159,39 @@ void RDQ4MemAPI::detachDeviceModel() {
     // not reach this API any more.
     ISCPDeviceModelObserver* self = this;
     model->observer.compare_exchange_strong(self, nullptr);
+    return true;
+}
 
-    // The observers now read the offline answers.
-    if (IRDQ4DeviceStatusObserver* o = deviceStatusObserver_.load()) {
-        o->updateRunMode();
-        o->updateError();
-        o->updateFs();
-        o->updateLockStatus();
-        o->updatePower1();
-        o->updatePower2();
-    }
-    if (IRDQ4RunStatusObserver* o = runStatusObserver_.load())
-        o->updateRunStatus();
-    if (IRDQ4DanteStatusObserver* o = danteStatusObserver_.load())
-        o->updateDanteLockStatus();
-    for (IRDQ4MeterObserver* o : {outLevelMeterObserver_.load(), channelMeterObserver_.load(),
-                                  grMeterObserver_.load(), compOutMeterObserver_.load()}) {
-        if (o)
-            o->updateMeter();
-    }
+void RDQ4MemAPI::tellStatusObservers(bool meters) {
+    RDQ4DeviceObserverSet& o = *deviceObservers_;
+    // Each call takes the observer set at that moment: one that clears itself
+    // from a call hears nothing more.
+    o.deviceStatus.call(&IRDQ4DeviceStatusObserver::updateRunMode);
+    o.deviceStatus.call(&IRDQ4DeviceStatusObserver::updateError);
+    o.deviceStatus.call(&IRDQ4DeviceStatusObserver::updateFs);
+    o.deviceStatus.call(&IRDQ4DeviceStatusObserver::updateLockStatus);
+    o.deviceStatus.call(&IRDQ4DeviceStatusObserver::updatePower1);
+    o.deviceStatus.call(&IRDQ4DeviceStatusObserver::updatePower2);
+    o.runStatus.call(&IRDQ4RunStatusObserver::updateRunStatus);
+    o.danteStatus.call(&IRDQ4DanteStatusObserver::updateDanteLockStatus);
+    if (!meters)
+        return;
+    for (auto* slot : {&o.outLevelMeter, &o.channelMeter, &o.grMeter, &o.compOutMeter})
+        slot->call(&IRDQ4MeterObserver::updateMeter);
 }
 
 // ---- observer setters -----------------------------------------------------------------
 
-#define RDQ4_OBSERVER_SETTER(Setter, Type, field)            \
-    void RDQ4MemAPI::Setter(Type* observer) {                \
-        SmdScopedLock lock(*engine_);                        \
-        field##_.store(observer);                            \
-        if (RDQ4SCPDeviceModel* model = model_.load())       \
-            model->field.store(observer);                    \
-    }
-
-RDQ4_OBSERVER_SETTER(setDeviceStatusObserver, IRDQ4DeviceStatusObserver, deviceStatusObserver)
-RDQ4_OBSERVER_SETTER(setRunStatusObserver, IRDQ4RunStatusObserver, runStatusObserver)
-RDQ4_OBSERVER_SETTER(setDanteStatusObserver, IRDQ4DanteStatusObserver, danteStatusObserver)
-RDQ4_OBSERVER_SETTER(setSynchronizeObserver, IRDQ4SynchronizeObserver, synchronizeObserver)
-RDQ4_OBSERVER_SETTER(setFirmwareUpdateObserver, IRDQ4FirmwareUpdateObserver, firmwareUpdateObserver)
-RDQ4_OBSERVER_SETTER(setOutLevelMeterObserver, IRDQ4MeterObserver, outLevelMeterObserver)
-RDQ4_OBSERVER_SETTER(setChannelMeterObserver, IRDQ4MeterObserver, channelMeterObserver)
-RDQ4_OBSERVER_SETTER(setGRMeterObserver, IRDQ4MeterObserver, grMeterObserver)
-RDQ4_OBSERVER_SETTER(setCompOutMeterObserver, IRDQ4MeterObserver, compOutMeterObserver)
-
-#undef RDQ4_OBSERVER_SETTER
+// No lock of this API is held while a setter waits for the running calls.
+void RDQ4MemAPI::setDeviceStatusObserver(IRDQ4DeviceStatusObserver* o) { deviceObservers_->deviceStatus.set(o); }
+void RDQ4MemAPI::setRunStatusObserver(IRDQ4RunStatusObserver* o) { deviceObservers_->runStatus.set(o); }
+void RDQ4MemAPI::setDanteStatusObserver(IRDQ4DanteStatusObserver* o) { deviceObservers_->danteStatus.set(o); }
+void RDQ4MemAPI::setSynchronizeObserver(IRDQ4SynchronizeObserver* o) { deviceObservers_->synchronize.set(o); }
+void RDQ4MemAPI::setFirmwareUpdateObserver(IRDQ4FirmwareUpdateObserver* o) { deviceObservers_->firmwareUpdate.set(o); }
+void RDQ4MemAPI::setOutLevelMeterObserver(IRDQ4MeterObserver* o) { deviceObservers_->outLevelMeter.set(o); }
+void RDQ4MemAPI::setChannelMeterObserver(IRDQ4MeterObserver* o) { deviceObservers_->channelMeter.set(o); }
+void RDQ4MemAPI::setGRMeterObserver(IRDQ4MeterObserver* o) { deviceObservers_->grMeter.set(o); }
+void RDQ4MemAPI::setCompOutMeterObserver(IRDQ4MeterObserver* o) { deviceObservers_->compOutMeter.set(o); }
 
 // ---- brackets ---------------------------------------------------------------------------
 
@@ -229,9 +216,15 @@ void RDQ4MemAPI::suspendDeviceLink() {
 }
 
 void RDQ4MemAPI::resumeDeviceLink() {
-    SmdScopedLock lock(*engine_);
-    sendEnabled_.store(true);
-    if (RDQ4SCPDeviceModel* model = model_.load())
+    // The resume starts a synchronisation, whose observer hears of it here.
+    std::lock_guard<std::recursive_mutex> start(startLock_);
+    RDQ4SCPDeviceModel* model = nullptr;
+    {
+        SmdScopedLock lock(*engine_);
+        sendEnabled_.store(true);
+        model = model_.load();
+    }
+    if (model)
         model->resumeDeviceLink();
 }
 
@@ -287,7 +280,10 @@ bool RDQ4MemAPI::checkPasscode(const std::string& passcode) {
 bool RDQ4MemAPI::setPasscode(const std::string& passcode) { RDQ4_WITH_MODEL(model->setPasscode(passcode), false) }
 void RDQ4MemAPI::sendDevMode(const std::string& word) { RDQ4_WITH_MODEL(model->sendDevMode(word), ) }
 bool RDQ4MemAPI::startFirmwareUpdate(const std::vector<FirmwareFile>& files) {
-    RDQ4_WITH_MODEL(model->startFirmwareUpdate(files), false)
+    // The start tells the firmware observer on this thread.
+    std::lock_guard<std::recursive_mutex> start(startLock_);
+    RDQ4SCPDeviceModel* model = attachedModel();
+    return model != nullptr && model->startFirmwareUpdate(files);
 }
 
 // ---- values from the processor ----------------------------------------------------------------

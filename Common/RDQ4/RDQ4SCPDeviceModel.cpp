@@ -65,7 +65,8 @@ bool inSceneRange(int n)
 
 // ---- object and lifecycle -------------------------------------------------------------------
 
-RDQ4SCPDeviceModel::RDQ4SCPDeviceModel(ISCPDeviceLink* device) : SCPDeviceModel(device)
+RDQ4SCPDeviceModel::RDQ4SCPDeviceModel(ISCPDeviceLink* device)
+    : SCPDeviceModel(device), observerSet_(std::make_shared<RDQ4DeviceObserverSet>())
 {
     os_stopTimer(&syncTimer);
     os_stopTimer(&firmwareTimer);
@@ -80,16 +81,25 @@ RDQ4SCPDeviceModel::~RDQ4SCPDeviceModel()
         syncBulk = false;
         syncError = 4;
         authorizePending = false;
-        if (IRDQ4SynchronizeObserver* o = synchronizeObserver.load())
-            o->synchronizeError();
+        observers()->synchronize.call(&IRDQ4SynchronizeObserver::synchronizeError);
     }
     if (firmwareRunning.exchange(false)) {
         firmwareError = 4;
-        if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
-            o->firmwareUpdateError();
+        observers()->firmwareUpdate.call(&IRDQ4FirmwareUpdateObserver::firmwareUpdateError);
     }
     os_stopTimer(&syncTimer);
     os_stopTimer(&firmwareTimer);
+}
+
+std::shared_ptr<RDQ4DeviceObserverSet> RDQ4SCPDeviceModel::observers() const
+{
+    return std::atomic_load(&observerSet_);
+}
+
+void RDQ4SCPDeviceModel::useObservers(std::shared_ptr<RDQ4DeviceObserverSet> set)
+{
+    if (set)
+        std::atomic_store(&observerSet_, std::move(set));
 }
 
 uint32_t RDQ4SCPDeviceModel::now() const
@@ -462,13 +472,11 @@ void RDQ4SCPDeviceModel::applyValueLine(const std::vector<std::string>& tokens, 
         }
     } else if (path == CompatibleCodePath) {
         const int code = readDecimal(value);
-        IRDQ4SynchronizeObserver* o = synchronizeObserver.load();
-        if (code != kCompatibleCode && o)
-            o->compatibleCodeMismatch(code > kCompatibleCode);
+        if (code != kCompatibleCode)
+            observers()->synchronize.call(&IRDQ4SynchronizeObserver::compatibleCodeMismatch, code > kCompatibleCode);
     } else if (path == DanteLockStatusPath) {
         danteLocked = readDecimal(value) != 0;
-        if (IRDQ4DanteStatusObserver* o = danteStatusObserver.load())
-            o->updateDanteLockStatus();
+        observers()->danteStatus.call(&IRDQ4DanteStatusObserver::updateDanteLockStatus);
     }
 
     // Scene and snapshot information.

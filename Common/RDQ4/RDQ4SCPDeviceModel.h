@@ -8,7 +8,9 @@
 // with the device lock held; setValue/setString, the getters, the flag
 // operations and the meter commands run on the parameter API's callers. The
 // mutex guards the value stores, queues, status texts, meter frames and the
-// queue flags; observers are always called after the mutex is released.
+// queue flags; observers are always called after the mutex is released, and
+// a GUI thread that replaces one waits for its running calls (see
+// RDQ4DeviceObserverSet).
 // Lock order: device lock, engine lock, model mutex, device send lock.
 //
 // Time: timers and answer time-outs read the task layer's tick (os_getTickMs),
@@ -19,6 +21,7 @@
 #include "RDQ4/FirmwareFile.h"
 #include "RDQ4/IDeviceModelSceneLibrary.h"
 #include "RDQ4/IMemAPIDeviceModel.h"
+#include "RDQ4/RDQ4DeviceObserverSet.h"
 #include "RDQ4/RDQ4DeviceObservers.h"
 #include "SCPDevice/SCPDeviceModel.h"
 #include "TFTPServer/TFTPServer.h"
@@ -117,15 +120,13 @@ public:
     // ---- collaborators and observers (written by the parameter API) ---------------------
     std::atomic<IDeviceModelSceneLibrary*> sceneManager{nullptr};
     std::atomic<ProjectSerializer*> projectSerializer{nullptr};
-    std::atomic<IRDQ4DeviceStatusObserver*> deviceStatusObserver{nullptr};
-    std::atomic<IRDQ4RunStatusObserver*> runStatusObserver{nullptr};
-    std::atomic<IRDQ4DanteStatusObserver*> danteStatusObserver{nullptr};
-    std::atomic<IRDQ4SynchronizeObserver*> synchronizeObserver{nullptr};
-    std::atomic<IRDQ4FirmwareUpdateObserver*> firmwareUpdateObserver{nullptr};
-    std::atomic<IRDQ4MeterObserver*> outLevelMeterObserver{nullptr};
-    std::atomic<IRDQ4MeterObserver*> channelMeterObserver{nullptr};
-    std::atomic<IRDQ4MeterObserver*> grMeterObserver{nullptr};
-    std::atomic<IRDQ4MeterObserver*> compOutMeterObserver{nullptr};
+    // The status, meter, synchronisation and firmware observers this model
+    // tells: a set of its own until a parameter API attaches it and hands it
+    // the API's. The model keeps that one after a detach, so the loss of a
+    // running transfer, reported as the link deletes the model, still reaches
+    // the observers the API holds at that moment.
+    std::shared_ptr<RDQ4DeviceObserverSet> observers() const;
+    void useObservers(std::shared_ptr<RDQ4DeviceObserverSet> set);
 
     // ---- synchronisation and firmware state read by other threads ------------------------
     std::atomic<int32_t> syncError{0};
@@ -386,6 +387,9 @@ protected:
     std::unique_ptr<TFTPServer> firmwareServer;
 
 private:
+    // Read and replaced with std::atomic_load and std::atomic_store only.
+    std::shared_ptr<RDQ4DeviceObserverSet> observerSet_;
+
     struct Report {
         int item;
         int x;
@@ -458,6 +462,8 @@ protected:
     // From the TFTP tasks.
     void onSyncFileDone(TFTPServer* server, const std::string& name, int direction);
     void onSyncTransferFailed(TFTPServer* server);
+    // Reports progress 0 of kinds 1 and 2 (before the transfer line goes out).
+    void reportSyncStart(int kind);
     // Counts a file of kinds 1 and 2 once and reports the progress.
     void countSyncFile(const std::string& name);
 

@@ -23,8 +23,7 @@ bool RDQ4SCPDeviceModel::startFirmwareUpdate(const std::vector<FirmwareFile>& fi
         return false;
     {
         std::lock_guard<std::recursive_mutex> report(firmwareReportLock);
-        if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
-            o->firmwareUpdateEnter();
+        observers()->firmwareUpdate.call(&IRDQ4FirmwareUpdateObserver::firmwareUpdateEnter);
     }
     send(std::string(Event) + " " + StartToUpdate + " " + std::to_string(port));
     return true;
@@ -97,8 +96,8 @@ void RDQ4SCPDeviceModel::onUpdateStatus(const std::vector<std::string>& t)
         std::lock_guard<std::recursive_mutex> report(firmwareReportLock);
         if (!firmwareRunning.load())
             return; // failed meanwhile (a transfer error)
-        if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
-            o->firmwareUpdateProgress(numOfModule, moduleIndex, mainPercent, subPercent);
+        observers()->firmwareUpdate.call(&IRDQ4FirmwareUpdateObserver::firmwareUpdateProgress, numOfModule,
+                                         moduleIndex, mainPercent, subPercent);
     }
     if (mainPercent >= 100)
         send(std::string(Event) + " " + EndToUpdate);
@@ -120,8 +119,7 @@ void RDQ4SCPDeviceModel::onEndToUpdate(const std::vector<std::string>&)
     }
     done.reset();
     std::lock_guard<std::recursive_mutex> report(firmwareReportLock);
-    if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
-        o->firmwareUpdateComplete();
+    observers()->firmwareUpdate.call(&IRDQ4FirmwareUpdateObserver::firmwareUpdateComplete);
 }
 
 void RDQ4SCPDeviceModel::failFirmwareUpdate(int code)
@@ -138,8 +136,7 @@ void RDQ4SCPDeviceModel::failFirmwareUpdate(int code)
     failed.reset();
     firmwareError = code;
     std::lock_guard<std::recursive_mutex> report(firmwareReportLock);
-    if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
-        o->firmwareUpdateError();
+    observers()->firmwareUpdate.call(&IRDQ4FirmwareUpdateObserver::firmwareUpdateError);
 }
 
 void RDQ4SCPDeviceModel::firmwareTransferError(TFTPServer* server)
@@ -155,8 +152,7 @@ void RDQ4SCPDeviceModel::firmwareTransferError(TFTPServer* server)
     }
     firmwareError = 1;
     std::lock_guard<std::recursive_mutex> report(firmwareReportLock);
-    if (IRDQ4FirmwareUpdateObserver* o = firmwareUpdateObserver.load())
-        o->firmwareUpdateError();
+    observers()->firmwareUpdate.call(&IRDQ4FirmwareUpdateObserver::firmwareUpdateError);
 }
 
 void RDQ4SCPDeviceModel::pollFirmware()

@@ -47,8 +47,7 @@ void RDQ4SCPDeviceModel::storeStatusText(std::string& member, const std::string&
             return;
         member = value;
     }
-    if (IRDQ4DeviceStatusObserver* o = deviceStatusObserver.load())
-        (o->*op)();
+    observers()->deviceStatus.call(op);
 }
 
 void RDQ4SCPDeviceModel::parseDevStatus(const std::vector<std::string>& tokens, unsigned i)
@@ -61,10 +60,8 @@ void RDQ4SCPDeviceModel::parseDevStatus(const std::vector<std::string>& tokens, 
         storeStatusText(runMode, value, &IRDQ4DeviceStatusObserver::updateRunMode);
     } else if (field == Error) {
         const int32_t code = readDecimal(value);
-        if (errorCode.exchange(code) != code) {
-            if (IRDQ4DeviceStatusObserver* o = deviceStatusObserver.load())
-                o->updateError();
-        }
+        if (errorCode.exchange(code) != code)
+            observers()->deviceStatus.call(&IRDQ4DeviceStatusObserver::updateError);
     } else if (field == Fs) {
         storeStatusText(fs, value, &IRDQ4DeviceStatusObserver::updateFs);
     } else if (field == LockStatus) {
@@ -101,8 +98,7 @@ void RDQ4SCPDeviceModel::applyRunStatus(const std::vector<std::string>& tokens, 
             startSynchronize(1, 6, -1);
         }
     }
-    if (IRDQ4RunStatusObserver* o = runStatusObserver.load())
-        o->updateRunStatus();
+    observers()->runStatus.call(&IRDQ4RunStatusObserver::updateRunStatus);
 }
 
 void RDQ4SCPDeviceModel::parseMeter(const std::vector<std::string>& tokens)
@@ -111,24 +107,25 @@ void RDQ4SCPDeviceModel::parseMeter(const std::vector<std::string>& tokens)
         return;
     const std::string& path = tokens[2];
     const std::string& word = tokens[3];
+    const std::shared_ptr<RDQ4DeviceObserverSet> set = observers();
     std::vector<unsigned int>* frame = nullptr;
-    IRDQ4MeterObserver* o = nullptr;
+    RDQ4DeviceObserverSet::Slot<IRDQ4MeterObserver>* slot = nullptr;
     std::size_t points = 0;
     if (path == OutLevelMeterPath && word == Level) {
         frame = &outLevelMeter;
-        o = outLevelMeterObserver.load();
+        slot = &set->outLevelMeter;
         points = kOutLevelMeterPoints;
     } else if (path == ChannelMeterPath && word == Level) {
         frame = &channelMeter;
-        o = channelMeterObserver.load();
+        slot = &set->channelMeter;
         points = kChannelMeterPoints;
     } else if (path == GRMeterPath && word == GainReduction) {
         frame = &grMeter;
-        o = grMeterObserver.load();
+        slot = &set->grMeter;
         points = kChannelMeterPoints;
     } else if (path == CompOutMeterPath && word == Level) {
         frame = &compOutMeter;
-        o = compOutMeterObserver.load();
+        slot = &set->compOutMeter;
         points = kChannelMeterPoints;
     } else {
         return;
@@ -139,8 +136,7 @@ void RDQ4SCPDeviceModel::parseMeter(const std::vector<std::string>& tokens)
         for (std::size_t k = 4; k < tokens.size() && frame->size() < points; ++k)
             frame->push_back(readHex(tokens[k]));
     }
-    if (o)
-        o->updateMeter();
+    slot->call(&IRDQ4MeterObserver::updateMeter);
 }
 
 std::vector<unsigned int> RDQ4SCPDeviceModel::getChannelMeter()

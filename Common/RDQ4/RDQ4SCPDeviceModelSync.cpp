@@ -170,8 +170,7 @@ bool RDQ4SCPDeviceModel::beginSynchronize(int direction, int kind, int index, co
     if (kind == 1 || kind == 2)
         clearCache();
 
-    if (IRDQ4SynchronizeObserver* o = synchronizeObserver.load())
-        o->synchronizeEnter();
+    observers()->synchronize.call(&IRDQ4SynchronizeObserver::synchronizeEnter);
     if (authorizePending.load()) {
         int argument;
         std::string code;
@@ -240,8 +239,7 @@ void RDQ4SCPDeviceModel::failSynchronize(int code)
     // TFTP task, whose server is left to the destructor.
     if (code == 3)
         deleteSyncServer();
-    if (IRDQ4SynchronizeObserver* o = synchronizeObserver.load())
-        o->synchronizeError();
+    observers()->synchronize.call(&IRDQ4SynchronizeObserver::synchronizeError);
     if (device)
         device->requestDisconnect();
 }
@@ -320,12 +318,9 @@ void RDQ4SCPDeviceModel::onStartToSync(const std::vector<std::string>&)
         raw->setExpectedFiles(std::set<std::string>(names.begin(), names.end()));
         syncServer.server = server.release();
         if (!names.empty()) {
+            reportSyncStart(kind);
             send(std::string(Event) + " " + TransSyncData + " " + DeviceToEditor + " " + transferWord(kind, index) +
                  " " + port);
-            if (kind == 1 || kind == 2) {
-                if (IRDQ4SynchronizeObserver* o = synchronizeObserver.load())
-                    o->synchronizeProgress(0);
-            }
         }
     } else {
         // Every file is whole before the processor hears of the transfer: a
@@ -345,12 +340,9 @@ void RDQ4SCPDeviceModel::onStartToSync(const std::vector<std::string>&)
         }
         syncServer.server = server.release();
         if (!names.empty()) {
+            reportSyncStart(kind);
             send(std::string(Event) + " " + TransSyncData + " " + EditorToDevice + " " + transferWord(kind, index) +
                  " " + port);
-            if (kind == 1 || kind == 2) {
-                if (IRDQ4SynchronizeObserver* o = synchronizeObserver.load())
-                    o->synchronizeProgress(0);
-            }
         }
     }
     restartSyncTimer();
@@ -486,8 +478,7 @@ void RDQ4SCPDeviceModel::onEndToSync(const std::vector<std::string>&)
         std::lock_guard<std::mutex> lock(mutex);
         ignoreIncoming = false;
     }
-    if (IRDQ4SynchronizeObserver* o = synchronizeObserver.load())
-        o->synchronizeComplete();
+    observers()->synchronize.call(&IRDQ4SynchronizeObserver::synchronizeComplete);
     if (hasNext)
         startSynchronize(next.direction, next.kind, next.index);
 }
@@ -535,6 +526,17 @@ void RDQ4SCPDeviceModel::onSyncFileDone(TFTPServer* server, const std::string& n
     restartSyncTimer();
 }
 
+void RDQ4SCPDeviceModel::reportSyncStart(int kind)
+{
+    // The transfers report from their own tasks as soon as the processor
+    // hears of them, so the 0 is told before the line goes out, under the
+    // lock that orders every report.
+    if (kind != 1 && kind != 2)
+        return;
+    std::lock_guard<std::mutex> lock(progressLock);
+    observers()->synchronize.call(&IRDQ4SynchronizeObserver::synchronizeProgress, 0);
+}
+
 void RDQ4SCPDeviceModel::countSyncFile(const std::string& name)
 {
     const int kind = syncKind.load();
@@ -548,8 +550,7 @@ void RDQ4SCPDeviceModel::countSyncFile(const std::string& name)
             syncCounted[slot] = true;
             ++syncFilesDone;
             const double share = kind == 1 ? syncFilesDone / 22.0 : syncFilesDone * 0.5;
-            if (IRDQ4SynchronizeObserver* o = synchronizeObserver.load())
-                o->synchronizeProgress(int(share * 100.0 + 0.5));
+            observers()->synchronize.call(&IRDQ4SynchronizeObserver::synchronizeProgress, int(share * 100.0 + 0.5));
         }
     }
 }

@@ -187,6 +187,11 @@ SCPDevice::SCPDevice(const uint8_t localMac[6], const vsock_address& localAddres
 
 SCPDevice::~SCPDevice()
 {
+    if (m_locksMade) {
+        // From here on no close dials again and connect() refuses.
+        DeviceLock lock(*this);
+        m_destroying = true;
+    }
     // The connect task is the one that starts the idle task, so it goes first;
     // after these two no task of this device can start another.
     os_stopTask(&m_connectTask);
@@ -195,6 +200,7 @@ SCPDevice::~SCPDevice()
         m_holder.store(OS_NO_ID);
         disconnect();
     }
+    os_stopTask(&m_retiredConnectTask);
     if (m_deviceLock != OS_NO_ID)
         os_deleteSemaphore(m_deviceLock);
     if (m_sendLock != OS_NO_ID)
@@ -212,8 +218,22 @@ bool SCPDevice::connect()
     if (!m_locksMade)
         return false;
     DeviceLock lock(*this);
+    if (m_destroying)
+        return false;
+    if (m_closing) {
+        // The close is being told (perhaps to the caller itself): the socket
+        // still exists, but the link is gone. Dial as soon as it is closed.
+        m_redial = true;
+        return true;
+    }
     if (m_socket.load() >= 0)
         return true;
+    return openLink();
+}
+
+// Device lock held, no socket: makes one and starts the connect task.
+bool SCPDevice::openLink()
+{
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         OS_TRACE("SCPDevice: socket failed (%d)", errno);
@@ -226,8 +246,15 @@ bool SCPDevice::connect()
     }
     m_established.store(false);
     disconnectRequest.store(0);
-    // A connect task left from a failed attempt has finished with the lock.
-    os_stopTask(&m_connectTask);
+    const uint16_t me = selfId();
+    if (me != 0 && taskId(m_connectTask) == me) {
+        // Dialling again from the close of a failed attempt, on that attempt's
+        // own task: it ends right after, and the next connect task joins it.
+        storeId(m_retiredConnectTask, __atomic_exchange_n(&m_connectTask, OS_NO_ID, __ATOMIC_SEQ_CST));
+    } else {
+        // A connect task left from a failed attempt has finished with the lock.
+        os_stopTask(&m_connectTask);
+    }
     const uint16_t task = createTask(connectTaskEntry, "SCPDeviceSocketConnect", this);
     if (task == OS_NO_ID) {
         SemaphoreGuard send(m_sendLock);
@@ -252,8 +279,15 @@ void SCPDevice::disconnect()
     }
     {
         DeviceLock lock(*this);
-        if (m_closing)
-            return; // another thread is closing it
+        if (m_closing) {
+            // Another thread is closing it; a connect() that came meanwhile
+            // is withdrawn (and told as failed when the close is done).
+            if (m_redial) {
+                m_redial = false;
+                m_redialWithdrawn = true;
+            }
+            return;
+        }
         if (m_announcing) {
             // connectDevice is being reported; the idle task closes right after.
             disconnectRequest.store(1);
@@ -426,7 +460,9 @@ uint16_t SCPDevice::taskId(const uint16_t& stored) const
 // Called by the one thread that claimed the close, with the send, receive and
 // connect tasks already stopped. The observer hears of the close without the
 // device lock (it may take its own lock and call disconnect under it) and
-// before the consumer is deleted (so it can still detach it).
+// before the consumer is deleted (so it can still detach it). A connect() that
+// came while the close was being told dials once the socket is gone, so it
+// ends in connectDevice or failedDevice like any other.
 void SCPDevice::closeLink()
 {
     int fd;
@@ -468,6 +504,18 @@ void SCPDevice::closeLink()
             answered = false;
     }
     m_closing = false;
+    bool failed = m_redialWithdrawn;
+    m_redialWithdrawn = false;
+    if (m_redial) {
+        m_redial = false;
+        if (m_destroying || !openLink())
+            failed = true;
+    }
+    lock.release();
+    if (failed) {
+        if (SCPDeviceManager* manager = SCPDeviceManager::instance())
+            manager->deviceFailed(this);
+    }
 }
 
 // The connect task's own failure: no send or receive task exists yet.
@@ -514,6 +562,8 @@ void SCPDevice::receiveTaskEntry(void* self)
 // this task first.
 void SCPDevice::runConnect()
 {
+    // The attempt before this one, when it dialled this one from its own close.
+    os_stopTask(&m_retiredConnectTask);
     const int fd = m_socket.load();
     if (fd < 0)
         return;

@@ -44,12 +44,17 @@ public:
     SCPDevice& operator=(const SCPDevice&) = delete;
 
     // Starts connecting and returns at once; false only when no socket could
-    // be made. True without doing anything when a link is open or opening.
+    // be made (or the device is being destroyed). True without doing anything
+    // when a link is open or opening. While a close is being told (from the
+    // observer's disconnectDevice or failedDevice, or on another thread) it
+    // dials as soon as the close is done: every true ends in connectDevice or
+    // failedDevice.
     bool connect();
     // Closes the link and reports failedDevice or disconnectDevice. From inside
     // the consumer (under the device lock) it only asks the idle task to do it
     // at the end of its cycle. Safe when nothing is open; stops a connect in
-    // progress at once.
+    // progress at once. While another thread is closing, it withdraws a
+    // connect() made meanwhile, which is then told as failedDevice.
     void disconnect();
     // Queues one line; the link adds "\n". Dropped when there is no socket.
     void sendLine(const std::string& line) override;
@@ -104,6 +109,7 @@ private:
     bool connectSocket(int fd);
     void startLinkTasks();
     void stopReceiveTask();
+    bool openLink();
     void failConnect();
     void closeLink();
     void handleLine(const std::string& line);
@@ -140,6 +146,8 @@ private:
     uint16_t m_connectTask = OS_NO_ID;
     uint16_t m_sendTask = OS_NO_ID;
     uint16_t m_receiveTask = OS_NO_ID;
+    // A connect task that dialled again from its own close; joined by the next one.
+    uint16_t m_retiredConnectTask = OS_NO_ID;
 
     std::mutex m_timerLock;
     os_Timer m_lostTimer = {};
@@ -152,6 +160,9 @@ private:
     std::atomic<bool> m_established{false};
     bool m_closing = false;    // under the device lock: one thread is closing the link
     bool m_announcing = false; // under the device lock: connectDevice is being reported
+    bool m_redial = false;     // under the device lock: connect() came while closing
+    bool m_redialWithdrawn = false; // under the device lock: and a disconnect() after it
+    bool m_destroying = false; // under the device lock: the destructor has begun
 
     std::string m_sendBuffer;      // under the send lock
     SCPLineBuffer m_receiveBuffer; // under the receive lock

@@ -196,7 +196,7 @@ int main()
         return 1;
     auto* model = new RDQ4SCPDeviceModel(&link);
     Done done;
-    model->synchronizeObserver = &done;
+    model->observers()->synchronize.set(&done);
     model->projectSerializer = &serializer;
     model->setTransferAddresses(tftp::ipv4Address(0x7f000001), tftp::ipv4Address(0x7f000002));
 

@@ -27,3 +27,10 @@ rdq4_qtest(tst_EditorProjectFiles Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorProjectFiles.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
           ${CMAKE_CURRENT_LIST_DIR}/AttachedProcessor.h
   LIBS ${frame_libs})
+
+# The committed images are exactly what the drawing program draws.
+add_test(NAME Editor.ImagesRedraw
+  COMMAND ${CMAKE_COMMAND} -DDRAW=$<TARGET_FILE:rdq4_draw_images>
+    -DIMAGES=${PROJECT_SOURCE_DIR}/Editor/Images -DOUT=${CMAKE_CURRENT_BINARY_DIR}/redrawn-images
+    -P ${CMAKE_CURRENT_LIST_DIR}/tools/compare_images.cmake)
+set_tests_properties(Editor.ImagesRedraw PROPERTIES LABELS Editor ENVIRONMENT QT_QPA_PLATFORM=offscreen)

@@ -2,6 +2,7 @@
 // every preference through a real settings file, the file kept private
 // (0600), stored user types outside 0..2, the password hash against md5sum,
 // a password the store cannot hold, and where a stored position puts the window.
+#include <QAbstractButton>
 #include <QProcess>
 #include <QScreen>
 #include <QtTest>
@@ -24,6 +25,20 @@ int fileMode(const QString& path)
     return int(info.st_mode & 07777);
 }
 
+// The sub view's talkback behaviour as its buttons show it: 0 latching
+// (checkable), 1 momentary, -1 when the eight buttons disagree or are missing.
+int talkbackBehavior(QWidget* subView)
+{
+    const auto buttons = subView->findChildren<QAbstractButton*>(QRegularExpression("^m_pTalkback[1-8]Button$"));
+    if (buttons.size() != 8)
+        return -1;
+    const bool latching = buttons.first()->isCheckable();
+    for (QAbstractButton* button : buttons)
+        if (button->isCheckable() != latching)
+            return -1;
+    return latching ? 0 : 1;
+}
+
 } // namespace
 
 class TestEditorSettings : public QObject {
@@ -43,7 +58,7 @@ private slots:
         QVERIFY(window.recallConfirmation());
         QVERIFY(window.storeConfirmation());
         QCOMPARE(window.mainView()->talkbackButtonBehavior(), 0);
-        QCOMPARE(window.subView()->talkbackButtonBehavior(), 0);
+        QCOMPARE(talkbackBehavior(window.subView()), 0);
         for (int channel = 0; channel < 8; ++channel)
             QVERIFY(!window.mainView()->showVoiceOver(channel));
         QVERIFY(!window.mainView()->lockSPLLevel());
@@ -96,7 +111,7 @@ private slots:
         QVERIFY(!again.recallConfirmation());
         QVERIFY(!again.storeConfirmation());
         QCOMPARE(again.mainView()->talkbackButtonBehavior(), 1);
-        QCOMPARE(again.subView()->talkbackButtonBehavior(), 1);
+        QCOMPARE(talkbackBehavior(again.subView()), 1);
         QVERIFY(again.mainView()->showVoiceOver(2));
         QVERIFY(again.mainView()->showVoiceOver(7));
         QVERIFY(!again.mainView()->showVoiceOver(0));

@@ -363,7 +363,7 @@ private slots:
         QVERIFY(m_window->openFile(file("good.RDQ4", "RDQ4 Project")));
         QCOMPARE(m_window->currentChannel(), 0);
         QCOMPARE(m_window->mainView()->selectedStrip(), 0);
-        QCOMPARE(m_window->subView()->selectedSnapshotRow, 0);
+        QCOMPARE(m_window->subView()->selectedSnapshot, 0);
     }
 
     // ---- the save question and New ---------------------------------------------------

@@ -92,20 +92,20 @@ TEST_F(DeviceAttachTest, AttachHandsOnTheObserversAndTellsTheStatusOnes) {
         EXPECT_EQ(1, o.status.counts[op]) << op;
     EXPECT_EQ(0, o.meterCalls());
     EXPECT_TRUE(o.sync.events.empty());
-    EXPECT_EQ(&o.status, model->deviceStatusObserver.load());
-    EXPECT_EQ(&o.sync, model->synchronizeObserver.load());
-    EXPECT_EQ(&o.sync, model->firmwareUpdateObserver.load());
-    EXPECT_EQ(&o.out, model->outLevelMeterObserver.load());
-    EXPECT_EQ(&o.channel, model->channelMeterObserver.load());
-    EXPECT_EQ(&o.gr, model->grMeterObserver.load());
-    EXPECT_EQ(&o.comp, model->compOutMeterObserver.load());
+    EXPECT_EQ(&o.status, model->observers()->deviceStatus.load());
+    EXPECT_EQ(&o.sync, model->observers()->synchronize.load());
+    EXPECT_EQ(&o.sync, model->observers()->firmwareUpdate.load());
+    EXPECT_EQ(&o.out, model->observers()->outLevelMeter.load());
+    EXPECT_EQ(&o.channel, model->observers()->channelMeter.load());
+    EXPECT_EQ(&o.gr, model->observers()->grMeter.load());
+    EXPECT_EQ(&o.comp, model->observers()->compOutMeter.load());
 
     // A setter while attached reaches the model at once, null included.
     CountingMeterObserver& other = observers.comp;
     api.setGRMeterObserver(&other);
-    EXPECT_EQ(&other, model->grMeterObserver.load());
+    EXPECT_EQ(&other, model->observers()->grMeter.load());
     api.setGRMeterObserver(nullptr);
-    EXPECT_EQ(nullptr, model->grMeterObserver.load());
+    EXPECT_EQ(nullptr, model->observers()->grMeter.load());
 }
 
 TEST_F(DeviceAttachTest, AttachingNullDetachesSilently) {

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzModel* model = new FuzzModel(&link);
     RecordingSyncObserver observer;
     FakeSceneLibrary library;
-    model->firmwareUpdateObserver = &observer;
+    model->observers()->firmwareUpdate.set(&observer);
     const uint8_t mode = data[0];
     model->set(mode);
     if (mode & 2) {

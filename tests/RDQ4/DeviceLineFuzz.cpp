@@ -19,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordingSyncObserver sync;
     FakeSceneLibrary library;
     model->observer = &values;
-    model->deviceStatusObserver = &status;
-    model->runStatusObserver = &status;
-    model->danteStatusObserver = &status;
-    model->channelMeterObserver = &meter;
-    model->grMeterObserver = &meter;
-    model->compOutMeterObserver = &meter;
-    model->outLevelMeterObserver = &meter;
-    model->synchronizeObserver = &sync;
+    model->observers()->deviceStatus.set(&status);
+    model->observers()->runStatus.set(&status);
+    model->observers()->danteStatus.set(&status);
+    model->observers()->channelMeter.set(&meter);
+    model->observers()->grMeter.set(&meter);
+    model->observers()->compOutMeter.set(&meter);
+    model->observers()->outLevelMeter.set(&meter);
+    model->observers()->synchronize.set(&sync);
     const uint8_t mode = data[0];
     if (mode & 1)
         model->setBulk(true);

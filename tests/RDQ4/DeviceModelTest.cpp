@@ -13,11 +13,11 @@ protected:
         model = new TestModel(&link); // the link owns it from here
         model->observer = &values;
         status.model = model;
-        model->deviceStatusObserver = &status;
-        model->runStatusObserver = &status;
-        model->danteStatusObserver = &status;
-        model->synchronizeObserver = &sync;
-        model->firmwareUpdateObserver = &sync;
+        model->observers()->deviceStatus.set(&status);
+        model->observers()->runStatus.set(&status);
+        model->observers()->danteStatus.set(&status);
+        model->observers()->synchronize.set(&sync);
+        model->observers()->firmwareUpdate.set(&sync);
         library.model = model;
     }
     void TearDown() override
@@ -716,7 +716,7 @@ TEST_F(DeviceModelTest, DeviceStatusTransitions)
     EXPECT_EQ(model->getVersion(), "V1.02");
 
     // Without an observer the state is still kept.
-    model->deviceStatusObserver = nullptr;
+    model->observers()->deviceStatus.set(nullptr);
     feed("OK devstatus fs 96000");
     EXPECT_EQ(model->getFs(), "96000");
 }
@@ -726,10 +726,10 @@ TEST_F(DeviceModelTest, DeviceStatusTransitions)
 TEST_F(DeviceModelTest, MeterFrames)
 {
     CountingMeterObserver channel(model), gr(model), comp(model), out(model);
-    model->channelMeterObserver = &channel;
-    model->grMeterObserver = &gr;
-    model->compOutMeterObserver = &comp;
-    model->outLevelMeterObserver = &out;
+    model->observers()->channelMeter.set(&channel);
+    model->observers()->grMeter.set(&gr);
+    model->observers()->compOutMeter.set(&comp);
+    model->observers()->outLevelMeter.set(&out);
 
     feed("NOTIFY mtr RDQ4:Current/ChProcIn/ChMeter level 0 1F FF 7FFF");
     EXPECT_EQ(model->getChannelMeter(), (std::vector<unsigned int>{0, 31, 255, 32767}));

@@ -36,8 +36,8 @@ TEST(DeviceModelThreads, LinesGettersAndFlagsFromTwoThreads)
     TestModel* model = new TestModel(&link);
     ReadingObserver observer(model);
     model->observer = &observer;
-    model->channelMeterObserver = &observer;
-    model->deviceStatusObserver = &observer;
+    model->observers()->channelMeter.set(&observer);
+    model->observers()->deviceStatus.set(&observer);
 
     constexpr int kRounds = 2000;
     std::thread linkTask([&] {
@@ -72,7 +72,7 @@ TEST(DeviceModelThreads, LinesGettersAndFlagsFromTwoThreads)
                 model->suspendDeviceLink();
                 model->resumeDeviceLink();
                 model->stopChannelMeter();
-                model->channelMeterObserver = (k % 100 == 0) ? nullptr : &observer;
+                model->observers()->channelMeter.set((k % 100 == 0) ? nullptr : &observer);
             }
         }
     });

@@ -29,7 +29,7 @@ protected:
             for (const std::string& name : SimSync::namesOf("ALL"))
                 model->editorFiles[name] = bytesOf(name + std::string(600, '.'));
             sync.model = model;
-            model->synchronizeObserver = &sync;
+            model->observers()->synchronize.set(&sync);
             model->setTransferAddresses(ipv4Address("127.0.0.1"), ipv4Address(sim->address()));
             start(model);
         };

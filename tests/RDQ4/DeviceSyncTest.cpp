@@ -21,7 +21,7 @@ protected:
     {
         model = new SyncModel(&link);
         recorder.model = model;
-        model->synchronizeObserver = &recorder;
+        model->observers()->synchronize.set(&recorder);
         model->setTransferAddresses(tftp::ipv4Address(0x7f000001), tftp::ipv4Address(0x7f000001));
         model->editorFiles["setup"] = bytesOf("S");
     }
@@ -189,7 +189,7 @@ TEST_F(DeviceSyncTest, NoTransferAddressNoPort)
     FakeLink other;
     SyncModel* bare = new SyncModel(&other);
     r.model = bare;
-    bare->synchronizeObserver = &r;
+    bare->observers()->synchronize.set(&r);
     bare->startSynchronize(0, 3, -1);
     bare->receiveLine("OK event RDQ4:StartToSync");
     EXPECT_EQ(r.error(), 1);

@@ -13,7 +13,7 @@ TEST(DeviceSyncThreads, TwoCallersStartOneSynchronisation)
         FakeLink link;
         SyncModel* model = new SyncModel(&link);
         recorder.model = model;
-        model->synchronizeObserver = &recorder;
+        model->observers()->synchronize.set(&recorder);
         std::atomic<bool> go{false};
         std::thread gui([&] {
             while (!go.load()) {

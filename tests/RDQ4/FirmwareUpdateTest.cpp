@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(link->connectTo(sim->address(), sim->controlPort()));
         ASSERT_TRUE(sim->waitForLinkCount(1, 5000));
         model = new CommandModel(link.get());
-        model->firmwareUpdateObserver = &firmware;
+        model->observers()->firmwareUpdate.set(&firmware);
         firmware.model = model;
         model->setTransferAddresses(loopback("127.0.0.1"), loopback(sim->address().c_str()));
         files = {{"boot.bin", bytesOf(700, 1)}, {"main.bin", bytesOf(2048, 2)}, {"dsp.bin", bytesOf(1, 3)}};
@@ -192,7 +192,7 @@ protected:
     void SetUp() override
     {
         model = new CommandModel(&link);
-        model->firmwareUpdateObserver = &firmware;
+        model->observers()->firmwareUpdate.set(&firmware);
         firmware.model = model;
     }
     void TearDown() override

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -79,10 +82,16 @@ protected:
         ASSERT_TRUE(link->open(sim.address(), sim.controlPort()));
         model = new SyncModel(link.get());
         model->editorFiles = editorFiles();
-        recorder.reset(new SyncRecorder(model));
-        model->synchronizeObserver = recorder.get();
+        watchWith(model);
         model->setTransferAddresses(tftp::ipv4Address(0x7f000001), tftp::ipv4Address(0x7f000002));
         ASSERT_TRUE(sim.waitForLinkCount(++links, 5000));
+    }
+    // A fresh recorder, handed over before the one it replaces goes.
+    void watchWith(RDQ4SCPDeviceModel* m)
+    {
+        std::unique_ptr<SyncRecorder> next(new SyncRecorder(m));
+        m->observers()->synchronize.set(next.get());
+        recorder = std::move(next);
     }
     bool finished() { return recorder->count("complete") + recorder->count("error") > 0; }
     bool runToEnd() { return link->runUntil([&] { return finished(); }); }
@@ -109,8 +118,7 @@ protected:
         model->syncEditorToDevice(1, "");
         ASSERT_TRUE(runToEnd());
         ASSERT_EQ(recorder->count("complete"), 1);
-        recorder.reset(new SyncRecorder(model));
-        model->synchronizeObserver = recorder.get();
+        watchWith(model);
         sim.clearReceived();
     }
 
@@ -196,8 +204,7 @@ TEST_F(SyncEndToEnd, EveryKindInBothDirections)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.direction ? "RDQ2Ed " : "Ed2RDQ ") + c.word);
-        recorder.reset(new SyncRecorder(model));
-        model->synchronizeObserver = recorder.get();
+        watchWith(model);
         model->readFiles.clear();
         model->readOrder.clear();
         const size_t mark = sim.receivedLines().size();
@@ -240,6 +247,46 @@ TEST_F(SyncEndToEnd, EveryKindInBothDirections)
         EXPECT_FALSE(model->hasServer());
     }
     EXPECT_EQ(TFTPServer::liveCount(), 0u);
+}
+
+// The transfers report from their own tasks as soon as the processor hears of
+// them: here each has reported a file before the model gets past sending the
+// line. Progress still starts at 0, never goes back and ends at 100.
+TEST_F(SyncEndToEnd, ProgressStartsAtZeroWhenTheTransfersOutrunTheLine)
+{
+    firstSync();
+    struct Case {
+        int direction, kind;
+        size_t reports;
+    };
+    const Case cases[] = {{0, 1, 23}, {1, 1, 23}, {0, 2, 3}, {1, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.direction) + " " + std::to_string(c.kind));
+        watchWith(model);
+        SyncRecorder* watching = recorder.get();
+        link->afterSend = [watching](const std::string& line) {
+            if (line.rfind("event RDQ4:TransSyncData ", 0) != 0)
+                return;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (;;) {
+                const std::vector<int> p = watching->percents();
+                if (std::any_of(p.begin(), p.end(), [](int v) { return v > 0; }) ||
+                    std::chrono::steady_clock::now() > until)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+        ASSERT_TRUE(model->startSynchronize(c.direction, c.kind, -1));
+        const bool ended = runToEnd();
+        link->afterSend = nullptr;
+        ASSERT_TRUE(ended);
+        ASSERT_EQ(recorder->count("complete"), 1);
+        const std::vector<int> p = recorder->percents();
+        ASSERT_EQ(p.size(), c.reports);
+        EXPECT_EQ(p.front(), 0);
+        EXPECT_EQ(p.back(), 100);
+        EXPECT_TRUE(std::is_sorted(p.begin(), p.end())) << ::testing::PrintToString(p);
+    }
 }
 
 TEST_F(SyncEndToEnd, AuthorisationCodesAndRefusals)
@@ -347,7 +394,9 @@ TEST_F(SyncEndToEnd, AStalledTransferFailsPromptlyWithATransferError)
         const uint32_t spent = advanceUntilFinished();
         EXPECT_EQ(recorder->error(), 1);
         EXPECT_LT(spent, 30000u) << "the TFTP give-up, not the synchronisation time-out";
-        EXPECT_TRUE(link->closed);
+        // The failure is told on the transfer's task before it asks the link
+        // to close; the link closes at the end of its next cycle.
+        EXPECT_TRUE(link->runUntil([&] { return link->closed; }));
         sync->setStall("", -1);
     }
 }
@@ -373,8 +422,7 @@ TEST_F(SyncEndToEnd, StrayPacketsFromAnotherHostDoNotDisturbTheTransfer)
     firstSync();
     sync->setStrayAddress("127.0.0.3");
     for (int direction : {0, 1}) {
-        recorder.reset(new SyncRecorder(model));
-        model->synchronizeObserver = recorder.get();
+        watchWith(model);
         model->startSynchronize(direction, 2, -1);
         ASSERT_TRUE(runToEnd());
         EXPECT_EQ(recorder->count("complete"), 1) << direction;
@@ -411,8 +459,7 @@ TEST_F(SyncEndToEnd, TheProjectSerializersFilesRoundTripThroughTheProcessor)
     ASSERT_TRUE(api.setValueLocal(kTrim, 2, 0, original));
 
     RDQ4SCPDeviceModel* real = new RDQ4SCPDeviceModel(link.get()); // replaces the test model
-    recorder.reset(new SyncRecorder(real));
-    real->synchronizeObserver = recorder.get();
+    watchWith(real);
     real->projectSerializer = &serializer;
     real->setTransferAddresses(tftp::ipv4Address(0x7f000001), tftp::ipv4Address(0x7f000002));
 

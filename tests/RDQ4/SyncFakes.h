@@ -189,6 +189,8 @@ public:
                 return;
             done += size_t(n);
         }
+        if (afterSend)
+            afterSend(line);
     }
     std::string getDeviceName() override { return "RDQ4 Simulator"; }
     std::string getVersion() override { return "1.0.0"; }
@@ -246,6 +248,8 @@ public:
         closed = true;
     }
 
+    // Runs on the sending thread after each line went out (without the send lock).
+    std::function<void(const std::string&)> afterSend;
     SCPDeviceModel* model = nullptr;
     int fd = -1;
     std::string in;

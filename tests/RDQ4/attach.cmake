@@ -21,3 +21,10 @@ target_link_libraries(RDQ4OnlineEndToEndTest PRIVATE RDQ4 SCPDevice SimProcessor
 target_link_libraries(RDQ4OnlineEndToEndTest PRIVATE PrivateNetwork)
 gtest_discover_tests(RDQ4OnlineEndToEndTest TEST_PREFIX "RDQ4." DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS tsan TIMEOUT 300 RUN_SERIAL TRUE)
+
+# The status, meter, synchronisation and firmware observers handed over while
+# they are called: the rules, then the whole link under load.
+rdq4_gtest(RDQ4ObserverHandoverTest RDQ4
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DeviceObserverHandoverTest.cpp ${CMAKE_CURRENT_LIST_DIR}/SyncFakes.h
+  LIBS RDQ4 SCPDevice SimProcessor
+  LABELS tsan)

@@ -407,3 +407,152 @@ TEST_F(ControlLink, ConsumerAttachment)
     device->setModel(nullptr);
     EXPECT_EQ(2, recorder.count("modelDeleted"));
 }
+
+// A connect() made while a close is being told dials once the close is done,
+// whoever makes it and whichever task closes: it always ends in connectDevice
+// or failedDevice. A disconnect() after it, still during the close, withdraws
+// it and it is told as failed.
+TEST_F(ControlLink, ConnectWhileACloseIsToldEndsInOneOutcome)
+{
+    enum class Closer { TestThread, IdleTask, FailedAttempt };
+    enum class Dialer { InsideReport, OtherThread, InsideReportThenWithdrawn };
+    struct Row {
+        const char* what;
+        Closer closer;
+        Dialer dialer;
+        const char* outcome;
+    };
+    const Row rows[] = {
+        {"redial inside disconnectDevice of a disconnect()", Closer::TestThread, Dialer::InsideReport, "connect"},
+        {"redial inside disconnectDevice of a lost link", Closer::IdleTask, Dialer::InsideReport, "connect"},
+        {"another thread during disconnectDevice", Closer::IdleTask, Dialer::OtherThread, "connect"},
+        {"redial inside failedDevice, on the connect task", Closer::FailedAttempt, Dialer::InsideReport, "failed"},
+        {"another thread during failedDevice", Closer::FailedAttempt, Dialer::OtherThread, "failed"},
+        {"connect and disconnect inside disconnectDevice", Closer::TestThread, Dialer::InsideReportThenWithdrawn,
+         "failed"},
+    };
+    ASSERT_TRUE(startSim(sim));
+    RawPeer nobody;
+    ASSERT_TRUE(nobody.bindSomewhere(false));
+
+    // The hook outlives each row's device: it reads the row through these.
+    std::atomic<const Row*> current{nullptr};
+    std::atomic<bool> armed{false};
+    std::atomic<int> accepted{-1};
+    recorder.hook = [&](const std::string& kind, SCPDevice* d) {
+        if (kind == "connect")
+            new RecordingModel(d, &recorder, log);
+        const Row* row = current.load();
+        const char* report = row && row->closer == Closer::FailedAttempt ? "failed" : "disconnect";
+        if (!row || kind != report || !armed.exchange(false))
+            return;
+        if (row->dialer == Dialer::OtherThread) {
+            std::thread other([&] { accepted = d->connect() ? 1 : 0; });
+            other.join();
+        } else {
+            accepted = d->connect() ? 1 : 0;
+            if (row->dialer == Dialer::InsideReportThenWithdrawn)
+                d->disconnect();
+        }
+    };
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        device.reset();
+        current = &row;
+        accepted = -1;
+        const bool established = row.closer != Closer::FailedAttempt;
+        makeDevice(established ? sim->address() : nobody.address());
+        const int connects = recorder.count("connect") + (established ? 1 : 0);
+        const int failures = recorder.count("failed") + (established ? 0 : 1);
+        if (established) {
+            ASSERT_TRUE(device->connect());
+            ASSERT_TRUE(recorder.waitFor("connect", connects));
+        }
+
+        armed = true;
+        withinTime(20000, row.what, [&] {
+            if (row.closer == Closer::TestThread) {
+                device->disconnect();
+            } else if (row.closer == Closer::IdleTask) {
+                ASSERT_TRUE(sim->dropLink(SimDrop::Fin));
+                ASSERT_TRUE(settle());
+                advanceClock(SCPDevice::kCommandMs);
+            } else {
+                ASSERT_TRUE(device->connect());
+            }
+            const bool redialled = std::string(row.outcome) == "connect";
+            ASSERT_TRUE(recorder.waitFor(row.outcome, redialled ? connects + 1 : failures + 1));
+        });
+        EXPECT_EQ(1, accepted.load()) << "the connect was refused";
+        // Exactly one outcome: nothing more comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const bool redialled = std::string(row.outcome) == "connect";
+        EXPECT_EQ(connects + (redialled ? 1 : 0), recorder.count("connect"));
+        EXPECT_EQ(failures + (redialled ? 0 : 1), recorder.count("failed"));
+    }
+    device.reset(); // before the locals the hook uses go
+    recorder.hook = nullptr;
+}
+
+// connect() on one thread while disconnect() closes the link on another, at
+// varying moments: a connect that begins once the close is being told always
+// brings the link up again, exactly once; an earlier one found the link open
+// and had nothing to do.
+TEST_F(ControlLink, ConnectRacingACloseEndsInAtMostOneOutcome)
+{
+    connectToSim();
+    std::atomic<bool> telling{false};
+    recorder.hook = [&](const std::string& kind, SCPDevice* d) {
+        if (kind == "connect") {
+            new RecordingModel(d, &recorder, log);
+        } else if (kind == "disconnect") {
+            telling = true;
+            // The dialog detaching its model takes a moment.
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    };
+    int connects = 1;
+    int strict = 0;
+    withinTime(60000, "connect racing a close", [&] {
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(round);
+            telling = false;
+            std::atomic<bool> go{false};
+            bool late = false;
+            bool accepted = false;
+            std::thread racer([&] {
+                while (!go.load())
+                    std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::microseconds(round * 250));
+                late = telling.load();
+                accepted = device->connect();
+            });
+            go = true;
+            device->disconnect();
+            racer.join();
+            ASSERT_TRUE(accepted);
+            ASSERT_EQ(round + 1, recorder.count("disconnect"));
+            if (late) {
+                ++strict;
+                ASSERT_TRUE(recorder.waitFor("connect", connects + 1)) << "the connect started nothing";
+                ++connects;
+            } else {
+                // Either it came before the close (the link is down now) or
+                // during it (the close has dialled again, since disconnect()
+                // has returned): one more connect() does nothing in the second
+                // case, so exactly one link comes up either way.
+                ASSERT_TRUE(device->connect());
+                ASSERT_TRUE(recorder.waitFor("connect", connects + 1));
+                ++connects;
+            }
+            ASSERT_TRUE(settle());
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(connects, recorder.count("connect")) << "a connect was told twice";
+    EXPECT_EQ(0, recorder.count("failed"));
+    EXPECT_GT(strict, 0) << "no round connected during the report; the test proves nothing";
+    device.reset();
+    recorder.hook = nullptr;
+}

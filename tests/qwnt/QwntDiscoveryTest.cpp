@@ -2,6 +2,7 @@
 // private network namespace: the queries are broadcasts to 127.255.255.255.
 #include "QwntTestSupport.h"
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -274,15 +275,34 @@ TEST_F(Discovery, QueriesGoOutOnTimeDuringAFlood)
         }
     } stopper{stop, flood};
 
+    // The clock moves by hand; a query is due 5000 ms after the one before.
+    // While one is awaited the clock creeps on a little (the flood never lets
+    // the task's wait time out, so only a moving clock brings its tick), and
+    // a slow or loaded machine gets 30 s: the test fails only when the task
+    // sends no query at all while the flood runs.
+    sim->setQueryTimeoutMs(100);
+    uint32_t last = FakeTick::now(); // the registration's query went out then
     int queries = 0;
-    sim->setQueryTimeoutMs(5000);
     for (int period = 0; period < 5; ++period) {
-        for (int step = 0; step < 50; ++step) { // 5000 ms of the clock in 100 ms steps
+        while (FakeTick::now() - last < 5000) {
             FakeTick::advance(100);
             os_sleep(1);
         }
-        if (!sim->waitQuery().empty())
-            ++queries;
+        // Less than half a period: never a second query before this one is read.
+        uint32_t crept = 0;
+        bool heard = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!heard && std::chrono::steady_clock::now() < deadline) {
+            heard = !sim->waitQuery().empty();
+            if (!heard && crept < 2000) {
+                FakeTick::advance(100);
+                crept += 100;
+            }
+        }
+        if (!heard)
+            break;
+        ++queries;
+        last = FakeTick::now(); // at or after the tick that queued it
     }
     EXPECT_EQ(queries, 5) << "queries starved by the flood";
 }

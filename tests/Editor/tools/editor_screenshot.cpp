@@ -6,23 +6,56 @@
 #include "EditorStyle.h"
 #include "EditorView.h"
 #include "EditorWindow.h"
+#include "Controls/ColorPushButtonController.h"
+#include "Views/MonitorMatrixHeaders.h"
+#include "Views/MonitorMatrixView.h"
 #include "SelectUserTypeDialog.h"
+#include "Views/SubView.h"
 
 #include "OSLayer/OSLayer.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "RDQ4/SceneManager.h"
 #include "SCPDevice/SCPDeviceManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QTimer>
 
 #include <clocale>
 #include <cstdio>
 
 namespace {
+
+// A mouse event sent straight to a widget (it climbs to the parents as a real
+// one does when ignored).
+void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons = Qt::NoButton)
+{
+    QMouseEvent event(type, pos, target->mapToGlobal(pos), button, buttons | button, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// Label blocks for monitor sources 1 (2 inputs, labelled) and 2 (6 inputs)
+// and cue source 1 (2 inputs); a user name for output 5; cue source 2
+// selected on a stereo cue bus; a few sources and crosspoints.
+void showMonitorMatrixContent(RDQ4MemAPI& memAPI)
+{
+    memAPI.setValue(3, 0, 0, 2);
+    memAPI.setValue(3, 1, 0, 6);
+    memAPI.setValue(8, 0, 0, 2);
+    memAPI.setString(2, 0, 0, "Mains L/R");
+    memAPI.setString(12, 4, 0, "Booth Left");
+    memAPI.setValue(10, 1, 0, 2);
+    memAPI.setValue(6, 1, 0, 1);
+    for (int input = 0; input < 8; ++input) {
+        memAPI.setValue(155, input, 0, 25 + input);
+        memAPI.setValue(18, input, input % 4, 1);
+    }
+}
 
 // The long-lived objects in main's order, gone again before the platform
 // layer stops.
@@ -39,8 +72,6 @@ int run(QApplication& app, const QString& dir)
         QScreen* screen = QGuiApplication::primaryScreen();
         screen->grabWindow(0).save(dir + QLatin1Char('/') + name);
     };
-    // A scroll bar in the main window, to see the style.
-    QScrollArea* area = nullptr;
     QTimer::singleShot(800, [&] {
         grab(QStringLiteral("1-user-type.png"));
         dialog.accept();
@@ -53,19 +84,105 @@ int run(QApplication& app, const QString& dir)
         bar.copy(680, 0, 680, 40).scaled(1360, 80).save(dir + QStringLiteral("/title-right-2x.png"));
         // The tallest caption, a two-line tab, at four times the size.
         bar.copy(660, 0, 300, 40).scaled(1200, 160).save(dir + QStringLiteral("/two-line-tabs-4x.png"));
+        // The meter strip over the main view at three times the size, in three
+        // overlapping parts: scales, vertical names, bus captions and lines.
+        const QPixmap strip = window.grab(QRect(0, 34, 1360, 147));
+        for (int part = 0; part < 3; ++part)
+            strip.copy(part * 450, 0, 460, 147)
+                .scaled(1380, 441)
+                .save(dir + QStringLiteral("/meter-strip-%1-3x.png").arg(part + 1));
         window.selectMonitorMatrixView();
-        area = new QScrollArea(window.view(2));
-        auto* content = new QWidget;
-        content->setMinimumSize(2400, 1200);
-        area->setWidget(content);
-        area->setGeometry(300, 300, 500, 200);
-        area->show();
+        showMonitorMatrixContent(memAPI);
     });
-    QTimer::singleShot(2400, [&] { grab(QStringLiteral("3-monitor-matrix.png")); });
-    QTimer::singleShot(2800, [&] {
+    QTimer::singleShot(2400, [&] {
+        grab(QStringLiteral("3-monitor-matrix.png"));
+        // A hover band over input 6 and output 10, and a range frame from
+        // input 3 down to input 7 while the right button is held.
+        auto* view = static_cast<MonitorMatrixView*>(window.view(2));
+        view->selectIn(5, 5, 255);
+        view->selectOut(9, 9, 255);
+        QWidget* button = view->inWidgets()[2]->sourceButton();
+        sendMouse(button, QEvent::MouseButtonPress, QPoint(30, 8), Qt::RightButton);
+        const QPoint to = view->inWidgets()[6]->mapTo(view, QPoint(60, 8));
+        sendMouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton);
+    });
+    QTimer::singleShot(3000, [&] {
+        grab(QStringLiteral("3b-monitor-matrix-hover-and-frame.png"));
+        auto* view = window.view(2);
+        // The column headers at twice the size, to check the vertical names.
+        view->grab(QRect(415, 12, 450, 160)).scaled(900, 320).save(dir + QStringLiteral("/3c-output-headers-2x.png"));
+        view->grab(QRect(0, 150, 430, 200)).scaled(860, 400).save(dir + QStringLiteral("/3d-row-headers-2x.png"));
+        sendMouse(view, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
+        static_cast<MonitorMatrixView*>(view)->selectIn(-1, -1, 0);
+        static_cast<MonitorMatrixView*>(view)->selectOut(-1, -1, 0);
+        memAPI.setValue(177, 0, 0, 4);
+    });
+    QTimer::singleShot(3600, [&] {
+        grab(QStringLiteral("3e-monitor-matrix-rate4.png"));
+        memAPI.setValue(177, 0, 0, 1);
+    });
+    // The sub view with channels in each state: cue outputs and studio speakers
+    // 1-4 in use, cue output 2 and studio speaker 3 muted (orange MUTE), studio
+    // speaker 2 cut automatically, talkback destination 3 on.
+    QTimer::singleShot(3700, [&] {
+        for (int c = 0; c < 4; ++c) {
+            memAPI.setValue(10, c, 0, 1);
+            memAPI.setValue(11, c, 0, 1);
+            memAPI.setValue(3, c, 0, 1);
+        }
+        memAPI.setValue(62, 1, 0, 0);
+        memAPI.setValue(65, 2, 0, 0);
+        memAPI.setValue(66, 1, 0, 1);
+        memAPI.setValue(69, 2, 0, 1);
+        // Snapshots: stored, locked, a full 17-character name, empty slots
+        // between; slot 3 selected.
+        if (std::unique_ptr<ISnapshotManager> list = memAPI.getSceneManager()->snapshotManager()) {
+            for (int slot : {0, 1, 2, 4, 7, 19})
+                list->storeSnapshot(slot);
+            list->renameSnapshot(1, "Verse (locked)");
+            list->setSnapshotLock(1, true);
+            list->renameSnapshot(2, "ABCDEFGHIJKLMNOPQ");
+            list->setSnapshotLock(19, true);
+        }
+        window.subView()->onUpdateList();
+        window.subView()->selectedSnapshot = 2;
+        window.subView()->moveSnapShotButtons();
+        window.selectSubView();
+    });
+    QTimer::singleShot(4000, [&] {
+        grab(QStringLiteral("3-sub.png"));
+        QWidget* sub = window.view(1);
+        sub->grab(QRect(0, 148, 640, 578)).scaled(1280, 1156).save(dir + QStringLiteral("/sub-left-2x.png"));
+        sub->grab(QRect(636, 148, 724, 578)).scaled(1448, 1156).save(dir + QStringLiteral("/sub-right-2x.png"));
+        // The snapshot list's top rows at three times the size, for the frame and the locks.
+        sub->grab(QRect(783, 157, 367, 200)).scaled(1101, 600).save(dir + QStringLiteral("/snapshots-3x.png"));
+    });
+    // The settings view: its tab rows, then the General page offline and online
+    // (AES 2 selected and locked).
+    auto clickTab = [&](const char* name) {
+        if (auto* tab = window.findChild<QAbstractButton*>(QLatin1String(name)))
+            tab->click();
+    };
+    QTimer::singleShot(4100, [&] { window.selectSettingsView(); });
+    QTimer::singleShot(4500, [&] {
+        grab(QStringLiteral("3f-settings-scene.png"));
+        const QPixmap rows = window.grab(QRect(0, 34, 1360, 70));
+        rows.copy(0, 0, 680, 70).scaled(1360, 140).save(dir + QStringLiteral("/settings-tabs-left-2x.png"));
+        rows.copy(680, 0, 680, 70).scaled(1360, 140).save(dir + QStringLiteral("/settings-tabs-right-2x.png"));
+        clickTab("m_pGlobalButton");
+    });
+    QTimer::singleShot(4900, [&] {
+        grab(QStringLiteral("3g-settings-general-offline.png"));
+        memAPI.setValue(178, 0, 0, 2);
+        memAPI.setValue(179, 2, 0, 1);
+        window.setOnline(true);
+    });
+    QTimer::singleShot(5300, [&] {
+        grab(QStringLiteral("3h-settings-general-online.png"));
+        window.grab(QRect(0, 97, 420, 420)).scaled(1260, 1260).save(dir + QStringLiteral("/settings-general-3x.png"));
         window.selectInformationView();
     });
-    QTimer::singleShot(3400, [&] {
+    QTimer::singleShot(5800, [&] {
         grab(QStringLiteral("4-information.png"));
         // The legal dialog runs modally; the timers below fire inside it.
         QTimer::singleShot(800, [&] {

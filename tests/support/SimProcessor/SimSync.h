@@ -72,8 +72,11 @@ public:
     // RDQ4:TransSyncData Ed2RDQ WORD".
     bool notifyTransferred(const std::string& word);
 
-private:
+    // The "event" handler, for a processor that also runs SimDeviceCommands:
+    // pass it as that one's handler of the other events.
     void handleEvent(const SimCommand& command, std::vector<std::string>& replies);
+
+private:
     void runTransfer(std::string direction, std::string word, std::string editor, uint16_t port, std::string line);
     // One file by TFTP: `bytes` towards the editor, or read from it into the files.
     bool moveFile(bool toEditor, const std::string& editor, uint16_t port, const std::string& name,

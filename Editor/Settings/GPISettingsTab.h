@@ -1,0 +1,18 @@
+// Placeholder of GPISettingsTab, the GPI page of the global settings: a blank page of the page's size,
+// built, placed and shown by its container; its controls land with the page's own work.
+#pragma once
+
+#include <QWidget>
+
+class EditorWindow;
+class IMemAPI;
+
+class GPISettingsTab : public QWidget {
+    Q_OBJECT
+
+public:
+    GPISettingsTab(QWidget* parent, EditorWindow* window, IMemAPI* memAPI);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,145 @@
+// The monitor matrix view as the main window builds it, over the real
+// parameter API (offline), with a recording sink in place of a processor: every
+// value and text the editor would send to a processor lands in `sent`.
+// processorText() stores a text the way a report from the processor does, so
+// nothing of it reaches the sink; anything the sink then holds was sent back
+// by the editor.
+#pragma once
+
+#include <QtTest>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "EditorTestEnvironment.h"
+#include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
+#include "ParameterMemory/SmdMemory.h"
+#include "RDQ4/IMemAPIDeviceModel.h"
+#include "RDQ4/RDQ4MemAPI.h"
+#include "Views/MonitorMatrixView.h"
+
+namespace mmv {
+
+// Items the view shows or writes.
+enum : int {
+    kMonitorLabel = 2,
+    kMonitorFormat = 3,
+    kMainOutFormat = 5,
+    kCueSelect = 6,
+    kCueLabel = 7,
+    kCueFormat = 8,
+    kCueOutFormat = 10,
+    kStudioOutFormat = 11,
+    kOutLabel = 12,
+    kHeadphoneCueSelect = 15,
+    kInputTrim = 16,
+    kInputOn = 18,
+    kStripOn = 21,
+    kDownmixTrim = 52,
+    kInPatch = 155,
+    kSampleRate = 177,
+};
+
+// Routing codes.
+enum : int { kPflBus = 105, kOscillator = 180, kFirstDante = 25 };
+
+class RecordingSink : public IMemAPIDeviceModel {
+public:
+    struct Sent {
+        int address, x;
+        std::string text;  // empty for a value
+    };
+    bool setValue(int address, int addressX, int, int) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_sent.push_back({address, addressX, std::string()});
+        return true;
+    }
+    bool setString(int address, int addressX, int, const std::string& text) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_sent.push_back({address, addressX, text});
+        return true;
+    }
+    // The texts sent for (address, x), in order.
+    std::vector<std::string> texts(int address, int x)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        std::vector<std::string> out;
+        for (const Sent& s : m_sent)
+            if (s.address == address && s.x == x)
+                out.push_back(s.text);
+        return out;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_sent.clear();
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Sent> m_sent;
+};
+
+class Fixture {
+public:
+    EditorTestEnvironment env;
+    std::unique_ptr<RDQ4MemAPI> api;
+    std::unique_ptr<EditorWindow> window;
+    MonitorMatrixView* view = nullptr;
+    RecordingSink sink;
+
+    void build()
+    {
+        env.clearSettings();
+        api.reset(new RDQ4MemAPI);
+        api->setDeviceModel(&sink);
+        window.reset(new EditorWindow(api.get(), nullptr));
+        window->setUserType(EditorWindow::Administrator);
+        view = static_cast<MonitorMatrixView*>(window->view(2));
+    }
+    void tearDown()
+    {
+        window.reset();
+        if (api)
+            api->setDeviceModel(nullptr);
+        api.reset();
+        view = nullptr;
+    }
+    // Shows the window with view 2 selected.
+    bool show()
+    {
+        window->move(0, 0);
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return false;
+        window->selectMonitorMatrixView();
+        return view->isVisible();
+    }
+    QWindow* handle() const { return window->windowHandle(); }
+
+    // A text as the processor reports it: written into the memory at once,
+    // observers told, nothing sent back to the processor.
+    void processorText(int item, int x, const QByteArray& bytes)
+    {
+        SmdMemory& engine = *api->engine();
+        SmdScopedLock lock(engine);
+        const SmdItemDesc* desc = smd_item(uint32_t(item));
+        const int n = int(smd_elementCount(*desc));
+        for (int i = 1; i < n; ++i) {
+            int32_t c = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+            engine.write(SMD_FLAG_CLAMP, 0, uint32_t(i), &c, desc, uint32_t(x));
+        }
+        int32_t one = 1;
+        engine.write(SMD_FLAG_CLAMP, 0, 0, &one, desc, uint32_t(x));
+        int32_t first = bytes.isEmpty() ? 0 : static_cast<unsigned char>(bytes[0]);
+        engine.write(SMD_FLAG_CLAMP, SMD_NOTIFY_OWN_CLIENT, 0, &first, desc, uint32_t(x));
+    }
+    QByteArray storedBytes(int item, int x) const { return QByteArray::fromStdString(api->getString(item, x, 0)); }
+};
+
+} // namespace mmv
