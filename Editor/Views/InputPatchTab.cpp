@@ -154,6 +154,9 @@ InputPatchTab::InputPatchTab(QWidget* parent, EditorWindow* window, IMemAPI* mem
             }
         }
     }
+    // Connected before the registrations, so that a change reported on a
+    // worker thread while they are made is not lost.
+    connect(this, &InputPatchTab::_updateValue, this, &InputPatchTab::updateValue, Qt::QueuedConnection);
     observe(true);
 
     auto widgets = [](const QList<QAbstractButton*>& buttons) {
@@ -179,8 +182,6 @@ InputPatchTab::InputPatchTab(QWidget* parent, EditorWindow* window, IMemAPI* mem
     });
     m_range.setOpenRange(
         [this](int group, int first, int count, QWidget* firstButton) { openRange(group, first, count, firstButton); });
-
-    connect(this, &InputPatchTab::_updateValue, this, &InputPatchTab::updateValue, Qt::QueuedConnection);
 }
 
 InputPatchTab::~InputPatchTab()
