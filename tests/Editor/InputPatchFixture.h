@@ -119,6 +119,11 @@ public:
     }
 
     std::vector<Write> writes() const { return api.writes(); }
+    QVector<Write> writeList() const
+    {
+        const std::vector<Write> all = api.writes();
+        return QVector<Write>(all.begin(), all.end());
+    }
 
     // Moves the window so that a menu below the button fits on the small
     // offscreen screen (which would otherwise push it back on screen).

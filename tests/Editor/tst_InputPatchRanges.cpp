@@ -103,7 +103,7 @@ private:
             QCOMPARE(answer.shown.position, m.menuPlace(menuAt));
             QVERIFY(answer.shown.checked.isEmpty());
         }
-        QCOMPARE(QVector<Write>::fromStdVector(m.writes()), writes);
+        QCOMPARE(m.writeList(), writes);
         verifyIdle();
         QVERIFY(QApplication::activePopupWidget() == nullptr);
         // Every written cell shows its new source.

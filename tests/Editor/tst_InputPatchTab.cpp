@@ -431,7 +431,7 @@ private slots:
         QVERIFY(answer.shown.opened);
         QCOMPARE(answer.shown.position, m.menuPlace(button));
         QCOMPARE(answer.shown.checked, checked);
-        QCOMPARE(QVector<Write>::fromStdVector(m.writes()), writes);
+        QCOMPARE(m.writeList(), writes);
         // The caption follows the memory.
         for (const Write& w : writes)
             QCOMPARE(b->text(), M::patchSourceText(w.x, w.address, &m.api, w.y));
