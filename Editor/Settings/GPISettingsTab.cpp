@@ -217,27 +217,31 @@ GPISettingsTab::GPISettingsTab(QWidget* parent, EditorWindow* editorWindow, IMem
     if (m_pEditorWindow != nullptr)
         connect(m_pEditorWindow, &EditorWindow::interrupted, this, &GPISettingsTab::cancelMultiSelect);
 
+    connect(this, &GPISettingsTab::_updateValue, this, &GPISettingsTab::updateValue, Qt::QueuedConnection);
+
+    // Each row observes its items before its first refresh: a normalising write
+    // of that refresh then refreshes the row again, as every later write does,
+    // so it never shows lists of the word it has just replaced.
     const QStringList inNames = functionNames(kInFunctionNames);
     for (int row = 0; row < kInputs; ++row) {
         m_inFunctions[row]->setTextList(inNames);
-        updateGPIOIn(row);
-        m_inFunctions[row]->installEventFilter(this);
-        m_inTriggers[row]->installEventFilter(this);
         if (m_pMemAPI != nullptr) {
             m_pMemAPI->addObserver(this, kInFunctionItem, row, 0);
             m_pMemAPI->addObserver(this, kInTriggerItem, row, 0);
         }
+        updateGPIOIn(row);
+        m_inFunctions[row]->installEventFilter(this);
+        m_inTriggers[row]->installEventFilter(this);
     }
     const QStringList outNames = functionNames(kOutFunctionNames);
     for (int row = 0; row < kOutputs; ++row) {
         m_outFunctions[row]->setTextList(outNames);
+        if (m_pMemAPI != nullptr)
+            m_pMemAPI->addObserver(this, kOutFunctionItem, row, 0);
         updateGPIOOut(row);
         m_outFunctions[row]->installEventFilter(this);
         m_outBehaviors[row]->installEventFilter(this);
-        if (m_pMemAPI != nullptr)
-            m_pMemAPI->addObserver(this, kOutFunctionItem, row, 0);
     }
-    connect(this, &GPISettingsTab::_updateValue, this, &GPISettingsTab::updateValue, Qt::QueuedConnection);
 }
 
 GPISettingsTab::~GPISettingsTab()

@@ -1,0 +1,4 @@
+# The GPI and IO Label pages of the global settings.
+rdq4_qtest(tst_GPISettingsTab Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_GPISettingsTab.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
+  LIBS EditorLib EditorTestSupport)
