@@ -22,7 +22,9 @@ IOLabelSettingsTab::IOLabelSettingsTab(QWidget* parent, EditorWindow*, IMemAPI*)
     m_pUi->setupUi(this);
     auto* validator = new QRegExpValidator(kLabelPattern, this);
     for (TextEditController* editor : editors()) {
-        // The text area reaches one pixel beyond the field at top and bottom.
+        // The text area reaches one pixel beyond the field at top and bottom;
+        // margins that respect the (empty) safe area would be clamped to zero.
+        editor->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
         editor->setContentsMargins(4, -1, 4, -1);
         if (QLineEdit* lineEdit = editor->lineEdit())
             lineEdit->setValidator(validator);
