@@ -501,8 +501,10 @@ int main(int argc, char** argv)
 namespace {
 
 // A pull-down strip w x 48 in the look of the 128 x 16 source buttons: clear
-// bands (normal, held down, disabled) with a one-pixel chevron 5 pixels from
-// the right end, grey in the first band, white in the second, none in the third.
+// bands (normal, held down, disabled) with a one-pixel chevron 3 pixels from
+// the right end, grey in the first band, white in the second, none in the
+// third. It lies right of a 10-pixel caption margin, so the widest captions
+// ("Off Edge" in 63 pixels) keep a pixel clear of it.
 void drawChevronStrip16(int w, const char* name)
 {
     QImage image = blank(w, 48);
@@ -510,7 +512,7 @@ void drawChevronStrip16(int w, const char* name)
     const QColor colours[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
     for (int band = 0; band < 2; ++band)
         for (int i = 0; i < 7; ++i)
-            image.setPixelColor(w - 11 + i, 16 * band + 6 + rise[i], colours[band]);
+            image.setPixelColor(w - 9 + i, 16 * band + 6 + rise[i], colours[band]);
     save(image, name);
 }
 
