@@ -271,10 +271,10 @@ void GPISettingsTab::write(int item, int row, int value)
 // ---------------------------------------------------------------------------
 // Observation and refresh
 
-void GPISettingsTab::updateValue(int address, int addressX, int)
+void GPISettingsTab::updateValue(int address, int addressX, int addressY)
 {
     if (QThread::currentThread() != thread()) {
-        emit _updateValue(address, addressX, 0);
+        emit _updateValue(address, addressX, addressY);
         return;
     }
     if (address == kOutFunctionItem)
