@@ -1,19 +1,25 @@
 // Builds the editor as main does, shows the user-type dialog and the main
 // window, and writes screen grabs as PNGs for a look at the frame:
 //   editor_screenshot OUTPUT_DIR
-// Run it under Xvfb inside a private network namespace (see the README).
+// Run it under Xvfb inside a private network namespace (see the README). The
+// device-selection dialog searches a made-up interface on loopback, first
+// with nothing there, then with a simulated processor at 127.0.0.2.
 #include "EditorResources.h"
 #include "EditorStyle.h"
 #include "EditorView.h"
 #include "EditorWindow.h"
 #include "Controls/ColorPushButtonController.h"
+#include "SelectDeviceDialog.h"
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
 #include "SelectUserTypeDialog.h"
+#include "Views/SubView.h"
 
 #include "OSLayer/OSLayer.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "RDQ4/SceneManager.h"
 #include "SCPDevice/SCPDeviceManager.h"
+#include "SimProcessor/SimProcessor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <clocale>
@@ -82,6 +89,25 @@ void showGlobalPagesContent(RDQ4MemAPI& memAPI)
 // layer stops.
 int run(QApplication& app, const QString& dir)
 {
+    // The processor answers on a discovery port of its own; it starts later.
+    SimProcessorOptions options;
+    options.discoveryPort = 0;
+    options.identity.name = "Control Room";
+    SimProcessor processor(options);
+    const bool simulated = processor.start();
+    if (simulated) {
+        SCPDeviceManager::setDiscoveryPort(processor.discoveryPort());
+        processor.setDiscoverySilent(true);
+    }
+    SelectDeviceDialog::setInterfaceProvider([] {
+        SelectDeviceDialog::NetworkInterface i;
+        i.name = QStringLiteral("Loopback (made-up address)");
+        i.hardwareAddress = QStringLiteral("02:00:00:00:00:01");
+        i.valid = true;
+        i.entries.append(qMakePair(QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("255.0.0.0"))));
+        return QList<SelectDeviceDialog::NetworkInterface>{i};
+    });
+
     RDQ4MemAPI memAPI;
     SCPDeviceManager devices;
     EditorWindow window(&memAPI, &devices);
@@ -105,6 +131,13 @@ int run(QApplication& app, const QString& dir)
         bar.copy(680, 0, 680, 40).scaled(1360, 80).save(dir + QStringLiteral("/title-right-2x.png"));
         // The tallest caption, a two-line tab, at four times the size.
         bar.copy(660, 0, 300, 40).scaled(1200, 160).save(dir + QStringLiteral("/two-line-tabs-4x.png"));
+        // The meter strip over the main view at three times the size, in three
+        // overlapping parts: scales, vertical names, bus captions and lines.
+        const QPixmap strip = window.grab(QRect(0, 34, 1360, 147));
+        for (int part = 0; part < 3; ++part)
+            strip.copy(part * 450, 0, 460, 147)
+                .scaled(1380, 441)
+                .save(dir + QStringLiteral("/meter-strip-%1-3x.png").arg(part + 1));
         window.selectMonitorMatrixView();
         showMonitorMatrixContent(memAPI);
     });
@@ -148,6 +181,19 @@ int run(QApplication& app, const QString& dir)
         memAPI.setValue(65, 2, 0, 0);
         memAPI.setValue(66, 1, 0, 1);
         memAPI.setValue(69, 2, 0, 1);
+        // Snapshots: stored, locked, a full 17-character name, empty slots
+        // between; slot 3 selected.
+        if (std::unique_ptr<ISnapshotManager> list = memAPI.getSceneManager()->snapshotManager()) {
+            for (int slot : {0, 1, 2, 4, 7, 19})
+                list->storeSnapshot(slot);
+            list->renameSnapshot(1, "Verse (locked)");
+            list->setSnapshotLock(1, true);
+            list->renameSnapshot(2, "ABCDEFGHIJKLMNOPQ");
+            list->setSnapshotLock(19, true);
+        }
+        window.subView()->onUpdateList();
+        window.subView()->selectedSnapshot = 2;
+        window.subView()->moveSnapShotButtons();
         window.selectSubView();
     });
     QTimer::singleShot(4000, [&] {
@@ -155,6 +201,8 @@ int run(QApplication& app, const QString& dir)
         QWidget* sub = window.view(1);
         sub->grab(QRect(0, 148, 640, 578)).scaled(1280, 1156).save(dir + QStringLiteral("/sub-left-2x.png"));
         sub->grab(QRect(636, 148, 724, 578)).scaled(1448, 1156).save(dir + QStringLiteral("/sub-right-2x.png"));
+        // The snapshot list's top rows at three times the size, for the frame and the locks.
+        sub->grab(QRect(783, 157, 367, 200)).scaled(1101, 600).save(dir + QStringLiteral("/snapshots-3x.png"));
     });
     // The settings view: its tab rows, then the General page offline and online
     // (AES 2 selected and locked).
@@ -211,7 +259,33 @@ int run(QApplication& app, const QString& dir)
             grab(QStringLiteral("5-legal.png"));
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
-            app.quit();
+            QTimer::singleShot(300, [&] {
+                // The device-selection dialog runs modally as well.
+                SelectDeviceDialog* devices = window.selectDeviceDialog();
+                auto grabDevices = [&](const QString& name) {
+                    grab(name + QStringLiteral(".png"));
+                    devices->grab().scaled(1000, 600).save(dir + QLatin1Char('/') + name + QStringLiteral("-2x.png"));
+                };
+                QTimer::singleShot(800, [&, grabDevices] {
+                    grabDevices(QStringLiteral("6-select-device-empty"));
+                    processor.setDiscoverySilent(false);
+                    // Discovery asks again every 5 s.
+                    QTimer::singleShot(6000, [&, grabDevices] {
+                        if (auto* table = devices->findChild<QTableWidget*>(QStringLiteral("m_pDeviceTable"))) {
+                            if (table->rowCount() > 0)
+                                table->setCurrentCell(0, 0);
+                            else
+                                std::fprintf(stderr, "no processor listed\n");
+                        }
+                        QTimer::singleShot(300, [&, grabDevices] {
+                            grabDevices(QStringLiteral("7-select-device-listed"));
+                            devices->reject();
+                            app.quit();
+                        });
+                    });
+                });
+                window.selectDevice();
+            });
         });
         if (auto* legal = window.findChild<QPushButton*>(QStringLiteral("m_pLegalButton")))
             legal->click();
