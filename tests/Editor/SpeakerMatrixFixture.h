@@ -11,6 +11,7 @@
 
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
+#include "Controls/TextLabelController.h"
 #include "FakeMemAPI.h"
 #include "Views/SpeakerMatrixInWidget.h"
 #include "Views/SpeakerMatrixView.h"

@@ -5,3 +5,6 @@ set(speakermatrix_libs EditorLib EditorTestSupport)
 rdq4_qtest(tst_SpeakerMatrixInput Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SpeakerMatrixInput.cpp ${CMAKE_CURRENT_LIST_DIR}/SpeakerMatrixFixture.h
   LIBS ${speakermatrix_libs})
+rdq4_qtest(tst_SpeakerMatrixSelection Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SpeakerMatrixSelection.cpp ${CMAKE_CURRENT_LIST_DIR}/SpeakerMatrixFixture.h
+  LIBS ${speakermatrix_libs})
