@@ -72,6 +72,8 @@ public:
     template <typename Prepare>
     void build(int userType, Prepare prepare)
     {
+        // A window built before goes before the memory it observes.
+        tearDown();
         env.clearSettings();
         api.reset(new FakeMemAPI);
         defineSpeakerMatrixItems(*api);

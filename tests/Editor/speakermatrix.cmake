@@ -8,3 +8,6 @@ rdq4_qtest(tst_SpeakerMatrixInput Editor
 rdq4_qtest(tst_SpeakerMatrixSelection Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SpeakerMatrixSelection.cpp ${CMAKE_CURRENT_LIST_DIR}/SpeakerMatrixFixture.h
   LIBS ${speakermatrix_libs})
+rdq4_qtest(tst_SpeakerMatrixView Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SpeakerMatrixView.cpp ${CMAKE_CURRENT_LIST_DIR}/SpeakerMatrixFixture.h
+  LIBS ${speakermatrix_libs})

@@ -11,7 +11,6 @@
 #include "Views/MonitorMatrixView.h"
 #include "Views/SpeakerMatrixInWidget.h"
 #include "Views/SpeakerMatrixView.h"
-#include "Views/MatrixRangeSelection.h"
 #include "SelectUserTypeDialog.h"
 
 #include "OSLayer/OSLayer.h"
@@ -140,8 +139,8 @@ int run(QApplication& app, const QString& dir)
         grab(QStringLiteral("3e-monitor-matrix-rate4.png"));
         memAPI.setValue(177, 0, 0, 1);
     });
-    // The speaker matrix as an Advanced User (the set columns locked), and a
-    // range frame from input 3 down to input 7; rendered straight from the
+    // The speaker matrix as an Advanced User (the set columns and inputs 1 to
+    // 4 locked), and a range frame from input 5 down to input 9; rendered straight from the
     // widgets, so no repaint has to reach the screen first.
     QTimer::singleShot(3650, [&] {
         window.setUserType(EditorWindow::AdvancedUser);
@@ -151,11 +150,10 @@ int run(QApplication& app, const QString& dir)
         window.grab().save(dir + QStringLiteral("/3f-speaker-matrix.png"));
         view->grab(QRect(439, 12, 450, 160)).scaled(900, 320).save(dir + QStringLiteral("/3g-speaker-headers-2x.png"));
         view->grab(QRect(0, 135, 440, 120)).scaled(880, 240).save(dir + QStringLiteral("/3h-speaker-rows-2x.png"));
-        QWidget* button = view->inWidgets()[2]->sourceButton();
+        QWidget* button = view->inWidgets()[4]->sourceButton();
         sendMouse(button, QEvent::MouseButtonPress, QPoint(30, 8), Qt::RightButton);
-        sendMouse(view, QEvent::MouseMove, view->inWidgets()[6]->mapTo(view, QPoint(60, 8)), Qt::NoButton,
+        sendMouse(view, QEvent::MouseMove, view->inWidgets()[8]->mapTo(view, QPoint(60, 8)), Qt::NoButton,
                   Qt::RightButton);
-        fprintf(stderr, "armed %d shown %d\n", view->rangeSelection().isArmed(), view->rangeSelection().isFrameShown());
         view->selectIn(4, 4, 255);
         view->selectOut(9, 9, 255);
         window.grab().save(dir + QStringLiteral("/3i-speaker-matrix-frame.png"));
