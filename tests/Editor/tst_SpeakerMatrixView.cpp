@@ -258,6 +258,52 @@ private slots:
         QCOMPARE(m.names(), before);
     }
 
+    // ---- routing and locks ---------------------------------------------------------------
+
+    void clickRoutesUnlockedCrosspoints_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("input");
+        QTest::addColumn<int>("output");
+        QTest::addColumn<bool>("written");
+
+        // Speaker set A (2 channels) and C (3) take outputs 1 to 5.
+        const int admin = EditorWindow::Administrator;
+        const int advanced = EditorWindow::AdvancedUser;
+        QTest::newRow("Administrator, a set column") << admin << 1 << 3 << 0 << true;
+        QTest::newRow("Administrator, the last column") << admin << 1 << 31 << 31 << true;
+        QTest::newRow("Advanced User, a set column") << advanced << 1 << 3 << 4 << false;
+        QTest::newRow("Advanced User, the first free column") << advanced << 1 << 3 << 5 << true;
+        QTest::newRow("Advanced User, high rate, a set column") << advanced << 4 << 15 << 1 << false;
+        QTest::newRow("Advanced User, high rate, the last column") << advanced << 4 << 15 << 15 << true;
+    }
+    void clickRoutesUnlockedCrosspoints()
+    {
+        QFETCH(int, user);
+        QFETCH(int, rate);
+        QFETCH(int, input);
+        QFETCH(int, output);
+        QFETCH(bool, written);
+
+        m.build(user, [rate](FakeMemAPI& api) {
+            api.setValue(kSampleRate, 0, 0, rate);
+            api.setValue(kSetFormat, 0, 0, 2);
+            api.setValue(kSetProcess, 1, 0, 0);
+            api.setValue(kSetFormat, 2, 0, 3);
+            api.setValue(kSetProcess, 3, 0, 0);
+        });
+        QVERIFY(m.show());
+        m.api->resetCounters();
+        MatrixController* grid = m.view->matrix();
+        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->cellRect(input * grid->columnCount() + output).center());
+        std::vector<FakeMemAPI::Write> expected;
+        if (written)
+            expected.push_back({kCrosspoint, input, output, 1});
+        QCOMPARE(m.api->writes(), expected);
+        QCOMPARE(m.letters().mid(0, 6), (QStringList{"A", "A", "C", "C", "C", ""}));
+    }
+
     // ---- sample rate -----------------------------------------------------------------
 
     void rate_data()
