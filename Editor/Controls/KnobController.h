@@ -59,9 +59,11 @@ class KnobController : public QWidget, public AbstractController {
     Q_PROPERTY(QString suffix READ suffix WRITE setSuffix)
 
 public:
-    enum AppearanceType { Normal = 0, Pan = 1 };
+    // A fixed underlying type: a form or a stored preference may carry any int,
+    // and an untyped enum cannot legally hold a value outside its enumerators.
+    enum AppearanceType : int { Normal = 0, Pan = 1 };
     Q_ENUM(AppearanceType)
-    enum OperationType { Rotary = 0, Linear = 1 };
+    enum OperationType : int { Rotary = 0, Linear = 1 };
     Q_ENUM(OperationType)
 
     explicit KnobController(QWidget* parent = nullptr);

@@ -1,12 +1,20 @@
 #include "Views/SubView.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QThread>
+
+#include <memory>
 
 #include "Controls/ColorPushButtonController.h"
 #include "Controls/KnobController.h"
 #include "EditorWindow.h"
+#include "Views/SnapShotView.h"
 #include "ui_SubView.h"
 
 namespace {
@@ -21,6 +29,7 @@ enum Item : int {
     kGpiInTrigger = 77,        // ComProcGpiInTrig
     kGpiInFunction = 78,       // ComProcGpiInFunc: function << 16 | parameter
     kSpeakerMatrixInType = 126, // SpProcMtrxInType
+    kUserAssignFunction = 171, // UserAssignFunction: function << 16 | parameter
     kSampleRate = 177,         // DevFsInfo
 };
 
@@ -33,6 +42,17 @@ constexpr int kLfeInputType = 2;
 constexpr int kGpiTalkbackDestination = 6;
 constexpr int kGpiCueMute = 9;
 constexpr int kGpiStudioSpeakerMute = 10;
+
+// Snapshot rows: 321 x 22 on a 23-pixel pitch inside the scroll area's widget,
+// with a two-pixel white frame around the selected one.
+constexpr int kSnapshotRows = 20;
+constexpr int kRowX = 2;
+constexpr int kRowTop = 2;
+constexpr int kRowPitch = 23;
+constexpr int kRowWidth = 321;
+constexpr int kRowHeight = 22;
+constexpr int kUserAssignKeys = 35;
+constexpr int kUserAssignSnapshotRecall = 18;
 
 struct BusColours {
     QColor button, buttonText, highlight, highlightedText;
@@ -66,6 +86,22 @@ SubView::SubView(EditorWindow* window, IMemAPI* memAPI)
     ui = new Ui_SubView;
     ui->setupUi(this);
 
+    for (int i = 0; i < kSnapshotRows; ++i) {
+        auto* row = new SnapShotView(i, QRect(kRowX, kRowTop + kRowPitch * i, kRowWidth, kRowHeight),
+                                     ui->m_pSnapShotScrollArea, this, window, memAPI);
+        row->installEventFilter(this);
+        snapShotViews.push_back(row);
+    }
+    // Made after the rows, so they are drawn over the neighbours' edges.
+    frameTop = createFrameLine(QRect(0, 0, 325, 2));
+    frameBottom = createFrameLine(QRect(0, 24, 325, 2));
+    frameLeft = createFrameLine(QRect(0, 0, 2, 26));
+    frameRight = createFrameLine(QRect(323, 0, 2, 26));
+    frameTop->setObjectName(QStringLiteral("frameTop"));
+    frameBottom->setObjectName(QStringLiteral("frameBottom"));
+    frameLeft->setObjectName(QStringLiteral("frameLeft"));
+    frameRight->setObjectName(QStringLiteral("frameRight"));
+
     forEachRegistration(true);
     for (int c = 0; c < kChannels; ++c) {
         updateMonitorSourceTrim(c);
@@ -77,11 +113,22 @@ SubView::SubView(EditorWindow* window, IMemAPI* memAPI)
     }
     updateLFEButtons();
 
+    connect(this, &SubView::_onUpdateList, this, &SubView::onUpdateList, Qt::QueuedConnection);
     connect(this, &SubView::_updateValue, this, &SubView::updateValue, Qt::QueuedConnection);
+
+    refreshSnapshotList();
+    connect(ui->m_pStoreButton, &QAbstractButton::clicked, this, &SubView::onStore);
+    connect(ui->m_pRecallButton, &QAbstractButton::clicked, this, &SubView::onRecall);
+    // Once: the scene library carries the registration over to every list
+    // that becomes the current one.
+    if (std::unique_ptr<ISnapshotManager> list = SnapShotView::openSnapshotList(m_pMemAPI))
+        list->addSnapshotListObserver(this);
 }
 
 SubView::~SubView()
 {
+    if (std::unique_ptr<ISnapshotManager> list = SnapShotView::openSnapshotList(m_pMemAPI))
+        list->removeSnapshotListObserver(this);
     forEachRegistration(false);
     delete ui;
 }
@@ -268,4 +315,264 @@ void SubView::setTalkbackButtonBehavior(int behavior)
     }
 }
 
-void SubView::moveSnapShotButtons() {}
+// ---------------------------------------------------------------------------
+// Snapshot list
+
+QWidget* SubView::createFrameLine(const QRect& geometry)
+{
+    auto* line = new QWidget(ui->m_pSnapShotScrollArea);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
+    line->setGeometry(geometry);
+    return line;
+}
+
+bool SubView::hasSelectedRow() const
+{
+    return selectedSnapshot >= 0 && selectedSnapshot < int(snapShotViews.size());
+}
+
+EditorWindow* SubView::editorWindow() const
+{
+    return qobject_cast<EditorWindow*>(m_pWindow);
+}
+
+bool SubView::windowBusy() const
+{
+    const EditorWindow* window = editorWindow();
+    return window != nullptr && (window->isSynchronizing() || window->isBusy());
+}
+
+bool SubView::ask(const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, QString(), question, QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void SubView::moveSnapShotButtons()
+{
+    QWidget* lines[] = {frameTop, frameBottom, frameLeft, frameRight};
+    if (!hasSelectedRow()) {
+        for (QWidget* line : lines)
+            line->hide();
+    } else {
+        if (frameTop->isHidden()) {
+            for (QWidget* line : lines)
+                line->show();
+        }
+        const QRect r = snapShotViews[std::size_t(selectedSnapshot)]->geometry();
+        frameTop->move(frameTop->x(), r.top() - 2);
+        frameBottom->move(frameBottom->x(), r.top() + kRowHeight);
+        frameLeft->move(frameLeft->x(), r.top() - 2);
+        frameRight->move(frameRight->x(), r.top() - 2);
+    }
+    updateSnapshotButtons();
+}
+
+void SubView::updateSnapshotButtons()
+{
+    if (!hasSelectedRow()) {
+        ui->m_pStoreButton->setEnabled(false);
+        ui->m_pRecallButton->setEnabled(false);
+        return;
+    }
+    std::unique_ptr<ISnapshotManager> list = SnapShotView::openSnapshotList(m_pMemAPI);
+    if (!list)
+        return;
+    ui->m_pStoreButton->setEnabled(!list->isSnapshotLocked(selectedSnapshot));
+    ui->m_pRecallButton->setEnabled(list->getSnapshotInfo(selectedSnapshot, nullptr, nullptr));
+}
+
+void SubView::refreshSnapshotList()
+{
+    if (std::unique_ptr<ISnapshotManager> list = SnapShotView::openSnapshotList(m_pMemAPI)) {
+        for (int i = 0; i < int(snapShotViews.size()); ++i) {
+            std::string name;
+            bool locked = false;
+            const bool exists = list->getSnapshotInfo(i, &name, &locked);
+            snapShotViews[std::size_t(i)]->setSnapshot(exists, exists ? name : std::string(), exists && locked);
+        }
+    }
+    updateSnapshotButtons();
+}
+
+void SubView::onUpdateList()
+{
+    if (thread() != QThread::currentThread()) {
+        emit _onUpdateList();
+        return;
+    }
+    // A notification caused by the refresh itself is dropped.
+    if (refreshing != 0)
+        return;
+    refreshing = 1;
+    refreshSnapshotList();
+    refreshing = 0;
+}
+
+void SubView::updateSelectedLock()
+{
+    if (hasSelectedRow()) {
+        if (std::unique_ptr<ISnapshotManager> list = SnapShotView::openSnapshotList(m_pMemAPI)) {
+            SnapShotView* row = snapShotViews[std::size_t(selectedSnapshot)];
+            row->isLocked = list->isSnapshotLocked(selectedSnapshot);
+            if (row->isLocked)
+                row->showLocked();
+            else
+                row->setAvailable(true);
+        }
+    }
+    updateSnapshotButtons();
+}
+
+void SubView::onStore()
+{
+    if (!hasSelectedRow())
+        return;
+    if (editorWindow() == nullptr || editorWindow()->storeConfirmation()) {
+        if (!ask(tr("Store to Snapshot %1?").arg(selectedSnapshot + 1))) {
+            updateSnapshotButtons();
+            return;
+        }
+    }
+    if (windowBusy()) {
+        editorWindow()->showBusyMessage();
+        updateSnapshotButtons();
+        return;
+    }
+    if (std::unique_ptr<ISnapshotManager> list = SnapShotView::openSnapshotList(m_pMemAPI)) {
+        const int count = list->snapshotCount();
+        // With a processor attached the store is only requested and the list
+        // changes when the processor answers; this shows the row meanwhile.
+        if (list->storeSnapshot(selectedSnapshot) && count == selectedSnapshot) {
+            std::string name;
+            bool locked = false;
+            if (!list->getSnapshotInfo(selectedSnapshot, &name, &locked)) {
+                name.clear();
+                locked = false;
+            }
+            snapShotViews[std::size_t(selectedSnapshot)]->setSnapshot(true, name, locked);
+        }
+    }
+    updateSnapshotButtons();
+}
+
+void SubView::onRecall()
+{
+    if (!hasSelectedRow())
+        return;
+    if (editorWindow() == nullptr || editorWindow()->recallConfirmation()) {
+        QString question = tr("Recall Snapshot %1?").arg(selectedSnapshot + 1);
+        {
+            std::unique_ptr<ISnapshotManager> list = SnapShotView::openSnapshotList(m_pMemAPI);
+            std::string name;
+            if (list && list->getSnapshotInfo(selectedSnapshot, &name, nullptr))
+                question = tr("Recall %1 ?").arg(QString::fromUtf8(name.data(), int(name.size())));
+        }
+        if (!ask(question))
+            return;
+    }
+    if (windowBusy()) {
+        editorWindow()->showBusyMessage();
+        return;
+    }
+    if (std::unique_ptr<ISnapshotManager> list = SnapShotView::openSnapshotList(m_pMemAPI))
+        list->recallSnapshot(selectedSnapshot);
+}
+
+QString SubView::deleteQuestion()
+{
+    for (int k = 0; k < kUserAssignKeys; ++k) {
+        const unsigned word = static_cast<unsigned>(value(kUserAssignFunction, k));
+        if (int(word >> 16) == kUserAssignSnapshotRecall && int(word & 0xFFFFu) == selectedSnapshot)
+            return tr("User Assignable Button %1 uses Snapshot %2.\nDelete it?").arg(k + 1).arg(selectedSnapshot + 1);
+    }
+    return tr("Delete Snapshot %1?").arg(selectedSnapshot + 1);
+}
+
+void SubView::subDelete()
+{
+    if (!hasSelectedRow() || !ask(deleteQuestion()))
+        return;
+    if (windowBusy()) {
+        editorWindow()->showBusyMessage();
+        return;
+    }
+    if (std::unique_ptr<ISnapshotManager> list = SnapShotView::openSnapshotList(m_pMemAPI))
+        list->deleteSnapshot(selectedSnapshot);
+}
+
+void SubView::subCopy()
+{
+    if (!hasSelectedRow())
+        return;
+    if (std::unique_ptr<ISnapshotManager> list = SnapShotView::openSnapshotList(m_pMemAPI))
+        list->copySnapshot(selectedSnapshot);
+}
+
+void SubView::subPaste()
+{
+    if (!hasSelectedRow())
+        return;
+    if (std::unique_ptr<ISnapshotManager> list = SnapShotView::openSnapshotList(m_pMemAPI)) {
+        if (list->pasteSnapshot(selectedSnapshot)) {
+            updateSelectedLock();
+            refreshSnapshotList();
+        }
+    }
+}
+
+void SubView::subRename()
+{
+    if (hasSelectedRow())
+        snapShotViews[std::size_t(selectedSnapshot)]->editName();
+}
+
+void SubView::showSnapshotMenu(const QPoint& globalPosition)
+{
+    bool copied = false;
+    bool locked = false;
+    bool empty = false;
+    if (hasSelectedRow()) {
+        if (std::unique_ptr<ISnapshotManager> list = SnapShotView::openSnapshotList(m_pMemAPI)) {
+            copied = list->hasCopiedSnapshot();
+            locked = list->isSnapshotLocked(selectedSnapshot);
+            empty = !list->getSnapshotInfo(selectedSnapshot, nullptr, nullptr);
+        }
+    }
+
+    QPointer<QMenu> menu = new QMenu(this);
+    if (const EditorWindow* window = editorWindow())
+        menu->setFont(window->menuFont());
+    auto add = [&menu, this](const QString& text, bool enabled, void (SubView::*slot)()) {
+        QAction* action = menu->addAction(text);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add(tr("Copy"), !empty, &SubView::subCopy);
+    add(tr("Paste"), copied && !locked, &SubView::subPaste);
+    add(tr("Delete"), !empty && !locked, &SubView::subDelete);
+    add(tr("Name Edit"), !empty && !locked, &SubView::subRename);
+    menu->exec(globalPosition);
+    delete menu.data();
+}
+
+bool SubView::eventFilter(QObject* watched, QEvent* event)
+{
+    for (std::size_t i = 0; i < snapShotViews.size(); ++i) {
+        if (watched != snapShotViews[i])
+            continue;
+        if (event->type() == QEvent::FocusIn) {
+            selectedSnapshot = int(i);
+            moveSnapShotButtons();
+        } else if (event->type() == QEvent::MouseButtonPress
+                   && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            showSnapshotMenu(static_cast<QMouseEvent*>(event)->globalPos());
+        }
+        break;
+    }
+    return EditorView::eventFilter(watched, event);
+}

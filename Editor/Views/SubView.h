@@ -6,19 +6,29 @@
 // what the form cannot: which controls a channel's format enables, which
 // buttons a GPI input drives (locked and coloured), whether any speaker-matrix
 // input is an LFE input, and latching or momentary talkback.
+//
+// The snapshot block shows the 20 slots of the current scene's snapshot list
+// (rows, a white frame around the selected one) and calls that list to store,
+// recall, copy, paste, delete and rename; the list itself lives in the scene
+// library. Every call takes a fresh handle on the list, which holds the engine
+// lock, and drops it before any message box or menu opens.
 #pragma once
+
+#include <QPoint>
+#include <QString>
 
 #include <vector>
 
 #include "EditorView.h"
 #include "RDQ4/IMemAPI.h"
+#include "RDQ4/SnapshotManager.h"
 
 class EditorWindow;
 class PushButtonController;
 class SnapShotView;
 class Ui_SubView;
 
-class SubView : public EditorView, public IMemAPIValueObserver {
+class SubView : public EditorView, public IMemAPIValueObserver, public ISnapshotListObserver {
     Q_OBJECT
 
 public:
@@ -26,11 +36,22 @@ public:
     ~SubView() override;
 
     // The selected snapshot row, 0 to 19; the main window resets it after a load.
+    // A value outside 0..19 selects nothing: no frame, no Store or Recall.
     int selectedSnapshot = 0;
 
-    // Places the selection frame and the Store/Recall state on selectedSnapshot;
-    // nothing to place until the snapshot list has its rows.
+    // ---- snapshot list -----------------------------------------------------
+    // Frames the selected row and recomputes Store and Recall.
     void moveSnapShotButtons();
+    // Every row from the list, then Store and Recall.
+    void refreshSnapshotList();
+    // Store off for a locked slot, Recall off for an empty one.
+    void updateSnapshotButtons();
+    // After a lock change or a paste: the selected row's look and the buttons.
+    void updateSelectedLock();
+    QString deleteQuestion();
+    void showSnapshotMenu(const QPoint& globalPosition);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // 1 momentary (on while held); any other value latching.
     void setTalkbackButtonBehavior(int behavior);
 
@@ -46,15 +67,29 @@ public:
                          bool muteColours);
 
 signals:
+    void _onUpdateList();
     void _updateValue(int address, int addressX, int addressY);
 
 public slots:
-    // Observer entry; off the GUI thread it only hops there.
+    void onStore();
+    void onRecall();
+    void subCopy();
+    void subPaste();
+    void subDelete();
+    void subRename();
+    // Observer entries; off the GUI thread they only hop there.
     void updateValue(int address, int addressX, int addressY) override;
+    void onUpdateList() override;
 
 private:
     int value(int address, int x) const;
     void forEachRegistration(bool add);
+    QWidget* createFrameLine(const QRect& geometry);
+    bool hasSelectedRow() const;
+    EditorWindow* editorWindow() const;
+    bool windowBusy() const;
+    // A question with OK and Cancel (Cancel the default); true for OK.
+    bool ask(const QString& question);
 
     Ui_SubView* ui = nullptr;
     // The selection frame around the selected snapshot row.

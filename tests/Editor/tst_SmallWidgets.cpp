@@ -26,13 +26,17 @@ public:
         field->hide();
         elsewhere->setGeometry(150, 50, 60, 30);
         elsewhere->setFocusPolicy(Qt::StrongFocus);
-        QObject::connect(field, &QLineEdit::editingFinished, field, [this] {
+        committer = QObject::connect(field, &QLineEdit::editingFinished, field, [this] {
             if (field->isVisible()) {
                 field->commitEdit();
                 field->hide();
             }
         });
     }
+    // The field loses its focus while the base class tears the children down,
+    // after this object's own members are gone: cut the commit first.
+    ~Owner() override { QObject::disconnect(committer); }
+    QMetaObject::Connection committer;
     // As the grid opens the field over a crosspoint.
     void open(int x)
     {

@@ -14,6 +14,7 @@
 #include "Controls/KnobController.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "Views/SnapShotView.h"
 #include "Views/SubView.h"
 
 using Write = FakeMemAPI::Write;
@@ -217,11 +218,12 @@ void TestSubView::formBindsEveryControl()
         QVERIFY(group->buttons().at(k)->autoExclusive());
     }
 
-    // The snapshot list stays empty for its rows.
+    // The snapshot list holds the 20 rows and the four frame lines, nothing bound.
     auto* list = f.widget<QScrollArea>("m_pSnapShotList");
     QCOMPARE(list->widget(), f.widget("m_pSnapShotScrollArea"));
     QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QVERIFY(list->widget()->children().isEmpty());
+    QCOMPARE(list->widget()->findChildren<SnapShotView*>(QString(), Qt::FindDirectChildrenOnly).size(), 20);
+    QCOMPARE(list->widget()->children().size(), 24);
     QVERIFY(!f.widget<QLabel>("m_LockIcon")->pixmap()->isNull());
     QCOMPARE(f.widget<QLabel>("m_LockIcon")->pixmap()->size(), QSize(11, 12));
 }
@@ -231,15 +233,21 @@ void TestSubView::formWithoutApiShowsLocalDefaults()
     SubView view(nullptr, nullptr);
     const auto controllers = view.findChildren<QWidget*>();
     int checked = 0;
+    int inRows = 0;
     for (QWidget* w : controllers) {
         auto* controller = dynamic_cast<AbstractController*>(w);
         if (controller == nullptr)
             continue;
         QVERIFY(!controller->isBound());
         QCOMPARE(controller->value(), controller->defaultValue());
-        ++checked;
+        if (qobject_cast<SnapShotView*>(w->parentWidget()) || qobject_cast<SnapShotView*>(w->parentWidget()->parentWidget()))
+            ++inRows;
+        else
+            ++checked;
     }
     QCOMPARE(checked, 8 * 7 + 1 + 2 + 1 + 1 + 4 + 7 + 2);
+    // A name and a lock per snapshot row.
+    QCOMPARE(inRows, 2 * 20);
     // With nothing to read, every format counts as 0.
     QVERIFY(!view.findChild<QWidget*>("m_pTrim1Knob")->isEnabled());
     QVERIFY(!view.findChild<QWidget*>("m_pLFETrimButton")->isEnabled());

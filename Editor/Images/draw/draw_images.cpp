@@ -376,6 +376,50 @@ void drawPadlock(const char* name, const QColor& colour)
     save(image, name);
 }
 
+// The small grey check box of the snapshot rows' lock, 13 x 12 per frame, in
+// the six frames of a checkable button: off normal, pressed, disabled, then
+// the same on. It sits on a light grey cell.
+void drawSmallGreyCheckBox(const char* name)
+{
+    const int w = 13;
+    const int h = 12;
+    QImage image = blank(w, 6 * h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int frame = 0; frame < 6; ++frame) {
+        const bool on = frame >= 3;
+        const Frame f = Frame(frame % 3);
+        const QRectF cell(0, frame * h, w, h);
+        p.save();
+        p.setClipRect(cell);
+        // An 11 x 11 box centred in the frame.
+        const QRectF box(cell.x() + 1.5, cell.y() + 0.5, 10, 10);
+        const QColor border = f == Disabled ? QColor(0xaa, 0xaa, 0xaa) : QColor(0x6e, 0x6e, 0x6e);
+        const QColor fill = f == Pressed ? QColor(0xc4, 0xc4, 0xc4)
+                          : f == Disabled ? QColor(0xd6, 0xd6, 0xd6)
+                                          : QColor(0xf2, 0xf2, 0xf2);
+        p.setPen(QPen(border, 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(box, 1.5, 1.5);
+        if (on) {
+            const QColor tick = f == Disabled ? QColor(0x99, 0x99, 0x99) : QColor(0x43, 0x43, 0x43);
+            QPen pen(tick, 1.6);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            QPainterPath path;
+            path.moveTo(box.left() + 2.2, box.top() + 5.2);
+            path.lineTo(box.left() + 4.3, box.top() + 7.6);
+            path.lineTo(box.left() + 8.0, box.top() + 2.6);
+            p.drawPath(path);
+        }
+        p.restore();
+    }
+    p.end();
+    save(image, name);
+}
+
 } // namespace
 
 namespace {
@@ -394,7 +438,179 @@ void drawPulldown128x16()
     save(image, "pulldown_128x16.png");
 }
 
+// The shadow under a tab row: one black column whose alpha grows downwards,
+// stretched across the row by the label that shows it.
+void drawShadow1Pix()
+{
+    QImage image(1, 8, QImage::Format_ARGB32);
+    const int alpha[8] = {16, 39, 66, 96, 127, 159, 189, 217};
+    for (int y = 0; y < 8; ++y)
+        image.setPixelColor(0, y, QColor(0, 0, 0, alpha[y]));
+    save(image, "shadow1pix.png");
+}
+
+// The small check box of a checkable button: six 13 x 12 frames, unticked
+// normal, pressed, disabled, then the same ticked. A one-pixel border round a
+// clear inside, so the button's own colour shows through; pressed looks normal.
+void drawCheckBoxSmall()
+{
+    const int w = 13;
+    const int h = 12;
+    QImage image = blank(w, 6 * h);
+    QPainter p(&image);
+    for (int frame = 0; frame < 6; ++frame) {
+        const bool ticked = frame >= 3;
+        const bool disabled = frame % 3 == 2;
+        const int top = frame * h;
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(disabled ? QColor(0x4a, 0x48, 0x48) : QColor(0x33, 0x33, 0x33));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(0, top, w - 1, h - 1);
+        if (!ticked)
+            continue;
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QColor tick(Qt::white);
+        if (disabled)
+            tick.setAlpha(90);
+        p.setPen(QPen(tick, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath path;
+        path.moveTo(3.0, top + 6.0);
+        path.lineTo(5.5, top + 8.5);
+        path.lineTo(10.0, top + 3.0);
+        p.drawPath(path);
+    }
+    p.end();
+    save(image, "check_box_s.png");
+}
+
+// The 123 x 21 pull-down: clear, with a one-pixel chevron at the right end;
+// light grey normally, white while held, nothing when disabled.
+void drawPulldownLarge()
+{
+    const int w = 123;
+    const int h = 21;
+    QImage image = blank(w, 3 * h);
+    const QColor ink[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    const int left = 110;
+    const int top = 8;
+    const int rise[7] = {0, 1, 2, 3, 2, 1, 0};
+    for (int frame = 0; frame < 2; ++frame)
+        for (int i = 0; i < 7; ++i)
+            image.setPixelColor(left + i, frame * h + top + rise[i], ink[frame]);
+    save(image, "pulldown_large.png");
+}
+
+// ---- meter section ------------------------------------------------------------
+
+// The well a meter bar grows in: 8 x 100, the bar inset by 2 on every side.
+void drawMeterBack()
+{
+    QImage image = blank(8, 100);
+    QPainter p(&image);
+    p.fillRect(0, 0, 8, 100, QColor(0x33, 0x33, 0x33));
+    p.fillRect(1, 1, 6, 98, QColor(0x0d, 0x0d, 0x0d));
+    save(image, "meter_back.png");
+}
+
+// A 15 x 15 oscillator switch: six frames, off and on, each normal, pressed
+// and disabled; `glyph` draws the signal into the face in the given colour.
+void drawOscillatorSwitch(const char* name, const QColor& lit,
+                          const std::function<void(QPainter&, const QRectF&)>& glyph)
+{
+    const int size = 15;
+    QImage image = blank(size, 6 * size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int on = 0; on < 2; ++on) {
+        for (int f = 0; f < 3; ++f) {
+            const QRectF r(0, (on * 3 + f) * size, size, size);
+            QColor faceColour = on ? lit : QColor(0x37, 0x36, 0x36);
+            if (f == Pressed)
+                faceColour = faceColour.lighter(130);
+            else if (f == Disabled)
+                faceColour = on ? lit.darker(200) : QColor(0x26, 0x26, 0x26);
+            p.setPen(Qt::NoPen);
+            p.setBrush(faceColour);
+            p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+            const QColor ink = f == Disabled ? QColor(0x60, 0x60, 0x60) : on ? Qt::white : QColor(0x99, 0x99, 0x99);
+            p.setPen(QPen(ink, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            glyph(p, r.adjusted(2.5, 3.5, -2.5, -3.5));
+        }
+    }
+    save(image, name);
+}
+
+void drawOscillatorButtons()
+{
+    // One period of a sine.
+    drawOscillatorSwitch("btn_OSC.png", kGreen, [](QPainter& p, const QRectF& r) {
+        QPainterPath wave;
+        for (int i = 0; i <= 20; ++i) {
+            const qreal t = i / 20.0;
+            const QPointF point(r.left() + t * r.width(), r.center().y() - qSin(t * 2 * M_PI) * r.height() / 2);
+            if (i == 0)
+                wave.moveTo(point);
+            else
+                wave.lineTo(point);
+        }
+        p.drawPath(wave);
+    });
+    // Pink noise: a ragged trace whose swings shrink to the right.
+    drawOscillatorSwitch("btn_PinkNoise.png", QColor(0xd8, 0x4a, 0x8c), [](QPainter& p, const QRectF& r) {
+        const qreal swing[9] = {0.9, -0.7, 0.5, -1.0, 0.35, -0.55, 0.3, -0.25, 0.15};
+        QPainterPath trace;
+        for (int i = 0; i < 9; ++i) {
+            const QPointF point(r.left() + i * r.width() / 8, r.center().y() - swing[i] * r.height() / 2);
+            if (i == 0)
+                trace.moveTo(point);
+            else
+                trace.lineTo(point);
+        }
+        p.drawPath(trace);
+    });
+}
+
+// Cough indicators of a channel strip, 14 x 21: a microphone in the colour
+// of the state's caption; the muted state crosses it out.
+void drawCoughIcon(const char* name, const QColor& colour, bool crossed)
+{
+    QImage image = blank(14, 21);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(4.5, 3, 5, 8.5), 2.5, 2.5);
+    QPen pen(colour, 1.2);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(2.5, 5, 9, 9), 180 * 16, 180 * 16);
+    p.drawLine(QPointF(7, 14), QPointF(7, 16.5));
+    p.drawLine(QPointF(4.5, 17), QPointF(9.5, 17));
+    if (crossed) {
+        // A transparent gap on either side of the stroke keeps it readable.
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setPen(QPen(Qt::black, 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2, 3), QPointF(12, 17));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setPen(QPen(colour, 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2, 3), QPointF(12, 17));
+    }
+    save(image, name);
+}
+
+void drawCoughIcons()
+{
+    drawCoughIcon("icon_Cough_off.png", QColor(245, 50, 2), true);
+    drawCoughIcon("icon_Cough_on.png", QColor(51, 255, 0), false);
+    drawCoughIcon("icon_Cough_dis.png", QColor(0x80, 0x80, 0x80), false);
+}
+
 } // namespace
+void drawPulldownSmall();
+
+void drawGpiPulldowns();
 
 int main(int argc, char** argv)
 {
@@ -426,6 +642,64 @@ int main(int argc, char** argv)
     drawArrow("scroll_vertical_down.png", 10, 5, 180);
     drawPadlock("icon_lock_bk.png", Qt::black);
     drawPulldown128x16();
+    drawShadow1Pix();
+    drawCheckBoxSmall();
+    drawPulldownLarge();
+    drawPulldownSmall();
+    drawMeterBack();
+    drawOscillatorButtons();
+    drawCoughIcons();
+    drawSmallGreyCheckBox("check_box_s_gray.png");
+    drawGpiPulldowns();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
+}
+
+// The pull-down strip of the 171 x 16 source buttons of the matrix and speaker
+// rows: transparent, so the button's own face colour shows through, with a
+// small arrow in the 15 pixels the caption leaves free at the right.
+void drawPulldownSmall()
+{
+    save(strip(171, 16, [](QPainter& p, const QRectF& r, Frame f) {
+        if (f == Pressed)
+            p.fillRect(r, QColor(0, 0, 0, 48));
+        p.setPen(QPen(QColor(255, 255, 255, f == Disabled ? 24 : 48), 1));
+        p.drawLine(QPointF(r.right() - 14.5, r.top() + 3), QPointF(r.right() - 14.5, r.bottom() - 3));
+        QPainterPath arrow;
+        const QPointF c(r.right() - 7, r.center().y() + 0.5);
+        arrow.moveTo(c + QPointF(-3.5, -2));
+        arrow.lineTo(c + QPointF(3.5, -2));
+        arrow.lineTo(c + QPointF(0, 2.5));
+        arrow.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(f == Disabled ? kDim : f == Pressed ? kGreen.lighter(160) : kLight);
+        p.drawPath(arrow);
+    }), "pulldown_171x16.png");
+}
+
+namespace {
+
+// A pull-down strip w x 48 in the look of the 128 x 16 source buttons: clear
+// bands (normal, held down, disabled) with a one-pixel chevron 3 pixels from
+// the right end, grey in the first band, white in the second, none in the
+// third. It lies right of a 10-pixel caption margin, so the widest captions
+// ("Off Edge" in 63 pixels) keep a pixel clear of it.
+void drawChevronStrip16(int w, const char* name)
+{
+    QImage image = blank(w, 48);
+    const int rise[7] = {0, 1, 2, 3, 2, 1, 0};
+    const QColor colours[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    for (int band = 0; band < 2; ++band)
+        for (int i = 0; i < 7; ++i)
+            image.setPixelColor(w - 9 + i, 16 * band + 6 + rise[i], colours[band]);
+    save(image, name);
+}
+
+} // namespace
+
+// The GPI page's function (output column) and narrow pull-downs.
+void drawGpiPulldowns()
+{
+    drawChevronStrip16(206, "pulldown_206x16.png");
+    drawChevronStrip16(63, "pulldown_63x16.png");
 }

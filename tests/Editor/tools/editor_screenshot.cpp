@@ -1,27 +1,35 @@
 // Builds the editor as main does, shows the user-type dialog and the main
 // window, and writes screen grabs as PNGs for a look at the frame:
 //   editor_screenshot OUTPUT_DIR
-// Run it under Xvfb inside a private network namespace (see the README).
+// Run it under Xvfb inside a private network namespace (see the README). The
+// device-selection dialog searches a made-up interface on loopback, first
+// with nothing there, then with a simulated processor at 127.0.0.2.
 #include "EditorResources.h"
 #include "EditorStyle.h"
 #include "EditorView.h"
 #include "EditorWindow.h"
 #include "Controls/ColorPushButtonController.h"
+#include "SelectDeviceDialog.h"
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
 #include "Views/SpeakerMatrixInWidget.h"
 #include "Views/SpeakerMatrixView.h"
 #include "SelectUserTypeDialog.h"
+#include "Views/SubView.h"
 
 #include "OSLayer/OSLayer.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "RDQ4/SceneManager.h"
 #include "SCPDevice/SCPDeviceManager.h"
+#include "SimProcessor/SimProcessor.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <clocale>
@@ -82,10 +90,52 @@ void showSpeakerMatrixContent(RDQ4MemAPI& memAPI)
     }
 }
 
+// GPI assignments of every kind and a few port labels, one of full length.
+void showGlobalPagesContent(RDQ4MemAPI& memAPI)
+{
+    const int inputs[][2] = {{1 << 16, 0},          {4 << 16 | 2, 2}, {6 << 16 | 1, 1}, {7 << 16, 0},
+                             {15 << 16 | 1, 3},     {5 << 16, 2},     {0, 0},           {11 << 16 | 9, 1},
+                             {14 << 16, 0},         {12 << 16 | 7, 3}};
+    for (int row = 0; row < 10; ++row) {
+        memAPI.setValue(78, row, 0, inputs[row][0]);
+        memAPI.setValue(77, row, 0, inputs[row][1]);
+    }
+    const int outputs[] = {1 << 16 | 3, 2 << 16, 20 << 16 | 2, 13 << 16 | 19, 6 << 16 | 7};
+    for (int row = 0; row < 5; ++row) {
+        memAPI.setValue(75, row, 0, outputs[row]);
+        memAPI.setValue(76, row, 0, row % 3);
+    }
+    memAPI.setString(161, 0, 0, "Host L");
+    memAPI.setString(161, 1, 0, "Host R");
+    memAPI.setString(161, 33, 0, "Seventeen chars!!");
+    memAPI.setString(160, 0, 0, "CD Player");
+    memAPI.setString(170, 63, 0, "Dante Out 64 Last");
+    memAPI.setString(164, 7, 0, "Booth Cue");
+}
+
 // The long-lived objects in main's order, gone again before the platform
 // layer stops.
 int run(QApplication& app, const QString& dir)
 {
+    // The processor answers on a discovery port of its own; it starts later.
+    SimProcessorOptions options;
+    options.discoveryPort = 0;
+    options.identity.name = "Control Room";
+    SimProcessor processor(options);
+    const bool simulated = processor.start();
+    if (simulated) {
+        SCPDeviceManager::setDiscoveryPort(processor.discoveryPort());
+        processor.setDiscoverySilent(true);
+    }
+    SelectDeviceDialog::setInterfaceProvider([] {
+        SelectDeviceDialog::NetworkInterface i;
+        i.name = QStringLiteral("Loopback (made-up address)");
+        i.hardwareAddress = QStringLiteral("02:00:00:00:00:01");
+        i.valid = true;
+        i.entries.append(qMakePair(QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("255.0.0.0"))));
+        return QList<SelectDeviceDialog::NetworkInterface>{i};
+    });
+
     RDQ4MemAPI memAPI;
     SCPDeviceManager devices;
     EditorWindow window(&memAPI, &devices);
@@ -109,6 +159,13 @@ int run(QApplication& app, const QString& dir)
         bar.copy(680, 0, 680, 40).scaled(1360, 80).save(dir + QStringLiteral("/title-right-2x.png"));
         // The tallest caption, a two-line tab, at four times the size.
         bar.copy(660, 0, 300, 40).scaled(1200, 160).save(dir + QStringLiteral("/two-line-tabs-4x.png"));
+        // The meter strip over the main view at three times the size, in three
+        // overlapping parts: scales, vertical names, bus captions and lines.
+        const QPixmap strip = window.grab(QRect(0, 34, 1360, 147));
+        for (int part = 0; part < 3; ++part)
+            strip.copy(part * 450, 0, 460, 147)
+                .scaled(1380, 441)
+                .save(dir + QStringLiteral("/meter-strip-%1-3x.png").arg(part + 1));
         window.selectMonitorMatrixView();
         showMonitorMatrixContent(memAPI);
     });
@@ -140,8 +197,8 @@ int run(QApplication& app, const QString& dir)
         memAPI.setValue(177, 0, 0, 1);
     });
     // The speaker matrix as an Advanced User (the set columns and inputs 1 to
-    // 4 locked), and a range frame from input 5 down to input 9; rendered straight from the
-    // widgets, so no repaint has to reach the screen first.
+    // 4 locked), and a range frame from input 5 down to input 9; rendered
+    // straight from the widgets, so no repaint has to reach the screen first.
     QTimer::singleShot(3650, [&] {
         window.setUserType(EditorWindow::AdvancedUser);
         window.selectSpeakerMatrixView();
@@ -175,6 +232,19 @@ int run(QApplication& app, const QString& dir)
         memAPI.setValue(65, 2, 0, 0);
         memAPI.setValue(66, 1, 0, 1);
         memAPI.setValue(69, 2, 0, 1);
+        // Snapshots: stored, locked, a full 17-character name, empty slots
+        // between; slot 3 selected.
+        if (std::unique_ptr<ISnapshotManager> list = memAPI.getSceneManager()->snapshotManager()) {
+            for (int slot : {0, 1, 2, 4, 7, 19})
+                list->storeSnapshot(slot);
+            list->renameSnapshot(1, "Verse (locked)");
+            list->setSnapshotLock(1, true);
+            list->renameSnapshot(2, "ABCDEFGHIJKLMNOPQ");
+            list->setSnapshotLock(19, true);
+        }
+        window.subView()->onUpdateList();
+        window.subView()->selectedSnapshot = 2;
+        window.subView()->moveSnapShotButtons();
         window.selectSubView();
     });
     QTimer::singleShot(4000, [&] {
@@ -182,18 +252,91 @@ int run(QApplication& app, const QString& dir)
         QWidget* sub = window.view(1);
         sub->grab(QRect(0, 148, 640, 578)).scaled(1280, 1156).save(dir + QStringLiteral("/sub-left-2x.png"));
         sub->grab(QRect(636, 148, 724, 578)).scaled(1448, 1156).save(dir + QStringLiteral("/sub-right-2x.png"));
+        // The snapshot list's top rows at three times the size, for the frame and the locks.
+        sub->grab(QRect(783, 157, 367, 200)).scaled(1101, 600).save(dir + QStringLiteral("/snapshots-3x.png"));
     });
-    QTimer::singleShot(4100, [&] {
+    // The settings view: its tab rows, then the General page offline and online
+    // (AES 2 selected and locked).
+    auto clickTab = [&](const char* name) {
+        if (auto* tab = window.findChild<QAbstractButton*>(QLatin1String(name)))
+            tab->click();
+    };
+    QTimer::singleShot(4100, [&] { window.selectSettingsView(); });
+    QTimer::singleShot(4500, [&] {
+        grab(QStringLiteral("3f-settings-scene.png"));
+        const QPixmap rows = window.grab(QRect(0, 34, 1360, 70));
+        rows.copy(0, 0, 680, 70).scaled(1360, 140).save(dir + QStringLiteral("/settings-tabs-left-2x.png"));
+        rows.copy(680, 0, 680, 70).scaled(1360, 140).save(dir + QStringLiteral("/settings-tabs-right-2x.png"));
+        clickTab("m_pGlobalButton");
+    });
+    QTimer::singleShot(4900, [&] {
+        grab(QStringLiteral("3g-settings-general-offline.png"));
+        memAPI.setValue(178, 0, 0, 2);
+        memAPI.setValue(179, 2, 0, 1);
+        window.setOnline(true);
+    });
+    QTimer::singleShot(5300, [&] {
+        grab(QStringLiteral("3h-settings-general-online.png"));
+        window.grab(QRect(0, 97, 420, 420)).scaled(1260, 1260).save(dir + QStringLiteral("/settings-general-3x.png"));
+        showGlobalPagesContent(memAPI);
+        window.setUserType(EditorWindow::Administrator);
+        window.selectSettingsView();
+        clickTab("m_pIOLabelButton");
+    });
+    // The IO Label page, then the GPI page during a right-button drag down the
+    // trigger column from input 2 (edge only) to input 6: the other trigger
+    // types dimmed, the range framed in white.
+    QTimer::singleShot(5600, [&] {
+        grab(QStringLiteral("3i-settings-io-label.png"));
+        window.grab(QRect(0, 97, 700, 220)).scaled(1400, 440).save(dir + QStringLiteral("/settings-io-label-2x.png"));
+        clickTab("m_pGPIButton");
+        auto* page = window.findChild<QWidget*>(QStringLiteral("GPISettingsTab"));
+        auto* anchor = page->findChild<QWidget*>(QStringLiteral("m_pGPIIn2Trigger"));
+        auto* last = page->findChild<QWidget*>(QStringLiteral("m_pGPIIn6Trigger"));
+        sendMouse(anchor, QEvent::MouseButtonPress, QPoint(30, 8), Qt::RightButton);
+        sendMouse(anchor, QEvent::MouseMove, anchor->mapFrom(page, last->geometry().center()), Qt::NoButton,
+                  Qt::RightButton);
+    });
+    QTimer::singleShot(5900, [&] {
+        grab(QStringLiteral("3j-settings-gpi-drag.png"));
+        window.grab(QRect(0, 97, 730, 330)).scaled(1460, 660).save(dir + QStringLiteral("/settings-gpi-2x.png"));
+        // Leaving the view ends the drag.
         window.selectInformationView();
     });
-    QTimer::singleShot(4600, [&] {
+    QTimer::singleShot(6200, [&] {
         grab(QStringLiteral("4-information.png"));
         // The legal dialog runs modally; the timers below fire inside it.
         QTimer::singleShot(800, [&] {
             grab(QStringLiteral("5-legal.png"));
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
-            app.quit();
+            QTimer::singleShot(300, [&] {
+                // The device-selection dialog runs modally as well.
+                SelectDeviceDialog* devices = window.selectDeviceDialog();
+                auto grabDevices = [&](const QString& name) {
+                    grab(name + QStringLiteral(".png"));
+                    devices->grab().scaled(1000, 600).save(dir + QLatin1Char('/') + name + QStringLiteral("-2x.png"));
+                };
+                QTimer::singleShot(800, [&, grabDevices] {
+                    grabDevices(QStringLiteral("6-select-device-empty"));
+                    processor.setDiscoverySilent(false);
+                    // Discovery asks again every 5 s.
+                    QTimer::singleShot(6000, [&, grabDevices] {
+                        if (auto* table = devices->findChild<QTableWidget*>(QStringLiteral("m_pDeviceTable"))) {
+                            if (table->rowCount() > 0)
+                                table->setCurrentCell(0, 0);
+                            else
+                                std::fprintf(stderr, "no processor listed\n");
+                        }
+                        QTimer::singleShot(300, [&, grabDevices] {
+                            grabDevices(QStringLiteral("7-select-device-listed"));
+                            devices->reject();
+                            app.quit();
+                        });
+                    });
+                });
+                window.selectDevice();
+            });
         });
         if (auto* legal = window.findChild<QPushButton*>(QStringLiteral("m_pLegalButton")))
             legal->click();

@@ -1,0 +1,58 @@
+#include "Settings/GeneralSettingsTab.h"
+
+#include <QThread>
+
+#include "EditorWindow.h"
+#include "ui_GeneralSettingsTab.h"
+
+namespace {
+
+constexpr int kWordClockSourceItem = 178; // DevWclkSource: 0 Internal .. 4 Dante
+
+} // namespace
+
+GeneralSettingsTab::GeneralSettingsTab(QWidget* parent, EditorWindow* editorWindow, IMemAPI* memAPI)
+    : QWidget(parent)
+    , m_pUi(new Ui_GeneralSettingsTab)
+    , m_pEditorWindow(editorWindow)
+    , m_pMemAPI(memAPI)
+{
+    m_pUi->setupUi(this);
+    updateWordClockSource();
+    if (m_pMemAPI != nullptr)
+        m_pMemAPI->addObserver(this, kWordClockSourceItem, 0, 0);
+    connect(this, &GeneralSettingsTab::_updateValue, this, &GeneralSettingsTab::updateValue, Qt::QueuedConnection);
+    if (m_pEditorWindow != nullptr)
+        connect(m_pEditorWindow, &EditorWindow::onlineChanged, this, &GeneralSettingsTab::updateWordClockSource);
+}
+
+GeneralSettingsTab::~GeneralSettingsTab()
+{
+    // First, so no worker thread reaches the page while it is torn down.
+    if (m_pMemAPI != nullptr)
+        m_pMemAPI->removeObserver(this, kWordClockSourceItem, 0, 0);
+}
+
+void GeneralSettingsTab::updateValue(int address, int addressX, int addressY)
+{
+    if (QThread::currentThread() != thread()) {
+        emit _updateValue(address, addressX, addressY);
+        return;
+    }
+    if (address == kWordClockSourceItem)
+        updateWordClockSource();
+}
+
+void GeneralSettingsTab::updateWordClockSource()
+{
+    QWidget* const status[] = {
+        m_pUi->m_pWordClockSourceInternalLockStatus, m_pUi->m_pWordClockSourceAES1LockStatus,
+        m_pUi->m_pWordClockSourceAES2LockStatus,     m_pUi->m_pWordClockSourceWordClockLockStatus,
+        m_pUi->m_pWordClockSourceDanteLockStatus,
+    };
+    // Offline the processor's lock report is stale: every row shows its "---".
+    const bool online = m_pEditorWindow != nullptr && m_pEditorWindow->isOnline();
+    const int source = online && m_pMemAPI != nullptr ? m_pMemAPI->getValue(kWordClockSourceItem, 0, 0) : -1;
+    for (int row = 0; row < 5; ++row)
+        status[row]->setVisible(row == source);
+}

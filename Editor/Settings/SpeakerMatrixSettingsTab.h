@@ -1,0 +1,19 @@
+// Placeholder of SpeakerMatrixSettingsTab, the Speaker Matrix page of the scene settings: a blank page
+// of the page's size, built, placed and shown by its container; its controls land with the page's own
+// work.
+#pragma once
+
+#include <QWidget>
+
+class EditorWindow;
+class IMemAPI;
+
+class SpeakerMatrixSettingsTab : public QWidget {
+    Q_OBJECT
+
+public:
+    SpeakerMatrixSettingsTab(QWidget* parent, EditorWindow* window, IMemAPI* memAPI);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,18 @@
+// Placeholder of SystemSettingsTab, the System page of the scene settings: a blank page of the page's
+// size, built, placed and shown by its container; its controls land with the page's own work.
+#pragma once
+
+#include <QWidget>
+
+class EditorWindow;
+class IMemAPI;
+
+class SystemSettingsTab : public QWidget {
+    Q_OBJECT
+
+public:
+    SystemSettingsTab(QWidget* parent, EditorWindow* window, IMemAPI* memAPI);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
