@@ -200,6 +200,8 @@ int run(QApplication& app, const QString& dir)
     // 4 locked), and a range frame from input 5 down to input 9; rendered
     // straight from the widgets, so no repaint has to reach the screen first.
     QTimer::singleShot(3650, [&] {
+        // Coarse timers may run this before the step above restores the rate.
+        memAPI.setValue(177, 0, 0, 1);
         window.setUserType(EditorWindow::AdvancedUser);
         window.selectSpeakerMatrixView();
         showSpeakerMatrixContent(memAPI);
