@@ -78,8 +78,10 @@ def section_caption(name, rect, caption):
 
 def channel_cells(n, label_x, base_x, y):
     """The number cell and the check box on its base for channel n."""
+    # Dark digits: the window's light caption colour would vanish on the light cell.
     label = W("QLabel", "m_pShowVoiceOverChannel%dLabel" % n, (label_x, y, 51, 16),
-              [window(CHANNEL_CELL), FILLED, text(str(n)), alignment("Qt::AlignCenter")])
+              [palette({"Window": CHANNEL_CELL, "WindowText": TITLE}), FILLED, text(str(n)),
+               alignment("Qt::AlignCenter")])
     check = W("ColorPushButtonController", "m_pShowVoiceOverChannel%dButton" % n, (17, 2, 13, 12),
               [palette({"Button": DARK_PAGE, "Highlight": DARK_PAGE}), FILLED, boolean("checkable"),
                pixmap("pixmaps", "check_box_s.png")])
