@@ -378,7 +378,8 @@ private slots:
         QVERIFY(dialog.isVisible());
 
         QVERIFY(QDir(m_env.settingsFile()).removeRecursively());
-        press(dialog, QDialogButtonBox::Ok);
+        // Enter in a field is OK too.
+        QTest::keyClick(field(dialog, 2), Qt::Key_Return);
         QCOMPARE(catcher.texts.size(), 1);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(m_window->checkAdministratorPassword(QStringLiteral("Fresh3")));
