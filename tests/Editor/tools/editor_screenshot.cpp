@@ -63,6 +63,29 @@ void showMonitorMatrixContent(RDQ4MemAPI& memAPI)
     }
 }
 
+// GPI assignments of every kind and a few port labels, one of full length.
+void showGlobalPagesContent(RDQ4MemAPI& memAPI)
+{
+    const int inputs[][2] = {{1 << 16, 0},          {4 << 16 | 2, 2}, {6 << 16 | 1, 1}, {7 << 16, 0},
+                             {15 << 16 | 1, 3},     {5 << 16, 2},     {0, 0},           {11 << 16 | 9, 1},
+                             {14 << 16, 0},         {12 << 16 | 7, 3}};
+    for (int row = 0; row < 10; ++row) {
+        memAPI.setValue(78, row, 0, inputs[row][0]);
+        memAPI.setValue(77, row, 0, inputs[row][1]);
+    }
+    const int outputs[] = {1 << 16 | 3, 2 << 16, 20 << 16 | 2, 13 << 16 | 19, 6 << 16 | 7};
+    for (int row = 0; row < 5; ++row) {
+        memAPI.setValue(75, row, 0, outputs[row]);
+        memAPI.setValue(76, row, 0, row % 3);
+    }
+    memAPI.setString(161, 0, 0, "Host L");
+    memAPI.setString(161, 1, 0, "Host R");
+    memAPI.setString(161, 33, 0, "Seventeen chars!!");
+    memAPI.setString(160, 0, 0, "CD Player");
+    memAPI.setString(170, 63, 0, "Dante Out 64 Last");
+    memAPI.setString(164, 7, 0, "Booth Cue");
+}
+
 // The long-lived objects in main's order, gone again before the platform
 // layer stops.
 int run(QApplication& app, const QString& dir)
@@ -203,7 +226,30 @@ int run(QApplication& app, const QString& dir)
     QTimer::singleShot(5300, [&] {
         grab(QStringLiteral("3h-settings-general-online.png"));
         window.grab(QRect(0, 97, 420, 420)).scaled(1260, 1260).save(dir + QStringLiteral("/settings-general-3x.png"));
-        clickTab("m_pEditorButton");
+        showGlobalPagesContent(memAPI);
+        window.setUserType(EditorWindow::Administrator);
+        window.selectSettingsView();
+        clickTab("m_pIOLabelButton");
+    });
+    // The IO Label page, then the GPI page during a right-button drag down the
+    // trigger column from input 2 (edge only) to input 6: the other trigger
+    // types dimmed, the range framed in white.
+    QTimer::singleShot(5600, [&] {
+        grab(QStringLiteral("3i-settings-io-label.png"));
+        window.grab(QRect(0, 97, 700, 220)).scaled(1400, 440).save(dir + QStringLiteral("/settings-io-label-2x.png"));
+        clickTab("m_pGPIButton");
+        auto* page = window.findChild<QWidget*>(QStringLiteral("GPISettingsTab"));
+        auto* anchor = page->findChild<QWidget*>(QStringLiteral("m_pGPIIn2Trigger"));
+        auto* last = page->findChild<QWidget*>(QStringLiteral("m_pGPIIn6Trigger"));
+        sendMouse(anchor, QEvent::MouseButtonPress, QPoint(30, 8), Qt::RightButton);
+        sendMouse(anchor, QEvent::MouseMove, anchor->mapFrom(page, last->geometry().center()), Qt::NoButton,
+                  Qt::RightButton);
+    });
+    QTimer::singleShot(5900, [&] {
+        grab(QStringLiteral("3j-settings-gpi-drag.png"));
+        window.grab(QRect(0, 97, 730, 330)).scaled(1460, 660).save(dir + QStringLiteral("/settings-gpi-2x.png"));
+        // Leaving the view ends the drag.
+        window.selectInformationView();
     });
     // The Editor page with a few preferences changed, then at 192 kHz, where
     // the rows of channels 5 to 8 go; then the password dialog.
@@ -217,21 +263,24 @@ int run(QApplication& app, const QString& dir)
             if (auto* button = window.findChild<QAbstractButton*>(QLatin1String(name)))
                 button->click();
     };
-    QTimer::singleShot(5500, [&] {
+    QTimer::singleShot(6100, [&] {
+        window.selectSettingsView();
+        clickTab("m_pEditorButton");
         wasLinear = linear != nullptr && linear->isChecked();
         clickPreferences();
         if (auto* rotary = window.findChild<QAbstractButton*>(QStringLiteral("m_pKnobOperationRotaryButton")))
             rotary->click();
     });
-    QTimer::singleShot(5800, [&] {
-        grab(QStringLiteral("3i-settings-editor.png"));
+    QTimer::singleShot(6400, [&] {
+        grab(QStringLiteral("3k-settings-editor.png"));
         const QPixmap page = window.grab(QRect(0, 68, 360, 560));
         page.copy(0, 60, 360, 250).scaled(1080, 750).save(dir + QStringLiteral("/settings-editor-top-3x.png"));
         page.copy(0, 300, 360, 260).scaled(1080, 780).save(dir + QStringLiteral("/settings-editor-bottom-3x.png"));
         memAPI.setValue(177, 0, 0, 5);
     });
-    QTimer::singleShot(6100, [&] {
-        grab(QStringLiteral("3j-settings-editor-192k.png"));
+    QTimer::singleShot(6700, [&] {
+        // Drawn from the widgets: the screen may not show the hidden rows yet.
+        window.grab().save(dir + QStringLiteral("/3l-settings-editor-192k.png"));
         window.grab(QRect(0, 340, 360, 180)).scaled(1080, 540).save(dir + QStringLiteral("/settings-editor-192k-3x.png"));
         memAPI.setValue(177, 0, 0, 1);
         // The dialog runs modally; the timer below fires inside it.
@@ -239,7 +288,7 @@ int run(QApplication& app, const QString& dir)
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 if (auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("m_pNewPasswordEdit")))
                     edit->setText(QStringLiteral("Secret1"));
-                screen()->grabWindow(0).save(dir + QStringLiteral("/3k-change-password.png"));
+                screen()->grabWindow(0).save(dir + QStringLiteral("/3m-change-password.png"));
                 modal->grab().scaled(750, 750).save(dir + QStringLiteral("/change-password-3x.png"));
                 modal->close();
             }
@@ -251,7 +300,7 @@ int run(QApplication& app, const QString& dir)
             linear->click();
         window.selectInformationView();
     });
-    QTimer::singleShot(7000, [&] {
+    QTimer::singleShot(7600, [&] {
         grab(QStringLiteral("4-information.png"));
         // The legal dialog runs modally; the timers below fire inside it.
         QTimer::singleShot(800, [&] {
