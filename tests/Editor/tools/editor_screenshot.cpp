@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -143,10 +144,8 @@ int run(QApplication& app, const QString& dir)
     SelectUserTypeDialog dialog(&window, false);
     dialog.show();
 
-    auto grab = [&](const QString& name) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        screen->grabWindow(0).save(dir + QLatin1Char('/') + name);
-    };
+    auto screen = [] { return QGuiApplication::primaryScreen(); };
+    auto grab = [&](const QString& name) { screen()->grabWindow(0).save(dir + QLatin1Char('/') + name); };
     QTimer::singleShot(800, [&] {
         grab(QStringLiteral("1-user-type.png"));
         dialog.accept();
@@ -305,7 +304,56 @@ int run(QApplication& app, const QString& dir)
         // Leaving the view ends the drag.
         window.selectInformationView();
     });
-    QTimer::singleShot(6200, [&] {
+    // The Editor page with a few preferences changed, then at 192 kHz, where
+    // the rows of channels 5 to 8 go; then the password dialog.
+    // The preferences go to the user's settings store: each click is undone
+    // once the grabs are taken.
+    QAbstractButton* linear = window.findChild<QAbstractButton*>(QStringLiteral("m_pKnobOperationLinearButton"));
+    bool wasLinear = false;
+    auto clickPreferences = [&] {
+        for (const char* name : {"m_pShowVoiceOverChannel2Button", "m_pShowVoiceOverChannel6Button",
+                                 "m_pSPLLevelLockButton"})
+            if (auto* button = window.findChild<QAbstractButton*>(QLatin1String(name)))
+                button->click();
+    };
+    QTimer::singleShot(6100, [&] {
+        window.selectSettingsView();
+        clickTab("m_pEditorButton");
+        wasLinear = linear != nullptr && linear->isChecked();
+        clickPreferences();
+        if (auto* rotary = window.findChild<QAbstractButton*>(QStringLiteral("m_pKnobOperationRotaryButton")))
+            rotary->click();
+    });
+    QTimer::singleShot(6400, [&] {
+        grab(QStringLiteral("3k-settings-editor.png"));
+        const QPixmap page = window.grab(QRect(0, 68, 360, 560));
+        page.copy(0, 60, 360, 250).scaled(1080, 750).save(dir + QStringLiteral("/settings-editor-top-3x.png"));
+        page.copy(0, 300, 360, 260).scaled(1080, 780).save(dir + QStringLiteral("/settings-editor-bottom-3x.png"));
+        memAPI.setValue(177, 0, 0, 5);
+    });
+    QTimer::singleShot(6700, [&] {
+        // Drawn from the widgets: the screen may not show the hidden rows yet.
+        window.grab().save(dir + QStringLiteral("/3l-settings-editor-192k.png"));
+        window.grab(QRect(0, 340, 360, 180)).scaled(1080, 540).save(dir + QStringLiteral("/settings-editor-192k-3x.png"));
+        memAPI.setValue(177, 0, 0, 1);
+        // The dialog runs modally; the timer below fires inside it.
+        QTimer::singleShot(500, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("m_pNewPasswordEdit")))
+                    edit->setText(QStringLiteral("Secret1"));
+                screen()->grabWindow(0).save(dir + QStringLiteral("/3m-change-password.png"));
+                modal->grab().scaled(750, 750).save(dir + QStringLiteral("/change-password-3x.png"));
+                modal->close();
+            }
+        });
+        if (auto* button = window.findChild<QAbstractButton*>(QStringLiteral("m_pPasswordAdministratorButton")))
+            button->click();
+        clickPreferences();
+        if (wasLinear)
+            linear->click();
+        window.selectInformationView();
+    });
+    QTimer::singleShot(7600, [&] {
         grab(QStringLiteral("4-information.png"));
         // The legal dialog runs modally; the timers below fire inside it.
         QTimer::singleShot(800, [&] {
