@@ -116,7 +116,7 @@ def level_strip():
         step("m_pSPLDownButton", (491, 57, 34, 21), SPL_LEVEL, "Decrement", ":/Editor/Images/btn_small_dw.png",
              small),
         level_edit("m_pMainLevelEdit", (159, 19, 168, 59), None, 26, 42,
-                   [db_label("m_pMainDBLabel", (128, 24, 33, 23), None)]),
+                   [db_label("m_pMainDBLabel", (128, 24, 33, 23), 14)]),
         step("m_pMainUpButton", (328, 19, 38, 29), None, "Increment", ":/Editor/Images/btn_large_up.png", p1()),
         step("m_pMainDownButton", (328, 49, 38, 29), None, "Decrement", ":/Editor/Images/btn_large_down.png",
              p1()),
