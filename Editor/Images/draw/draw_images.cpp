@@ -609,6 +609,8 @@ void drawCoughIcons()
 
 } // namespace
 void drawPulldownSmall();
+
+void drawGpiPulldowns();
 void drawMonitorControlImages();
 
 int main(int argc, char** argv)
@@ -649,6 +651,7 @@ int main(int argc, char** argv)
     drawOscillatorButtons();
     drawCoughIcons();
     drawSmallGreyCheckBox("check_box_s_gray.png");
+    drawGpiPulldowns();
     drawMonitorControlImages();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
@@ -674,6 +677,33 @@ void drawPulldownSmall()
         p.setBrush(f == Disabled ? kDim : f == Pressed ? kGreen.lighter(160) : kLight);
         p.drawPath(arrow);
     }), "pulldown_171x16.png");
+}
+
+namespace {
+
+// A pull-down strip w x 48 in the look of the 128 x 16 source buttons: clear
+// bands (normal, held down, disabled) with a one-pixel chevron 3 pixels from
+// the right end, grey in the first band, white in the second, none in the
+// third. It lies right of a 10-pixel caption margin, so the widest captions
+// ("Off Edge" in 63 pixels) keep a pixel clear of it.
+void drawChevronStrip16(int w, const char* name)
+{
+    QImage image = blank(w, 48);
+    const int rise[7] = {0, 1, 2, 3, 2, 1, 0};
+    const QColor colours[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    for (int band = 0; band < 2; ++band)
+        for (int i = 0; i < 7; ++i)
+            image.setPixelColor(w - 9 + i, 16 * band + 6 + rise[i], colours[band]);
+    save(image, name);
+}
+
+} // namespace
+
+// The GPI page's function (output column) and narrow pull-downs.
+void drawGpiPulldowns()
+{
+    drawChevronStrip16(206, "pulldown_206x16.png");
+    drawChevronStrip16(63, "pulldown_63x16.png");
 }
 
 // ---- monitor control ------------------------------------------------------------

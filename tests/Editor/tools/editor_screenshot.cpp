@@ -1,26 +1,29 @@
 // Builds the editor as main does, shows the user-type dialog and the main
 // window, and writes screen grabs as PNGs for a look at the frame:
 //   editor_screenshot OUTPUT_DIR
-// Run it under Xvfb inside a private network namespace (see the README).
+// Run it under Xvfb inside a private network namespace (see the README). The
+// device-selection dialog searches a made-up interface on loopback, first
+// with nothing there, then with a simulated processor at 127.0.0.2.
 #include "EditorResources.h"
 #include "EditorStyle.h"
 #include "EditorView.h"
 #include "EditorWindow.h"
 #include "Controls/ColorPushButtonController.h"
+#include "SelectDeviceDialog.h"
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
 #include "SelectUserTypeDialog.h"
 #include "Views/SubView.h"
-#include "Views/CenterSection.h"
-#include "Views/MainView.h"
-#include "Views/MonitorControlTab.h"
-
-#include "OnlineHarness.h"
 
 #include "OSLayer/OSLayer.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/SceneManager.h"
 #include "SCPDevice/SCPDeviceManager.h"
+#include "SimProcessor/SimProcessor.h"
+#include "Views/CenterSection.h"
+#include "Views/MainView.h"
+
+#include "AttachedProcessor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <clocale>
@@ -62,12 +66,36 @@ void showMonitorMatrixContent(RDQ4MemAPI& memAPI)
     }
 }
 
+// GPI assignments of every kind and a few port labels, one of full length.
+void showGlobalPagesContent(RDQ4MemAPI& memAPI)
+{
+    const int inputs[][2] = {{1 << 16, 0},          {4 << 16 | 2, 2}, {6 << 16 | 1, 1}, {7 << 16, 0},
+                             {15 << 16 | 1, 3},     {5 << 16, 2},     {0, 0},           {11 << 16 | 9, 1},
+                             {14 << 16, 0},         {12 << 16 | 7, 3}};
+    for (int row = 0; row < 10; ++row) {
+        memAPI.setValue(78, row, 0, inputs[row][0]);
+        memAPI.setValue(77, row, 0, inputs[row][1]);
+    }
+    const int outputs[] = {1 << 16 | 3, 2 << 16, 20 << 16 | 2, 13 << 16 | 19, 6 << 16 | 7};
+    for (int row = 0; row < 5; ++row) {
+        memAPI.setValue(75, row, 0, outputs[row]);
+        memAPI.setValue(76, row, 0, row % 3);
+    }
+    memAPI.setString(161, 0, 0, "Host L");
+    memAPI.setString(161, 1, 0, "Host R");
+    memAPI.setString(161, 33, 0, "Seventeen chars!!");
+    memAPI.setString(160, 0, 0, "CD Player");
+    memAPI.setString(170, 63, 0, "Dante Out 64 Last");
+    memAPI.setString(164, 7, 0, "Booth Cue");
+}
+
 // The main view offline with its content, the monitor controller for both
 // monitor types (SPL lock, a lit REF, the talkback-dim label), the selected
-// channel tab, then online against the simulated processor with meters
-// flowing; quits the application at the end.
-void grabMainView(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI, online::OnlineRig& rig,
-                  bool rigStarted, const QString& dir)
+// channel tab, then online with meters flowing from a processor model (over
+// a link that only records, since the simulated processor above belongs to
+// the device-selection dialog); quits the application at the end.
+void grabMainView(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI,
+                  std::unique_ptr<AttachedProcessor>& processor, const QString& dir)
 {
     auto grabWindow = [&window, dir](const QString& name) {
         window.grab(QRect(0, 0, 1360, 760)).save(dir + QLatin1Char('/') + name);
@@ -95,33 +123,28 @@ void grabMainView(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI, o
     window.selectMainView();
     window.selectStrip(2);
     QTimer::singleShot(400, [=, &window] {
-        grabWindow(QStringLiteral("6-main-offline.png"));
+        grabWindow(QStringLiteral("8-main-offline.png"));
         // REF held: lit while pressed.
         auto* ref = window.findChild<QWidget*>(QStringLiteral("m_pRefButton"));
         sendMouse(ref, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
     });
     QTimer::singleShot(700, [=, &window] {
-        grabCentre(QStringLiteral("6a-monitor-speaker-2x.png"));
+        grabCentre(QStringLiteral("8a-monitor-speaker-2x.png"));
         auto* ref = window.findChild<QWidget*>(QStringLiteral("m_pRefButton"));
         sendMouse(ref, QEvent::MouseButtonRelease, QPoint(30, 30), Qt::LeftButton);
         if (auto* phone = window.findChild<QAbstractButton*>(QStringLiteral("m_pPhoneSelectButton")))
             phone->click();
     });
     QTimer::singleShot(1000, [=, &window] {
-        grabCentre(QStringLiteral("6b-monitor-headphone-2x.png"));
+        grabCentre(QStringLiteral("8b-monitor-headphone-2x.png"));
         if (auto* speaker = window.findChild<QAbstractButton*>(QStringLiteral("m_pMonitorSelectButton")))
             speaker->click();
         if (auto* tab = window.findChild<QAbstractButton*>(QStringLiteral("m_pSelectedChannelButton")))
             tab->click();
     });
-    QTimer::singleShot(1300, [=, &window, &memAPI, &app, &rig] {
-        grabCentre(QStringLiteral("6c-selected-channel-2x.png"));
-        // Online against the simulated processor, meters flowing.
-        if (!rigStarted || !rig.connect(1)) {
-            std::fprintf(stderr, "simulated processor: %s\n", rig.error.c_str());
-            app.quit();
-            return;
-        }
+    QTimer::singleShot(1300, [=, &window, &memAPI, &processor] {
+        grabCentre(QStringLiteral("8c-selected-channel-2x.png"));
+        processor.reset(new AttachedProcessor(memAPI));
         window.setOnline(true);
         memAPI.setValue(102, 2, 0, 1);
         auto frame = [](const char* path, const char* word, int first, int step) {
@@ -130,13 +153,13 @@ void grabMainView(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI, o
                 line += " " + QString::number(first + i * step, 16).toStdString();
             return line;
         };
-        rig.sim->sendLine(frame("RDQ4:Current/ChProcIn/ChMeter", "level", 20, 12));
-        rig.sim->sendLine(frame("RDQ4:Current/ChProcIn/GRMeter", "gr", 126, -6));
-        rig.sim->sendLine(frame("RDQ4:Current/ChProcIn/CompOutMeter", "level", 30, 10));
+        processor->model.receiveLine(frame("RDQ4:Current/ChProcIn/ChMeter", "level", 20, 12));
+        processor->model.receiveLine(frame("RDQ4:Current/ChProcIn/GRMeter", "gr", 126, -6));
+        processor->model.receiveLine(frame("RDQ4:Current/ChProcIn/CompOutMeter", "level", 30, 10));
     });
     QTimer::singleShot(2300, [=, &window, &app] {
-        grabWindow(QStringLiteral("7-main-online.png"));
-        grabCentre(QStringLiteral("7a-selected-channel-online-2x.png"));
+        grabWindow(QStringLiteral("9-main-online.png"));
+        grabCentre(QStringLiteral("9a-selected-channel-online-2x.png"));
         window.goOffline();
         app.quit();
     });
@@ -146,11 +169,27 @@ void grabMainView(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI, o
 // layer stops.
 int run(QApplication& app, const QString& dir)
 {
+    // The processor answers on a discovery port of its own; it starts later.
+    SimProcessorOptions options;
+    options.discoveryPort = 0;
+    options.identity.name = "Control Room";
+    SimProcessor processor(options);
+    const bool simulated = processor.start();
+    if (simulated) {
+        SCPDeviceManager::setDiscoveryPort(processor.discoveryPort());
+        processor.setDiscoverySilent(true);
+    }
+    SelectDeviceDialog::setInterfaceProvider([] {
+        SelectDeviceDialog::NetworkInterface i;
+        i.name = QStringLiteral("Loopback (made-up address)");
+        i.hardwareAddress = QStringLiteral("02:00:00:00:00:01");
+        i.valid = true;
+        i.entries.append(qMakePair(QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("255.0.0.0"))));
+        return QList<SelectDeviceDialog::NetworkInterface>{i};
+    });
+
     RDQ4MemAPI memAPI;
-    // The simulated processor's device list comes first: it is the one
-    // instance that discovers (the window's list then finds nothing).
-    online::OnlineRig rig(memAPI);
-    const bool rigStarted = rig.start();
+    std::unique_ptr<AttachedProcessor> attached;
     SCPDeviceManager devices;
     EditorWindow window(&memAPI, &devices);
     window.move(20, 20);
@@ -269,16 +308,65 @@ int run(QApplication& app, const QString& dir)
     QTimer::singleShot(5300, [&] {
         grab(QStringLiteral("3h-settings-general-online.png"));
         window.grab(QRect(0, 97, 420, 420)).scaled(1260, 1260).save(dir + QStringLiteral("/settings-general-3x.png"));
+        showGlobalPagesContent(memAPI);
+        window.setUserType(EditorWindow::Administrator);
+        window.selectSettingsView();
+        clickTab("m_pIOLabelButton");
+    });
+    // The IO Label page, then the GPI page during a right-button drag down the
+    // trigger column from input 2 (edge only) to input 6: the other trigger
+    // types dimmed, the range framed in white.
+    QTimer::singleShot(5600, [&] {
+        grab(QStringLiteral("3i-settings-io-label.png"));
+        window.grab(QRect(0, 97, 700, 220)).scaled(1400, 440).save(dir + QStringLiteral("/settings-io-label-2x.png"));
+        clickTab("m_pGPIButton");
+        auto* page = window.findChild<QWidget*>(QStringLiteral("GPISettingsTab"));
+        auto* anchor = page->findChild<QWidget*>(QStringLiteral("m_pGPIIn2Trigger"));
+        auto* last = page->findChild<QWidget*>(QStringLiteral("m_pGPIIn6Trigger"));
+        sendMouse(anchor, QEvent::MouseButtonPress, QPoint(30, 8), Qt::RightButton);
+        sendMouse(anchor, QEvent::MouseMove, anchor->mapFrom(page, last->geometry().center()), Qt::NoButton,
+                  Qt::RightButton);
+    });
+    QTimer::singleShot(5900, [&] {
+        grab(QStringLiteral("3j-settings-gpi-drag.png"));
+        window.grab(QRect(0, 97, 730, 330)).scaled(1460, 660).save(dir + QStringLiteral("/settings-gpi-2x.png"));
+        // Leaving the view ends the drag.
         window.selectInformationView();
     });
-    QTimer::singleShot(5800, [&] {
+    QTimer::singleShot(6200, [&] {
         grab(QStringLiteral("4-information.png"));
         // The legal dialog runs modally; the timers below fire inside it.
         QTimer::singleShot(800, [&] {
             grab(QStringLiteral("5-legal.png"));
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
-            grabMainView(app, window, memAPI, rig, rigStarted, dir);
+            QTimer::singleShot(300, [&] {
+                // The device-selection dialog runs modally as well.
+                SelectDeviceDialog* devices = window.selectDeviceDialog();
+                auto grabDevices = [&](const QString& name) {
+                    grab(name + QStringLiteral(".png"));
+                    devices->grab().scaled(1000, 600).save(dir + QLatin1Char('/') + name + QStringLiteral("-2x.png"));
+                };
+                QTimer::singleShot(800, [&, grabDevices] {
+                    grabDevices(QStringLiteral("6-select-device-empty"));
+                    processor.setDiscoverySilent(false);
+                    // Discovery asks again every 5 s.
+                    QTimer::singleShot(6000, [&, grabDevices] {
+                        if (auto* table = devices->findChild<QTableWidget*>(QStringLiteral("m_pDeviceTable"))) {
+                            if (table->rowCount() > 0)
+                                table->setCurrentCell(0, 0);
+                            else
+                                std::fprintf(stderr, "no processor listed\n");
+                        }
+                        QTimer::singleShot(300, [&, grabDevices] {
+                            grabDevices(QStringLiteral("7-select-device-listed"));
+                            devices->reject();
+                            grabMainView(app, window, memAPI, attached, dir);
+                        });
+                    });
+                });
+                window.selectDevice();
+            });
         });
         if (auto* legal = window.findChild<QPushButton*>(QStringLiteral("m_pLegalButton")))
             legal->click();
