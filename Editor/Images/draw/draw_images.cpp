@@ -609,7 +609,8 @@ void drawCoughIcons()
 
 } // namespace
 void drawPulldownSmall();
-
+void drawPhaseButton();
+void drawBandTypePulldown();
 void drawGpiPulldowns();
 void drawMonitorControlImages();
 
@@ -651,6 +652,8 @@ int main(int argc, char** argv)
     drawOscillatorButtons();
     drawCoughIcons();
     drawSmallGreyCheckBox("check_box_s_gray.png");
+    drawPhaseButton();
+    drawBandTypePulldown();
     drawGpiPulldowns();
     drawMonitorControlImages();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
@@ -677,6 +680,51 @@ void drawPulldownSmall()
         p.setBrush(f == Disabled ? kDim : f == Pressed ? kGreen.lighter(160) : kLight);
         p.drawPath(arrow);
     }), "pulldown_171x16.png");
+}
+
+// The phase-invert switch of the selected channel: six 78 x 21 frames, off
+// normal, pressed, disabled, then on. Clear, so the button's own fill shows;
+// only the polarity sign, a circle struck through, grey while off and white
+// while lit.
+void drawPhaseButton()
+{
+    const int w = 78;
+    const int h = 21;
+    QImage image = blank(w, 6 * h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int frame = 0; frame < 6; ++frame) {
+        const bool on = frame >= 3;
+        const Frame state = Frame(frame % 3);
+        QColor ink = on ? QColor(0xff, 0xff, 0xff) : QColor(0x99, 0x99, 0x99);
+        if (state == Disabled)
+            ink = QColor(0x78, 0x78, 0x78);
+        const QPointF c(w / 2.0, frame * h + h / 2.0);
+        p.setPen(QPen(ink, 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, 5.0, 5.0);
+        p.drawLine(c + QPointF(-5.5, 7.0), c + QPointF(5.5, -7.0));
+    }
+    p.end();
+    save(image, "btn_phase.png");
+}
+
+// The 54 x 21 pull-down of the EQ band types: clear, with a one-pixel
+// chevron at the right end; light grey normally, white while held, nothing
+// when disabled.
+void drawBandTypePulldown()
+{
+    const int w = 54;
+    const int h = 21;
+    QImage image = blank(w, 3 * h);
+    const QColor ink[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    const int left = w - 11;
+    const int top = 9;
+    const int rise[5] = {0, 1, 2, 1, 0};
+    for (int frame = 0; frame < 2; ++frame)
+        for (int i = 0; i < 5; ++i)
+            image.setPixelColor(left + i, frame * h + top + rise[i], ink[frame]);
+    save(image, "pulldown_small.png");
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include "SelectDeviceDialog.h"
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
+#include "Views/SpeakerMatrixInWidget.h"
+#include "Views/SpeakerMatrixView.h"
 #include "SelectUserTypeDialog.h"
 #include "Views/SubView.h"
 
@@ -63,6 +65,32 @@ void showMonitorMatrixContent(RDQ4MemAPI& memAPI)
     for (int input = 0; input < 8; ++input) {
         memAPI.setValue(155, input, 0, 25 + input);
         memAPI.setValue(18, input, input % 4, 1);
+    }
+}
+
+// Speaker sets A (2 channels) and C (6) through the matrix, a user name for
+// output 10; inputs 1 and 2 FIR main inputs running as IIR for the time being
+// (orange), input 3 an LFE input, input 4 an IIR main input; a few sources
+// and crosspoints.
+void showSpeakerMatrixContent(RDQ4MemAPI& memAPI)
+{
+    memAPI.setValue(123, 0, 0, 2);
+    memAPI.setValue(123, 2, 0, 6);
+    memAPI.setValue(124, 1, 0, 0);
+    memAPI.setValue(124, 3, 0, 0);
+    memAPI.setString(137, 9, 0, "Booth Sub");
+    for (int input : {0, 1, 3}) {
+        memAPI.setValue(126, input, 0, 1);
+        memAPI.setValue(130, input, 0, 0);
+        memAPI.setValue(128, input, 0, 1);
+        memAPI.setValue(129, input, 0, input < 2 ? 1 : 0);
+    }
+    memAPI.setValue(126, 2, 0, 2);
+    memAPI.setValue(131, 2, 0, 0);
+    memAPI.setValue(132, 0, 0, 1);
+    for (int input = 0; input < 8; ++input) {
+        memAPI.setValue(157, input, 0, 25 + input);
+        memAPI.setValue(136, input, input, 1);
     }
 }
 
@@ -248,6 +276,31 @@ int run(QApplication& app, const QString& dir)
     QTimer::singleShot(3600, [&] {
         grab(QStringLiteral("3e-monitor-matrix-rate4.png"));
         memAPI.setValue(177, 0, 0, 1);
+    });
+    // The speaker matrix as an Advanced User (the set columns and inputs 1 to
+    // 4 locked), and a range frame from input 5 down to input 9; rendered
+    // straight from the widgets, so no repaint has to reach the screen first.
+    QTimer::singleShot(3650, [&] {
+        // Coarse timers may run this before the step above restores the rate.
+        memAPI.setValue(177, 0, 0, 1);
+        window.setUserType(EditorWindow::AdvancedUser);
+        window.selectSpeakerMatrixView();
+        showSpeakerMatrixContent(memAPI);
+        auto* view = static_cast<SpeakerMatrixView*>(window.view(3));
+        window.grab().save(dir + QStringLiteral("/3f-speaker-matrix.png"));
+        view->grab(QRect(439, 12, 450, 160)).scaled(900, 320).save(dir + QStringLiteral("/3g-speaker-headers-2x.png"));
+        view->grab(QRect(0, 135, 440, 120)).scaled(880, 240).save(dir + QStringLiteral("/3h-speaker-rows-2x.png"));
+        QWidget* button = view->inWidgets()[4]->sourceButton();
+        sendMouse(button, QEvent::MouseButtonPress, QPoint(30, 8), Qt::RightButton);
+        sendMouse(view, QEvent::MouseMove, view->inWidgets()[8]->mapTo(view, QPoint(60, 8)), Qt::NoButton,
+                  Qt::RightButton);
+        view->selectIn(4, 4, 255);
+        view->selectOut(9, 9, 255);
+        window.grab().save(dir + QStringLiteral("/3i-speaker-matrix-frame.png"));
+        sendMouse(view, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
+        view->selectIn(-1, -1, 0);
+        view->selectOut(-1, -1, 0);
+        window.setUserType(EditorWindow::Administrator);
     });
     // The sub view with channels in each state: cue outputs and studio speakers
     // 1-4 in use, cue output 2 and studio speaker 3 muted (orange MUTE), studio
