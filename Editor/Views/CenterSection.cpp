@@ -4,25 +4,8 @@
 
 #include "Controls/ButtonGroupController.h"
 #include "Views/MonitorControlTab.h"
-#include "ui_CenterSection.h"
-
-// GAP until the selected-channel tab lands: an empty page that ignores the calls.
-#if __has_include("Views/SelectedChannelTab.h")
 #include "Views/SelectedChannelTab.h"
-#else
-class SelectedChannelTab : public QWidget {
-public:
-    SelectedChannelTab(QWidget* parent, EditorWindow*, IMemAPI*) : QWidget(parent) { resize(525, 550); }
-    void setChannel(int) {}
-    void setChannelMeter(int) {}
-    void setGRMeter(int) {}
-    void setCompOutMeter(int) {}
-    void setShowVoiceOver(int, bool) {}
-    void updateCoughStatus() {}
-    void updateInsertReturnCaption() {}
-    void updateInsertSendCaption() {}
-};
-#endif
+#include "ui_CenterSection.h"
 
 CenterSection::CenterSection(QWidget* parent, EditorWindow* window, IMemAPI* memAPI)
     : QWidget(parent)

@@ -14,3 +14,5 @@ if(RDQ4_TSAN)
   set_property(TEST Editor.tst_MainViewThreads APPEND PROPERTY ENVIRONMENT
     "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
 endif()
+rdq4_qtest(tst_CenterSection Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_CenterSection.cpp LIBS EditorLib EditorTestSupport)

@@ -11,9 +11,11 @@
 #include <thread>
 
 #include "Controls/AbstractController.h"
+#include "Controls/AbstractMenuModule.h"
 #include "Controls/ColorPushButtonController.h"
 #include "Controls/MeterBar.h"
 #include "Controls/TabButtonController.h"
+#include "ChannelTestSupport.h"
 #include "EditorWindow.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/CenterSection.h"
@@ -26,6 +28,7 @@ class TestCenterSection : public QObject {
 
 private:
     std::unique_ptr<RDQ4MemAPI> m_api;
+    std::unique_ptr<FakeMemAPI> m_fake;
     std::unique_ptr<CenterSection> m_section;
 
     template <class T = QWidget>
@@ -64,6 +67,7 @@ private slots:
     void cleanup()
     {
         m_section.reset();
+        m_fake.reset();
         m_api.reset();
     }
 
@@ -111,7 +115,7 @@ private slots:
         QCOMPARE(m_section->monitorControlTab()->cuePage(), 1);
         m_section->initMonitorControl();
         QCOMPARE(m_section->monitorControlTab()->cuePage(), 0);
-        QCOMPARE(w<AbstractController>("m_pCue01Button")->addressX(), 0);
+        QCOMPARE(w<ColorPushButtonController>("m_pCue01Button")->addressX(), 0);
     }
 
     void meterCalls()
@@ -150,6 +154,41 @@ private slots:
         m_section->setChannel(5);
         QVERIFY(boundTo(5) > 10);
         QVERIFY(boundTo(0) <= 1);
+    }
+
+    // A rate change alone refreshes both insert captions: an insert send on a
+    // Dante port the high rates do not have shows "---", and the return's
+    // source is named at the new rate. Over a memory without rules, so only
+    // the section's own refresh can change them; also from a worker thread.
+    void rateChangesRefreshInsertCaptions()
+    {
+        m_section.reset();
+        m_fake = std::make_unique<FakeMemAPI>();
+        FakeMemAPI& api = *m_fake;
+        defineChannelItems(api);
+        api.defineItem(CenterSection::kDevFsInfo, FakeMemAPI::Item{"SMD_ITEM_UID_DevFsInfo", 0, 5, 1, 1, 1});
+        api.defineItem(ChannelItem::kInsertRtnInPatch,
+                       FakeMemAPI::Item{"SMD_ITEM_UID_ChProcInInsertRtnInPatch", 0, 218, 0, 1, 8});
+        m_section = std::make_unique<CenterSection>(nullptr, nullptr, &api);
+        EditorWindow::setMemAPIRecursive(m_section.get(), &api);
+        const int channel = 5;
+        m_section->setChannel(channel);
+        api.deviceWrite(AbstractMenuModule::kDanteOutPatch, 40, 0, AbstractMenuModule::kFirstInsertSend + channel);
+        // A Dante input beyond the high rates' count as the return.
+        api.deviceWrite(ChannelItem::kInsertRtnInPatch, channel, 0, 88);
+        auto* send = w<QAbstractButton>("m_pSndDestinationButton");
+        auto* ret = w<QAbstractButton>("m_pRtnSourceButton");
+        const QString sendCaption = send->text();
+        const QString returnCaption = ret->text();
+        QVERIFY(sendCaption != QStringLiteral("---"));
+
+        std::thread worker([&] { api.deviceWrite(CenterSection::kDevFsInfo, 0, 0, 4); });
+        worker.join();
+        QTRY_COMPARE(send->text(), QStringLiteral("---"));
+        QVERIFY(ret->text() != returnCaption);
+        api.deviceWrite(CenterSection::kDevFsInfo, 0, 0, 1);
+        QCOMPARE(send->text(), sendCaption);
+        QCOMPARE(ret->text(), returnCaption);
     }
 };
 
