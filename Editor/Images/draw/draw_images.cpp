@@ -612,6 +612,7 @@ void drawPulldownSmall();
 void drawPhaseButton();
 void drawBandTypePulldown();
 void drawGpiPulldowns();
+void drawMonitorControlImages();
 
 int main(int argc, char** argv)
 {
@@ -654,6 +655,7 @@ int main(int argc, char** argv)
     drawPhaseButton();
     drawBandTypePulldown();
     drawGpiPulldowns();
+    drawMonitorControlImages();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
 }
@@ -750,4 +752,136 @@ void drawGpiPulldowns()
 {
     drawChevronStrip16(206, "pulldown_206x16.png");
     drawChevronStrip16(63, "pulldown_63x16.png");
+}
+
+// ---- monitor control ------------------------------------------------------------
+
+namespace {
+
+// A step button's arrow strip: normal, pressed, disabled frames of w x h with
+// a filled triangle of the given size centred, pointing up or down. The frames
+// are clear elsewhere: the button's own face shows through.
+void drawStepArrow(const char* name, int w, int h, qreal across, qreal along, bool up)
+{
+    save(strip(w, h, [across, along, up](QPainter& p, const QRectF& r, Frame f) {
+        const QColor colour = f == Disabled ? QColor(0x26, 0x2d, 0x32)
+                            : f == Pressed  ? QColor(0xff, 0xff, 0xff)
+                                            : QColor(0xbf, 0xbf, 0xbf);
+        const QPointF c = r.center();
+        const qreal tip = up ? -along / 2 : along / 2;
+        QPainterPath tri;
+        tri.moveTo(c.x(), c.y() + tip);
+        tri.lineTo(c.x() + across / 2, c.y() - tip);
+        tri.lineTo(c.x() - across / 2, c.y() - tip);
+        tri.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPath(tri);
+    }), name);
+}
+
+// The lock over the SPL step buttons, 14 x 18: a rounded body with a keyhole
+// under an open-free shackle, in the captions' grey.
+void drawSplLock()
+{
+    QImage image = blank(14, 18);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor grey(0x99, 0x99, 0x99);
+    QPen shackle(grey, 2.0);
+    shackle.setCapStyle(Qt::FlatCap);
+    p.setPen(shackle);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath arch;
+    arch.moveTo(3.5, 9);
+    arch.lineTo(3.5, 5.5);
+    arch.arcTo(QRectF(3.5, 1, 7, 7), 180, -180);
+    arch.lineTo(10.5, 9);
+    p.drawPath(arch);
+    p.setPen(Qt::NoPen);
+    p.setBrush(grey);
+    p.drawRoundedRect(QRectF(1, 8, 12, 10), 1.5, 1.5);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.drawEllipse(QPointF(7, 12), 1.6, 1.6);
+    p.drawRect(QRectF(6.4, 12, 1.2, 3.5));
+    p.end();
+    save(image, "icon_lock_spl.png");
+}
+
+// A monitor-type button, 70 x 70 per frame, six frames: off normal, pressed,
+// disabled, then the same on. The whole face is drawn (unlit grey, lit green)
+// inside a one-pixel black frame; `glyph` draws the symbol in a 40 x 40 box.
+void drawTypeButton(const char* name, const std::function<void(QPainter&, const QRectF&, const QColor&)>& glyph)
+{
+    const int size = 70;
+    QImage image = blank(size, 6 * size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int frame = 0; frame < 6; ++frame) {
+        const bool on = frame >= 3;
+        const Frame f = Frame(frame % 3);
+        const QRectF r(0, frame * size, size, size);
+        QColor faceColour = on ? kGreen : QColor(0x41, 0x4d, 0x57);
+        QColor ink = on ? QColor(0xff, 0xff, 0xff) : QColor(0x7a, 0x7e, 0x81);
+        if (f == Pressed) {
+            faceColour = faceColour.darker(125);
+        } else if (f == Disabled) {
+            faceColour = QColor(0x26, 0x2d, 0x32);
+            ink = QColor(0x00, 0x00, 0x00);
+        }
+        p.fillRect(r, Qt::black);
+        p.fillRect(r.adjusted(1, 1, -1, -1), faceColour);
+        p.save();
+        p.setClipRect(r.adjusted(1, 1, -1, -1));
+        glyph(p, QRectF(r.x() + 15, r.y() + 15, 40, 40), ink);
+        p.restore();
+    }
+    p.end();
+    save(image, name);
+}
+
+} // namespace
+
+void drawMonitorControlImages()
+{
+    drawStepArrow("btn_small_up.png", 34, 21, 10, 6, true);
+    drawStepArrow("btn_small_dw.png", 34, 21, 10, 6, false);
+    drawStepArrow("btn_large_up.png", 38, 29, 14, 8, true);
+    drawStepArrow("btn_large_down.png", 38, 29, 14, 8, false);
+    drawSplLock();
+    // A loudspeaker: the magnet box, the cone and two sound waves.
+    drawTypeButton("btn_Speaker.png", [](QPainter& p, const QRectF& b, const QColor& ink) {
+        QPainterPath cone;
+        cone.moveTo(b.left() + 4, b.top() + 14);
+        cone.lineTo(b.left() + 12, b.top() + 14);
+        cone.lineTo(b.left() + 22, b.top() + 5);
+        cone.lineTo(b.left() + 22, b.bottom() - 5);
+        cone.lineTo(b.left() + 12, b.bottom() - 14);
+        cone.lineTo(b.left() + 4, b.bottom() - 14);
+        cone.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPath(cone);
+        QPen wave(ink, 2.2);
+        wave.setCapStyle(Qt::RoundCap);
+        p.setPen(wave);
+        p.setBrush(Qt::NoBrush);
+        const QPointF c(b.left() + 22, b.center().y());
+        p.drawArc(QRectF(c.x() - 8, c.y() - 8, 16, 16), -45 * 16, 90 * 16);
+        p.drawArc(QRectF(c.x() - 15, c.y() - 15, 30, 30), -45 * 16, 90 * 16);
+    });
+    // Headphones: the band over two ear cups.
+    drawTypeButton("btn_Headphone.png", [](QPainter& p, const QRectF& b, const QColor& ink) {
+        QPen band(ink, 3.0);
+        band.setCapStyle(Qt::FlatCap);
+        p.setPen(band);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(b.left() + 5.5, b.top() + 4, 29, 32), 0, 180 * 16);
+        p.drawLine(QPointF(b.left() + 5.5, b.top() + 20), QPointF(b.left() + 5.5, b.top() + 26));
+        p.drawLine(QPointF(b.right() - 5.5, b.top() + 20), QPointF(b.right() - 5.5, b.top() + 26));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(b.left() + 3, b.top() + 23, 9, 14), 3, 3);
+        p.drawRoundedRect(QRectF(b.right() - 12, b.top() + 23, 9, 14), 3, 3);
+    });
 }

@@ -22,6 +22,10 @@
 #include "RDQ4/SceneManager.h"
 #include "SCPDevice/SCPDeviceManager.h"
 #include "SimProcessor/SimProcessor.h"
+#include "Views/CenterSection.h"
+#include "Views/MainView.h"
+
+#include "AttachedProcessor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -114,6 +118,82 @@ void showGlobalPagesContent(RDQ4MemAPI& memAPI)
     memAPI.setString(164, 7, 0, "Booth Cue");
 }
 
+// The main view offline with its content, the monitor controller for both
+// monitor types (SPL lock, a lit REF, the talkback-dim label), the selected
+// channel tab, then online with meters flowing from a processor model (over
+// a link that only records, since the simulated processor above belongs to
+// the device-selection dialog); quits the application at the end.
+void grabMainView(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI,
+                  std::unique_ptr<AttachedProcessor>& processor, const QString& dir)
+{
+    auto grabWindow = [&window, dir](const QString& name) {
+        window.grab(QRect(0, 0, 1360, 760)).save(dir + QLatin1Char('/') + name);
+    };
+    auto centre = [&window]() { return window.mainView()->centerSection(); };
+    auto grabCentre = [centre, dir](const QString& name) {
+        centre()->grab().scaled(1050, 1150).save(dir + QLatin1Char('/') + name);
+    };
+    window.goOffline();
+    memAPI.setValue(177, 0, 0, 1);
+    for (int x = 0; x < 8; ++x) {
+        memAPI.setValue(3, x, 0, x < 6 ? 2 : 0);
+        memAPI.setValue(10, x, 0, x % 3 == 2 ? 0 : 2);
+    }
+    const char* names[] = {"Vox", "Guitar L", "Guitar R", "Bass DI"};
+    for (int x = 0; x < 4; ++x)
+        memAPI.setString(79, x, 0, names[x]);
+    memAPI.setString(2, 0, 0, "DAW Mix");
+    memAPI.setString(2, 1, 0, "Ref CD");
+    memAPI.setValue(0, 1, 0, 1);
+    memAPI.setValue(28, 0, 0, memAPI.getMaximum(28, 0, 0) - 100);
+    memAPI.setValue(31, 0, 0, 850);
+    memAPI.setValue(38, 0, 0, 1);
+    window.setLockSPLLevel(true);
+    window.selectMainView();
+    window.selectStrip(2);
+    QTimer::singleShot(400, [=, &window] {
+        grabWindow(QStringLiteral("8-main-offline.png"));
+        // REF held: lit while pressed.
+        auto* ref = window.findChild<QWidget*>(QStringLiteral("m_pRefButton"));
+        sendMouse(ref, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+    });
+    QTimer::singleShot(700, [=, &window] {
+        grabCentre(QStringLiteral("8a-monitor-speaker-2x.png"));
+        auto* ref = window.findChild<QWidget*>(QStringLiteral("m_pRefButton"));
+        sendMouse(ref, QEvent::MouseButtonRelease, QPoint(30, 30), Qt::LeftButton);
+        if (auto* phone = window.findChild<QAbstractButton*>(QStringLiteral("m_pPhoneSelectButton")))
+            phone->click();
+    });
+    QTimer::singleShot(1000, [=, &window] {
+        grabCentre(QStringLiteral("8b-monitor-headphone-2x.png"));
+        if (auto* speaker = window.findChild<QAbstractButton*>(QStringLiteral("m_pMonitorSelectButton")))
+            speaker->click();
+        if (auto* tab = window.findChild<QAbstractButton*>(QStringLiteral("m_pSelectedChannelButton")))
+            tab->click();
+    });
+    QTimer::singleShot(1300, [=, &window, &memAPI, &processor] {
+        grabCentre(QStringLiteral("8c-selected-channel-2x.png"));
+        processor.reset(new AttachedProcessor(memAPI));
+        window.setOnline(true);
+        memAPI.setValue(102, 2, 0, 1);
+        auto frame = [](const char* path, const char* word, int first, int step) {
+            std::string line = std::string("NOTIFY mtr ") + path + " " + word;
+            for (int i = 0; i < 8; ++i)
+                line += " " + QString::number(first + i * step, 16).toStdString();
+            return line;
+        };
+        processor->model.receiveLine(frame("RDQ4:Current/ChProcIn/ChMeter", "level", 20, 12));
+        processor->model.receiveLine(frame("RDQ4:Current/ChProcIn/GRMeter", "gr", 126, -6));
+        processor->model.receiveLine(frame("RDQ4:Current/ChProcIn/CompOutMeter", "level", 30, 10));
+    });
+    QTimer::singleShot(2300, [=, &window, &app] {
+        grabWindow(QStringLiteral("9-main-online.png"));
+        grabCentre(QStringLiteral("9a-selected-channel-online-2x.png"));
+        window.goOffline();
+        app.quit();
+    });
+}
+
 // The long-lived objects in main's order, gone again before the platform
 // layer stops.
 int run(QApplication& app, const QString& dir)
@@ -138,6 +218,7 @@ int run(QApplication& app, const QString& dir)
     });
 
     RDQ4MemAPI memAPI;
+    std::unique_ptr<AttachedProcessor> attached;
     SCPDeviceManager devices;
     EditorWindow window(&memAPI, &devices);
     window.move(20, 20);
@@ -381,7 +462,7 @@ int run(QApplication& app, const QString& dir)
                         QTimer::singleShot(300, [&, grabDevices] {
                             grabDevices(QStringLiteral("7-select-device-listed"));
                             devices->reject();
-                            app.quit();
+                            grabMainView(app, window, memAPI, attached, dir);
                         });
                     });
                 });
