@@ -9,6 +9,9 @@
 #include "Controls/ColorPushButtonController.h"
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
+#include "Views/SpeakerManagementView.h"
+#include "Views/SpeakerOutSourceWidget.h"
+#include "Controls/TextEditController.h"
 #include "SelectUserTypeDialog.h"
 #include "Views/SubView.h"
 
@@ -23,6 +26,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <clocale>
@@ -55,6 +60,53 @@ void showMonitorMatrixContent(RDQ4MemAPI& memAPI)
         memAPI.setValue(155, input, 0, 25 + input);
         memAPI.setValue(18, input, input % 4, 1);
     }
+}
+
+// The speaker management view: sets A (6 outputs, processed), B (2,
+// processed) and C (2 direct sends); a few EQ types, gains and trims; output
+// 10 current; then a range frame over the trims of outputs 11 to 15 while the
+// right button is held, the bands scrolled to the right, and the locked rows
+// as an Advanced User. Quits at the end.
+template <typename Grab>
+void showSpeakerManagement(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI, Grab& grab, const QString& dir)
+{
+    const int formats[4] = {6, 2, 2, 0};
+    const int process[4] = {1, 1, 0, 0};
+    for (int j = 0; j < 4; ++j) {
+        memAPI.setValue(123, j, 0, formats[j]);
+        memAPI.setValue(124, j, 0, process[j]);
+    }
+    memAPI.setString(137, 9, 0, "Ceiling L");
+    for (int out = 0; out < 12; ++out) {
+        memAPI.setValue(138, out, 0, -20 * (out % 4));
+        memAPI.setValue(145, out, 0, out % 2);
+        memAPI.setValue(145, out, 2, (out + 1) % 2);
+        memAPI.setValue(141, out, 1, 20 + 10 * out);
+        memAPI.setValue(141, out, 3, -30);
+    }
+    auto* view = static_cast<SpeakerManagementView*>(window.view(4));
+    window.selectSpeakerManagementView();
+    view->setCurrentRow(9);
+    QTimer::singleShot(700, [&app, &window, &grab, dir, view] {
+        grab(QStringLiteral("6-speaker-management.png"));
+        QWidget* trim = view->outRows()[10]->trimCell();
+        sendMouse(trim, QEvent::MouseButtonPress, QPoint(20, 8), Qt::RightButton);
+        const QPoint to = view->outRows()[14]->mapTo(view, QPoint(270, 8));
+        sendMouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton);
+        QTimer::singleShot(500, [&app, &window, &grab, dir, view] {
+            grab(QStringLiteral("6b-speaker-management-frame.png"));
+            view->grab(QRect(0, 0, 440, 360)).scaled(880, 720).save(
+                dir + QStringLiteral("/6c-speaker-rows-2x.png"));
+            sendMouse(view, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
+            view->scrollArea()->horizontalScrollBar()->setValue(view->scrollArea()->horizontalScrollBar()->maximum());
+            window.setUserType(EditorWindow::AdvancedUser);
+            view->updateSpeakerSets();
+            QTimer::singleShot(500, [&app, &grab] {
+                grab(QStringLiteral("6d-speaker-management-advanced-scrolled.png"));
+                app.quit();
+            });
+        });
+    });
 }
 
 // The long-lived objects in main's order, gone again before the platform
@@ -189,7 +241,7 @@ int run(QApplication& app, const QString& dir)
             grab(QStringLiteral("5-legal.png"));
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
-            app.quit();
+            QTimer::singleShot(0, [&] { showSpeakerManagement(app, window, memAPI, grab, dir); });
         });
         if (auto* legal = window.findChild<QPushButton*>(QStringLiteral("m_pLegalButton")))
             legal->click();
