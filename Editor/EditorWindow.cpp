@@ -4,7 +4,7 @@
 
 #include "EditorResources.h"
 
-#include "Placeholders/SelectDeviceDialog.h"
+#include "SelectDeviceDialog.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/InformationView.h"
 #include "Views/MainView.h"
@@ -152,6 +152,10 @@ EditorWindow::EditorWindow(IMemAPI* memAPI, SCPDeviceManager* deviceManager)
 
 EditorWindow::~EditorWindow()
 {
+    // Links and discovery end first: a link closing later would still report
+    // to the observers removed below.
+    m_closing = true;
+    m_pSelectDeviceDialog->shutDown();
     registerStatusObservers(false);
     if (m_memAPI != nullptr) {
         m_memAPI->removeObserver(this, kSystemAlarmItem, 0, 0);

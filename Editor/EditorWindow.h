@@ -340,6 +340,9 @@ private:
     // "Connection to RDQ4 has been lost." was shown for the link last lost;
     // cleared when a link works again or a synchronisation or update starts.
     bool m_linkLossAnnounced = false;
+    // Set first thing in the destructor: links closing then report a lost
+    // synchronisation, which is not shown.
+    bool m_closing = false;
 
     UnavailableProjectFileAccess m_unavailableProjectFiles;
     std::unique_ptr<IProjectFileAccess> m_ownProjectFiles;

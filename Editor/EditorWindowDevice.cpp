@@ -7,7 +7,7 @@
 #include "ui_EditorWindow.h"
 
 #include "PasscodeDialog.h"
-#include "Placeholders/SelectDeviceDialog.h"
+#include "SelectDeviceDialog.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/SettingsView.h"
 
@@ -70,6 +70,8 @@ bool EditorWindow::offGuiThread() const
 
 void EditorWindow::showMessage(int icon, const QString& text)
 {
+    if (m_closing)
+        return;
     QMessageBox box(static_cast<QMessageBox::Icon>(icon), windowTitle(), text, QMessageBox::Ok, this);
     box.exec();
 }

@@ -9,7 +9,7 @@ rdq4_qtest(tst_EditorStyle Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorStyle.cpp LIBS ${frame_libs})
 
 add_executable(editor_screenshot EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/tools/editor_screenshot.cpp)
-target_link_libraries(editor_screenshot PRIVATE EditorLib)
+target_link_libraries(editor_screenshot PRIVATE EditorLib SimProcessor)
 
 # Start-up: settings store, user-type dialog, project files opened from the
 # command line and by a second start, the hand-off record and channel; and two
@@ -33,4 +33,5 @@ add_test(NAME Editor.ImagesRedraw
   COMMAND ${CMAKE_COMMAND} -DDRAW=$<TARGET_FILE:rdq4_draw_images>
     -DIMAGES=${PROJECT_SOURCE_DIR}/Editor/Images -DOUT=${CMAKE_CURRENT_BINARY_DIR}/redrawn-images
     -P ${CMAKE_CURRENT_LIST_DIR}/tools/compare_images.cmake)
-set_tests_properties(Editor.ImagesRedraw PROPERTIES LABELS Editor ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+rdq4_qt_test_environment(images_env)
+set_tests_properties(Editor.ImagesRedraw PROPERTIES LABELS Editor ENVIRONMENT "${images_env}")

@@ -22,7 +22,7 @@
 #include "EditorWindow.h"
 #include "MessageBoxCatcher.h"
 #include "PasscodeDialog.h"
-#include "Placeholders/SelectDeviceDialog.h"
+#include "SelectDeviceDialog.h"
 
 namespace {
 
@@ -444,7 +444,6 @@ private slots:
         AttachedProcessor processor(m_api);
         QVERIFY(m_window->setPasscode(QStringLiteral("9999")));
         SelectDeviceDialog* devices = m_window->selectDeviceDialog();
-        const int retriesBefore = devices->retryCount();
         MessageBoxCatcher boxes;
         QStringList shownTexts;
         boxes.onDialog = [&](QWidget* dialog) {
@@ -466,11 +465,10 @@ private slots:
         QCOMPARE(boxes.dialogs, (QStringList{"PasscodeDialog", "PasscodeDialog"}));
         // The field starts empty every time; the old passcode is never shown.
         QCOMPARE(shownTexts, (QStringList{"", ""}));
-        QCOMPARE(devices->retryCount() - retriesBefore, accept ? 2 : 0);
-        if (accept)
-            QCOMPARE(devices->retriedPasscode(), typed);
-        // No retry could start (no processor selected), so nothing is stored.
+        // No retry could start (no processor selected), so nothing is stored,
+        // neither by the window nor by the device-selection dialog.
         QCOMPARE(m_window->passcode(), QStringLiteral("9999"));
+        QVERIFY(devices->passcode().isEmpty());
         // Each dialog was deleted after use.
         QCOMPARE(m_window->findChildren<PasscodeDialog*>().size(), 0);
     }
@@ -511,13 +509,11 @@ private slots:
         m_window->selectDevice();
         QCOMPARE(boxes.dialogs, QStringList{"SelectDeviceDialog"});
         QCOMPARE(devices->passcode(), QStringLiteral("    "));
-        QVERIFY(devices->preselectedAddress().isEmpty());
 
         QVERIFY(m_window->setPasscode(QStringLiteral("4711")));
         m_window->setDeviceAddress(QStringLiteral("00:A0:DE:01:02:03"));
         m_window->selectDevice();
         QCOMPARE(devices->passcode(), QStringLiteral("4711"));
-        QCOMPARE(devices->preselectedAddress(), QStringLiteral("00:A0:DE:01:02:03"));
         // Nothing connected: the stored address stays.
         QCOMPARE(m_window->deviceAddress(), QStringLiteral("00:A0:DE:01:02:03"));
 

@@ -1,17 +1,22 @@
 // Builds the editor as main does, shows the user-type dialog and the main
 // window, and writes screen grabs as PNGs for a look at the frame:
 //   editor_screenshot OUTPUT_DIR
-// Run it under Xvfb inside a private network namespace (see the README).
+// Run it under Xvfb inside a private network namespace (see the README). The
+// device-selection dialog searches a made-up interface on loopback, first
+// with nothing there, then with a simulated processor at 127.0.0.2.
 #include "EditorResources.h"
 #include "EditorStyle.h"
 #include "EditorView.h"
 #include "EditorWindow.h"
 #include "Controls/ColorPushButtonController.h"
+#include "SelectDeviceDialog.h"
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
 #include "Views/SpeakerManagementView.h"
 #include "Views/SpeakerOutSourceWidget.h"
 #include "Controls/TextEditController.h"
+#include "Views/SpeakerMatrixInWidget.h"
+#include "Views/SpeakerMatrixView.h"
 #include "SelectUserTypeDialog.h"
 #include "Views/SubView.h"
 
@@ -19,6 +24,7 @@
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/SceneManager.h"
 #include "SCPDevice/SCPDeviceManager.h"
+#include "SimProcessor/SimProcessor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,6 +34,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <clocale>
@@ -62,6 +69,55 @@ void showMonitorMatrixContent(RDQ4MemAPI& memAPI)
     }
 }
 
+// Speaker sets A (2 channels) and C (6) through the matrix, a user name for
+// output 10; inputs 1 and 2 FIR main inputs running as IIR for the time being
+// (orange), input 3 an LFE input, input 4 an IIR main input; a few sources
+// and crosspoints.
+void showSpeakerMatrixContent(RDQ4MemAPI& memAPI)
+{
+    memAPI.setValue(123, 0, 0, 2);
+    memAPI.setValue(123, 2, 0, 6);
+    memAPI.setValue(124, 1, 0, 0);
+    memAPI.setValue(124, 3, 0, 0);
+    memAPI.setString(137, 9, 0, "Booth Sub");
+    for (int input : {0, 1, 3}) {
+        memAPI.setValue(126, input, 0, 1);
+        memAPI.setValue(130, input, 0, 0);
+        memAPI.setValue(128, input, 0, 1);
+        memAPI.setValue(129, input, 0, input < 2 ? 1 : 0);
+    }
+    memAPI.setValue(126, 2, 0, 2);
+    memAPI.setValue(131, 2, 0, 0);
+    memAPI.setValue(132, 0, 0, 1);
+    for (int input = 0; input < 8; ++input) {
+        memAPI.setValue(157, input, 0, 25 + input);
+        memAPI.setValue(136, input, input, 1);
+    }
+}
+
+// GPI assignments of every kind and a few port labels, one of full length.
+void showGlobalPagesContent(RDQ4MemAPI& memAPI)
+{
+    const int inputs[][2] = {{1 << 16, 0},          {4 << 16 | 2, 2}, {6 << 16 | 1, 1}, {7 << 16, 0},
+                             {15 << 16 | 1, 3},     {5 << 16, 2},     {0, 0},           {11 << 16 | 9, 1},
+                             {14 << 16, 0},         {12 << 16 | 7, 3}};
+    for (int row = 0; row < 10; ++row) {
+        memAPI.setValue(78, row, 0, inputs[row][0]);
+        memAPI.setValue(77, row, 0, inputs[row][1]);
+    }
+    const int outputs[] = {1 << 16 | 3, 2 << 16, 20 << 16 | 2, 13 << 16 | 19, 6 << 16 | 7};
+    for (int row = 0; row < 5; ++row) {
+        memAPI.setValue(75, row, 0, outputs[row]);
+        memAPI.setValue(76, row, 0, row % 3);
+    }
+    memAPI.setString(161, 0, 0, "Host L");
+    memAPI.setString(161, 1, 0, "Host R");
+    memAPI.setString(161, 33, 0, "Seventeen chars!!");
+    memAPI.setString(160, 0, 0, "CD Player");
+    memAPI.setString(170, 63, 0, "Dante Out 64 Last");
+    memAPI.setString(164, 7, 0, "Booth Cue");
+}
+
 // The speaker management view: sets A (6 outputs, processed), B (2,
 // processed) and C (2 direct sends); a few EQ types, gains and trims; output
 // 10 current; then a range frame over the trims of outputs 11 to 15 while the
@@ -88,21 +144,21 @@ void showSpeakerManagement(QApplication& app, EditorWindow& window, RDQ4MemAPI& 
     window.selectSpeakerManagementView();
     view->setCurrentRow(9);
     QTimer::singleShot(700, [&app, &window, &grab, dir, view] {
-        grab(QStringLiteral("6-speaker-management.png"));
+        grab(QStringLiteral("8-speaker-management.png"));
         QWidget* trim = view->outRows()[10]->trimCell();
         sendMouse(trim, QEvent::MouseButtonPress, QPoint(20, 8), Qt::RightButton);
         const QPoint to = view->outRows()[14]->mapTo(view, QPoint(270, 8));
         sendMouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton);
         QTimer::singleShot(500, [&app, &window, &grab, dir, view] {
-            grab(QStringLiteral("6b-speaker-management-frame.png"));
+            grab(QStringLiteral("8b-speaker-management-frame.png"));
             view->grab(QRect(0, 0, 440, 360)).scaled(880, 720).save(
-                dir + QStringLiteral("/6c-speaker-rows-2x.png"));
+                dir + QStringLiteral("/8c-speaker-rows-2x.png"));
             sendMouse(view, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
             view->scrollArea()->horizontalScrollBar()->setValue(view->scrollArea()->horizontalScrollBar()->maximum());
             window.setUserType(EditorWindow::AdvancedUser);
             view->updateSpeakerSets();
             QTimer::singleShot(500, [&app, &grab] {
-                grab(QStringLiteral("6d-speaker-management-advanced-scrolled.png"));
+                grab(QStringLiteral("8d-speaker-management-advanced-scrolled.png"));
                 app.quit();
             });
         });
@@ -113,6 +169,25 @@ void showSpeakerManagement(QApplication& app, EditorWindow& window, RDQ4MemAPI& 
 // layer stops.
 int run(QApplication& app, const QString& dir)
 {
+    // The processor answers on a discovery port of its own; it starts later.
+    SimProcessorOptions options;
+    options.discoveryPort = 0;
+    options.identity.name = "Control Room";
+    SimProcessor processor(options);
+    const bool simulated = processor.start();
+    if (simulated) {
+        SCPDeviceManager::setDiscoveryPort(processor.discoveryPort());
+        processor.setDiscoverySilent(true);
+    }
+    SelectDeviceDialog::setInterfaceProvider([] {
+        SelectDeviceDialog::NetworkInterface i;
+        i.name = QStringLiteral("Loopback (made-up address)");
+        i.hardwareAddress = QStringLiteral("02:00:00:00:00:01");
+        i.valid = true;
+        i.entries.append(qMakePair(QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("255.0.0.0"))));
+        return QList<SelectDeviceDialog::NetworkInterface>{i};
+    });
+
     RDQ4MemAPI memAPI;
     SCPDeviceManager devices;
     EditorWindow window(&memAPI, &devices);
@@ -173,6 +248,31 @@ int run(QApplication& app, const QString& dir)
         grab(QStringLiteral("3e-monitor-matrix-rate4.png"));
         memAPI.setValue(177, 0, 0, 1);
     });
+    // The speaker matrix as an Advanced User (the set columns and inputs 1 to
+    // 4 locked), and a range frame from input 5 down to input 9; rendered
+    // straight from the widgets, so no repaint has to reach the screen first.
+    QTimer::singleShot(3650, [&] {
+        // Coarse timers may run this before the step above restores the rate.
+        memAPI.setValue(177, 0, 0, 1);
+        window.setUserType(EditorWindow::AdvancedUser);
+        window.selectSpeakerMatrixView();
+        showSpeakerMatrixContent(memAPI);
+        auto* view = static_cast<SpeakerMatrixView*>(window.view(3));
+        window.grab().save(dir + QStringLiteral("/3f-speaker-matrix.png"));
+        view->grab(QRect(439, 12, 450, 160)).scaled(900, 320).save(dir + QStringLiteral("/3g-speaker-headers-2x.png"));
+        view->grab(QRect(0, 135, 440, 120)).scaled(880, 240).save(dir + QStringLiteral("/3h-speaker-rows-2x.png"));
+        QWidget* button = view->inWidgets()[4]->sourceButton();
+        sendMouse(button, QEvent::MouseButtonPress, QPoint(30, 8), Qt::RightButton);
+        sendMouse(view, QEvent::MouseMove, view->inWidgets()[8]->mapTo(view, QPoint(60, 8)), Qt::NoButton,
+                  Qt::RightButton);
+        view->selectIn(4, 4, 255);
+        view->selectOut(9, 9, 255);
+        window.grab().save(dir + QStringLiteral("/3i-speaker-matrix-frame.png"));
+        sendMouse(view, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
+        view->selectIn(-1, -1, 0);
+        view->selectOut(-1, -1, 0);
+        window.setUserType(EditorWindow::Administrator);
+    });
     // The sub view with channels in each state: cue outputs and studio speakers
     // 1-4 in use, cue output 2 and studio speaker 3 muted (orange MUTE), studio
     // speaker 2 cut automatically, talkback destination 3 on.
@@ -232,16 +332,65 @@ int run(QApplication& app, const QString& dir)
     QTimer::singleShot(5300, [&] {
         grab(QStringLiteral("3h-settings-general-online.png"));
         window.grab(QRect(0, 97, 420, 420)).scaled(1260, 1260).save(dir + QStringLiteral("/settings-general-3x.png"));
+        showGlobalPagesContent(memAPI);
+        window.setUserType(EditorWindow::Administrator);
+        window.selectSettingsView();
+        clickTab("m_pIOLabelButton");
+    });
+    // The IO Label page, then the GPI page during a right-button drag down the
+    // trigger column from input 2 (edge only) to input 6: the other trigger
+    // types dimmed, the range framed in white.
+    QTimer::singleShot(5600, [&] {
+        grab(QStringLiteral("3i-settings-io-label.png"));
+        window.grab(QRect(0, 97, 700, 220)).scaled(1400, 440).save(dir + QStringLiteral("/settings-io-label-2x.png"));
+        clickTab("m_pGPIButton");
+        auto* page = window.findChild<QWidget*>(QStringLiteral("GPISettingsTab"));
+        auto* anchor = page->findChild<QWidget*>(QStringLiteral("m_pGPIIn2Trigger"));
+        auto* last = page->findChild<QWidget*>(QStringLiteral("m_pGPIIn6Trigger"));
+        sendMouse(anchor, QEvent::MouseButtonPress, QPoint(30, 8), Qt::RightButton);
+        sendMouse(anchor, QEvent::MouseMove, anchor->mapFrom(page, last->geometry().center()), Qt::NoButton,
+                  Qt::RightButton);
+    });
+    QTimer::singleShot(5900, [&] {
+        grab(QStringLiteral("3j-settings-gpi-drag.png"));
+        window.grab(QRect(0, 97, 730, 330)).scaled(1460, 660).save(dir + QStringLiteral("/settings-gpi-2x.png"));
+        // Leaving the view ends the drag.
         window.selectInformationView();
     });
-    QTimer::singleShot(5800, [&] {
+    QTimer::singleShot(6200, [&] {
         grab(QStringLiteral("4-information.png"));
         // The legal dialog runs modally; the timers below fire inside it.
         QTimer::singleShot(800, [&] {
             grab(QStringLiteral("5-legal.png"));
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
-            QTimer::singleShot(0, [&] { showSpeakerManagement(app, window, memAPI, grab, dir); });
+            QTimer::singleShot(300, [&] {
+                // The device-selection dialog runs modally as well.
+                SelectDeviceDialog* devices = window.selectDeviceDialog();
+                auto grabDevices = [&](const QString& name) {
+                    grab(name + QStringLiteral(".png"));
+                    devices->grab().scaled(1000, 600).save(dir + QLatin1Char('/') + name + QStringLiteral("-2x.png"));
+                };
+                QTimer::singleShot(800, [&, grabDevices] {
+                    grabDevices(QStringLiteral("6-select-device-empty"));
+                    processor.setDiscoverySilent(false);
+                    // Discovery asks again every 5 s.
+                    QTimer::singleShot(6000, [&, grabDevices] {
+                        if (auto* table = devices->findChild<QTableWidget*>(QStringLiteral("m_pDeviceTable"))) {
+                            if (table->rowCount() > 0)
+                                table->setCurrentCell(0, 0);
+                            else
+                                std::fprintf(stderr, "no processor listed\n");
+                        }
+                        QTimer::singleShot(300, [&, grabDevices] {
+                            grabDevices(QStringLiteral("7-select-device-listed"));
+                            devices->reject();
+                            QTimer::singleShot(0, [&] { showSpeakerManagement(app, window, memAPI, grab, dir); });
+                        });
+                    });
+                });
+                window.selectDevice();
+            });
         });
         if (auto* legal = window.findChild<QPushButton*>(QStringLiteral("m_pLegalButton")))
             legal->click();
