@@ -115,8 +115,11 @@ SpeakerManagementView::SpeakerManagementView(EditorWindow* window, IMemAPI* memA
     }
     updateSpeakerSets();
 
-    if (window != nullptr)
+    if (window != nullptr) {
         connect(window, &EditorWindow::interrupted, this, &SpeakerManagementView::cancelMultiSelect);
+        // Locks follow the user type as well as the sets.
+        connect(window, &EditorWindow::userTypeChanged, this, &SpeakerManagementView::updateSpeakerSets);
+    }
     connect(this, &SpeakerManagementView::_updateValue, this,
             qOverload<int, int, int>(&SpeakerManagementView::updateValue), Qt::QueuedConnection);
 }
@@ -219,19 +222,21 @@ void SpeakerManagementView::updateSpeakerSets()
             if (r < m_rowCount && m_outRows[r]->isHidden())
                 m_outRows[r]->show();
             m_outRows[r]->setSetName(QString::fromLatin1(kSetLetters[j]));
-            if (!admin) {
-                m_outRows[r]->setLocked(true);
-                m_eqLists[r]->setRowDisabled(true);
-                if (r == m_currentRow)
-                    m_currentRow = -1;
+            // The Administrator edits every row, also after another user
+            // had them locked.
+            if (m_outRows[r]->isLocked() != !admin) {
+                m_outRows[r]->setLocked(!admin);
+                m_eqLists[r]->setRowDisabled(!admin);
             }
+            if (!admin && r == m_currentRow)
+                m_currentRow = -1;
             m_outRows[r]->updateLabel();
         }
     }
     for (; r < kOutputs; ++r) {
         m_outRows[r]->setSetName(QString());
         m_outRows[r]->updateLabel();
-        if (!admin) {
+        if (m_outRows[r]->isLocked()) {
             m_outRows[r]->setLocked(false);
             m_eqLists[r]->setRowDisabled(false);
         }
@@ -246,14 +251,12 @@ void SpeakerManagementView::updateSpeakerSets()
             if (m_altRows[a]->isHidden())
                 m_altRows[a]->show();
             m_altRows[a]->setSetName(QString::fromLatin1(kSetLetters[j]));
-            if (!admin)
-                m_altRows[a]->setLocked(true);
+            m_altRows[a]->setLocked(!admin);
         }
     }
     for (; a < kSends; ++a) {
         m_altRows[a]->setSetName(QString());
-        if (!admin)
-            m_altRows[a]->setLocked(false);
+        m_altRows[a]->setLocked(false);
     }
 }
 

@@ -4,7 +4,8 @@
 // and below them the six direct speaker sends (source, set letter, trim).
 // It follows the sample rate (32 output rows, 16 at the two highest rates) and
 // the speaker sets: set letters, and for users other than the Administrator,
-// locks on the rows a set uses. One output is the current row.
+// locks on the rows a set uses (following the user type as it changes). One
+// output is the current row.
 //
 // The right button works column by column over the rows: a click offers to
 // copy that column's values from the row and to paste the last copy onto it;

@@ -172,7 +172,8 @@ private slots:
     }
 
     // Back from a high rate all rows return and the sets changed meanwhile
-    // are lettered again; an Administrator unlocks nothing a lock left.
+    // are lettered again. Locks follow the user type: an Administrator who
+    // takes over from an Advanced User can edit the set rows.
     void rateRoundTrip()
     {
         m.build(EditorWindow::AdvancedUser);
@@ -183,10 +184,14 @@ private slots:
         for (int r = 0; r < 32; ++r)
             QVERIFY(!m.view->outRows()[r]->isHidden());
         QCOMPARE(m.view->scrollArea()->height(), 608);
+        QCOMPARE(lockPattern(m.view, false), QString(24, 'L') + QString(8, '-'));
         m.setUserType(EditorWindow::Administrator);
-        QVERIFY(!m.view->isRowLocked(0, false));
-        m.setSets({2, 0, 0, 0}, {1, 0, 0, 0});
-        QVERIFY(m.view->outRows()[10]->isLocked());  // the Administrator neither locks nor unlocks
+        QCOMPARE(lockPattern(m.view, false), QString(32, '-'));
+        QVERIFY(m.view->eqLists()[3]->cell(1)->frequencyField()->isEnabled());
+        m.view->setCurrentRow(3);
+        m.setUserType(EditorWindow::BasicUser);
+        QCOMPARE(lockPattern(m.view, false), QString(24, 'L') + QString(8, '-'));
+        QCOMPARE(m.view->currentRow(), -1);
     }
 
     // Band cells: (band, type, row disabled, selected, type arriving while
