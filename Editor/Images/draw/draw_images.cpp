@@ -613,6 +613,7 @@ void drawPhaseButton();
 void drawBandTypePulldown();
 void drawGpiPulldowns();
 void drawMonitorControlImages();
+void drawPulldownMatrix52x16();
 
 int main(int argc, char** argv)
 {
@@ -656,6 +657,7 @@ int main(int argc, char** argv)
     drawBandTypePulldown();
     drawGpiPulldowns();
     drawMonitorControlImages();
+    drawPulldownMatrix52x16();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
 }
@@ -884,4 +886,24 @@ void drawMonitorControlImages()
         p.drawRoundedRect(QRectF(b.left() + 3, b.top() + 23, 9, 14), 3, 3);
         p.drawRoundedRect(QRectF(b.right() - 12, b.top() + 23, 9, 14), 3, 3);
     });
+}
+
+// The pull-down strip of the 52 x 16 EQ type buttons of the speaker management
+// rows: transparent over the button's own face colour, with a small arrow in
+// the 8 pixels the caption leaves free at the right.
+void drawPulldownMatrix52x16()
+{
+    save(strip(52, 16, [](QPainter& p, const QRectF& r, Frame f) {
+        if (f == Pressed)
+            p.fillRect(r, QColor(0, 0, 0, 48));
+        QPainterPath arrow;
+        const QPointF c(r.right() - 4.5, r.center().y() + 0.5);
+        arrow.moveTo(c + QPointF(-2.5, -1.5));
+        arrow.lineTo(c + QPointF(2.5, -1.5));
+        arrow.lineTo(c + QPointF(0, 2));
+        arrow.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(f == Disabled ? kDim : f == Pressed ? kGreen.lighter(160) : kLight);
+        p.drawPath(arrow);
+    }), "pulldown_matrix_52x16.png");
 }

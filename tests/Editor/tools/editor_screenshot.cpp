@@ -12,6 +12,9 @@
 #include "SelectDeviceDialog.h"
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
+#include "Views/SpeakerManagementView.h"
+#include "Views/SpeakerOutSourceWidget.h"
+#include "Controls/TextEditController.h"
 #include "Views/SpeakerMatrixInWidget.h"
 #include "Views/SpeakerMatrixView.h"
 #include "SelectUserTypeDialog.h"
@@ -34,10 +37,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
 #include <clocale>
+#include <functional>
 #include <cstdio>
 
 namespace {
@@ -191,6 +197,55 @@ void grabMainView(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI,
         grabCentre(QStringLiteral("9a-selected-channel-online-2x.png"));
         window.goOffline();
         app.quit();
+    });
+}
+
+// The speaker management view: sets A (6 outputs, processed), B (2,
+// processed) and C (2 direct sends); a few EQ types, gains and trims; output
+// 10 current; then a range frame over the trims of outputs 11 to 15 while the
+// right button is held, the bands scrolled to the right, and the locked rows
+// as an Advanced User. Quits at the end.
+template <typename Grab>
+void showSpeakerManagement(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI, Grab& grab, const QString& dir,
+                           std::function<void()> next)
+{
+    const int formats[4] = {6, 2, 2, 0};
+    const int process[4] = {1, 1, 0, 0};
+    for (int j = 0; j < 4; ++j) {
+        memAPI.setValue(123, j, 0, formats[j]);
+        memAPI.setValue(124, j, 0, process[j]);
+    }
+    memAPI.setString(137, 9, 0, "Ceiling L");
+    for (int out = 0; out < 12; ++out) {
+        memAPI.setValue(138, out, 0, -20 * (out % 4));
+        memAPI.setValue(145, out, 0, out % 2);
+        memAPI.setValue(145, out, 2, (out + 1) % 2);
+        memAPI.setValue(141, out, 1, 20 + 10 * out);
+        memAPI.setValue(141, out, 3, -30);
+    }
+    auto* view = static_cast<SpeakerManagementView*>(window.view(4));
+    window.selectSpeakerManagementView();
+    view->setCurrentRow(9);
+    QTimer::singleShot(700, [&app, &window, &grab, dir, view, next] {
+        grab(QStringLiteral("8-speaker-management.png"));
+        QWidget* trim = view->outRows()[10]->trimCell();
+        sendMouse(trim, QEvent::MouseButtonPress, QPoint(20, 8), Qt::RightButton);
+        const QPoint to = view->outRows()[14]->mapTo(view, QPoint(270, 8));
+        sendMouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton);
+        QTimer::singleShot(500, [&app, &window, &grab, dir, view, next] {
+            grab(QStringLiteral("8b-speaker-management-frame.png"));
+            view->grab(QRect(0, 0, 440, 360)).scaled(880, 720).save(
+                dir + QStringLiteral("/8c-speaker-rows-2x.png"));
+            sendMouse(view, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
+            view->scrollArea()->horizontalScrollBar()->setValue(view->scrollArea()->horizontalScrollBar()->maximum());
+            window.setUserType(EditorWindow::AdvancedUser);
+            view->updateSpeakerSets();
+            QTimer::singleShot(500, [&window, &grab, next] {
+                grab(QStringLiteral("8d-speaker-management-advanced-scrolled.png"));
+                window.setUserType(EditorWindow::Administrator);
+                next();
+            });
+        });
     });
 }
 
@@ -462,7 +517,11 @@ int run(QApplication& app, const QString& dir)
                         QTimer::singleShot(300, [&, grabDevices] {
                             grabDevices(QStringLiteral("7-select-device-listed"));
                             devices->reject();
-                            grabMainView(app, window, memAPI, attached, dir);
+                            QTimer::singleShot(0, [&] {
+                                showSpeakerManagement(app, window, memAPI, grab, dir, [&] {
+                                    grabMainView(app, window, memAPI, attached, dir);
+                                });
+                            });
                         });
                     });
                 });
