@@ -90,6 +90,18 @@ function(rdq4_gtest name prefix)
     PROPERTIES LABELS ${label} TIMEOUT 300)
 endfunction()
 
+# The environment of a test that starts a Qt GUI program: offscreen, and in
+# sanitizer builds the leak suppressions of Qt's own allocations.
+function(rdq4_qt_test_environment out)
+  set(env "QT_QPA_PLATFORM=offscreen")
+  if(RDQ4_SANITIZE OR RDQ4_FUZZ)
+    # Leaks inside Qt and the platform plugin are told apart from ours by
+    # their whole allocation stack, which needs the slow unwinder.
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
+  endif()
+  set(${out} "${env}" PARENT_SCOPE)
+endfunction()
+
 # A QtTest executable registered as one CTest test named PREFIX.NAME, run offscreen.
 function(rdq4_qtest name prefix)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -97,12 +109,7 @@ function(rdq4_qtest name prefix)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${A_LIBS} Qt5::Test Threads::Threads)
   add_test(NAME ${prefix}.${name} COMMAND ${name})
-  set(env "QT_QPA_PLATFORM=offscreen")
-  if(RDQ4_SANITIZE OR RDQ4_FUZZ)
-    # Leaks inside Qt and the platform plugin are told apart from ours by
-    # their whole allocation stack, which needs the slow unwinder.
-    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
-  endif()
+  rdq4_qt_test_environment(env)
   set_tests_properties(${prefix}.${name} PROPERTIES
     LABELS "${prefix};${A_LABELS}" TIMEOUT 300
     ENVIRONMENT "${env}")

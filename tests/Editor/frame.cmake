@@ -33,4 +33,5 @@ add_test(NAME Editor.ImagesRedraw
   COMMAND ${CMAKE_COMMAND} -DDRAW=$<TARGET_FILE:rdq4_draw_images>
     -DIMAGES=${PROJECT_SOURCE_DIR}/Editor/Images -DOUT=${CMAKE_CURRENT_BINARY_DIR}/redrawn-images
     -P ${CMAKE_CURRENT_LIST_DIR}/tools/compare_images.cmake)
-set_tests_properties(Editor.ImagesRedraw PROPERTIES LABELS Editor ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+rdq4_qt_test_environment(images_env)
+set_tests_properties(Editor.ImagesRedraw PROPERTIES LABELS Editor ENVIRONMENT "${images_env}")

@@ -609,6 +609,9 @@ void drawCoughIcons()
 
 } // namespace
 void drawPulldownSmall();
+void drawPhaseButton();
+void drawBandTypePulldown();
+void drawGpiPulldowns();
 void drawInfoBack();
 
 int main(int argc, char** argv)
@@ -649,6 +652,9 @@ int main(int argc, char** argv)
     drawOscillatorButtons();
     drawCoughIcons();
     drawSmallGreyCheckBox("check_box_s_gray.png");
+    drawPhaseButton();
+    drawBandTypePulldown();
+    drawGpiPulldowns();
     drawInfoBack();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
@@ -674,6 +680,78 @@ void drawPulldownSmall()
         p.setBrush(f == Disabled ? kDim : f == Pressed ? kGreen.lighter(160) : kLight);
         p.drawPath(arrow);
     }), "pulldown_171x16.png");
+}
+
+// The phase-invert switch of the selected channel: six 78 x 21 frames, off
+// normal, pressed, disabled, then on. Clear, so the button's own fill shows;
+// only the polarity sign, a circle struck through, grey while off and white
+// while lit.
+void drawPhaseButton()
+{
+    const int w = 78;
+    const int h = 21;
+    QImage image = blank(w, 6 * h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int frame = 0; frame < 6; ++frame) {
+        const bool on = frame >= 3;
+        const Frame state = Frame(frame % 3);
+        QColor ink = on ? QColor(0xff, 0xff, 0xff) : QColor(0x99, 0x99, 0x99);
+        if (state == Disabled)
+            ink = QColor(0x78, 0x78, 0x78);
+        const QPointF c(w / 2.0, frame * h + h / 2.0);
+        p.setPen(QPen(ink, 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, 5.0, 5.0);
+        p.drawLine(c + QPointF(-5.5, 7.0), c + QPointF(5.5, -7.0));
+    }
+    p.end();
+    save(image, "btn_phase.png");
+}
+
+// The 54 x 21 pull-down of the EQ band types: clear, with a one-pixel
+// chevron at the right end; light grey normally, white while held, nothing
+// when disabled.
+void drawBandTypePulldown()
+{
+    const int w = 54;
+    const int h = 21;
+    QImage image = blank(w, 3 * h);
+    const QColor ink[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    const int left = w - 11;
+    const int top = 9;
+    const int rise[5] = {0, 1, 2, 1, 0};
+    for (int frame = 0; frame < 2; ++frame)
+        for (int i = 0; i < 5; ++i)
+            image.setPixelColor(left + i, frame * h + top + rise[i], ink[frame]);
+    save(image, "pulldown_small.png");
+}
+
+namespace {
+
+// A pull-down strip w x 48 in the look of the 128 x 16 source buttons: clear
+// bands (normal, held down, disabled) with a one-pixel chevron 3 pixels from
+// the right end, grey in the first band, white in the second, none in the
+// third. It lies right of a 10-pixel caption margin, so the widest captions
+// ("Off Edge" in 63 pixels) keep a pixel clear of it.
+void drawChevronStrip16(int w, const char* name)
+{
+    QImage image = blank(w, 48);
+    const int rise[7] = {0, 1, 2, 3, 2, 1, 0};
+    const QColor colours[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    for (int band = 0; band < 2; ++band)
+        for (int i = 0; i < 7; ++i)
+            image.setPixelColor(w - 9 + i, 16 * band + 6 + rise[i], colours[band]);
+    save(image, name);
+}
+
+} // namespace
+
+// The GPI page's function (output column) and narrow pull-downs.
+void drawGpiPulldowns()
+{
+    drawChevronStrip16(206, "pulldown_206x16.png");
+    drawChevronStrip16(63, "pulldown_63x16.png");
 }
 
 // The information view's background, 1360 x 726: the view's grey with a soft

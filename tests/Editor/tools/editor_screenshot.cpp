@@ -12,6 +12,8 @@
 #include "SelectDeviceDialog.h"
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
+#include "Views/SpeakerMatrixInWidget.h"
+#include "Views/SpeakerMatrixView.h"
 #include "SelectUserTypeDialog.h"
 #include "Views/SubView.h"
 
@@ -24,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -62,6 +65,55 @@ void showMonitorMatrixContent(RDQ4MemAPI& memAPI)
     }
 }
 
+// Speaker sets A (2 channels) and C (6) through the matrix, a user name for
+// output 10; inputs 1 and 2 FIR main inputs running as IIR for the time being
+// (orange), input 3 an LFE input, input 4 an IIR main input; a few sources
+// and crosspoints.
+void showSpeakerMatrixContent(RDQ4MemAPI& memAPI)
+{
+    memAPI.setValue(123, 0, 0, 2);
+    memAPI.setValue(123, 2, 0, 6);
+    memAPI.setValue(124, 1, 0, 0);
+    memAPI.setValue(124, 3, 0, 0);
+    memAPI.setString(137, 9, 0, "Booth Sub");
+    for (int input : {0, 1, 3}) {
+        memAPI.setValue(126, input, 0, 1);
+        memAPI.setValue(130, input, 0, 0);
+        memAPI.setValue(128, input, 0, 1);
+        memAPI.setValue(129, input, 0, input < 2 ? 1 : 0);
+    }
+    memAPI.setValue(126, 2, 0, 2);
+    memAPI.setValue(131, 2, 0, 0);
+    memAPI.setValue(132, 0, 0, 1);
+    for (int input = 0; input < 8; ++input) {
+        memAPI.setValue(157, input, 0, 25 + input);
+        memAPI.setValue(136, input, input, 1);
+    }
+}
+
+// GPI assignments of every kind and a few port labels, one of full length.
+void showGlobalPagesContent(RDQ4MemAPI& memAPI)
+{
+    const int inputs[][2] = {{1 << 16, 0},          {4 << 16 | 2, 2}, {6 << 16 | 1, 1}, {7 << 16, 0},
+                             {15 << 16 | 1, 3},     {5 << 16, 2},     {0, 0},           {11 << 16 | 9, 1},
+                             {14 << 16, 0},         {12 << 16 | 7, 3}};
+    for (int row = 0; row < 10; ++row) {
+        memAPI.setValue(78, row, 0, inputs[row][0]);
+        memAPI.setValue(77, row, 0, inputs[row][1]);
+    }
+    const int outputs[] = {1 << 16 | 3, 2 << 16, 20 << 16 | 2, 13 << 16 | 19, 6 << 16 | 7};
+    for (int row = 0; row < 5; ++row) {
+        memAPI.setValue(75, row, 0, outputs[row]);
+        memAPI.setValue(76, row, 0, row % 3);
+    }
+    memAPI.setString(161, 0, 0, "Host L");
+    memAPI.setString(161, 1, 0, "Host R");
+    memAPI.setString(161, 33, 0, "Seventeen chars!!");
+    memAPI.setString(160, 0, 0, "CD Player");
+    memAPI.setString(170, 63, 0, "Dante Out 64 Last");
+    memAPI.setString(164, 7, 0, "Booth Cue");
+}
+
 // The long-lived objects in main's order, gone again before the platform
 // layer stops.
 int run(QApplication& app, const QString& dir)
@@ -92,10 +144,8 @@ int run(QApplication& app, const QString& dir)
     SelectUserTypeDialog dialog(&window, false);
     dialog.show();
 
-    auto grab = [&](const QString& name) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        screen->grabWindow(0).save(dir + QLatin1Char('/') + name);
-    };
+    auto screen = [] { return QGuiApplication::primaryScreen(); };
+    auto grab = [&](const QString& name) { screen()->grabWindow(0).save(dir + QLatin1Char('/') + name); };
     QTimer::singleShot(800, [&] {
         grab(QStringLiteral("1-user-type.png"));
         dialog.accept();
@@ -144,6 +194,31 @@ int run(QApplication& app, const QString& dir)
     QTimer::singleShot(3600, [&] {
         grab(QStringLiteral("3e-monitor-matrix-rate4.png"));
         memAPI.setValue(177, 0, 0, 1);
+    });
+    // The speaker matrix as an Advanced User (the set columns and inputs 1 to
+    // 4 locked), and a range frame from input 5 down to input 9; rendered
+    // straight from the widgets, so no repaint has to reach the screen first.
+    QTimer::singleShot(3650, [&] {
+        // Coarse timers may run this before the step above restores the rate.
+        memAPI.setValue(177, 0, 0, 1);
+        window.setUserType(EditorWindow::AdvancedUser);
+        window.selectSpeakerMatrixView();
+        showSpeakerMatrixContent(memAPI);
+        auto* view = static_cast<SpeakerMatrixView*>(window.view(3));
+        window.grab().save(dir + QStringLiteral("/3f-speaker-matrix.png"));
+        view->grab(QRect(439, 12, 450, 160)).scaled(900, 320).save(dir + QStringLiteral("/3g-speaker-headers-2x.png"));
+        view->grab(QRect(0, 135, 440, 120)).scaled(880, 240).save(dir + QStringLiteral("/3h-speaker-rows-2x.png"));
+        QWidget* button = view->inWidgets()[4]->sourceButton();
+        sendMouse(button, QEvent::MouseButtonPress, QPoint(30, 8), Qt::RightButton);
+        sendMouse(view, QEvent::MouseMove, view->inWidgets()[8]->mapTo(view, QPoint(60, 8)), Qt::NoButton,
+                  Qt::RightButton);
+        view->selectIn(4, 4, 255);
+        view->selectOut(9, 9, 255);
+        window.grab().save(dir + QStringLiteral("/3i-speaker-matrix-frame.png"));
+        sendMouse(view, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
+        view->selectIn(-1, -1, 0);
+        view->selectOut(-1, -1, 0);
+        window.setUserType(EditorWindow::Administrator);
     });
     // The sub view with channels in each state: cue outputs and studio speakers
     // 1-4 in use, cue output 2 and studio speaker 3 muted (orange MUTE), studio
@@ -204,9 +279,81 @@ int run(QApplication& app, const QString& dir)
     QTimer::singleShot(5300, [&] {
         grab(QStringLiteral("3h-settings-general-online.png"));
         window.grab(QRect(0, 97, 420, 420)).scaled(1260, 1260).save(dir + QStringLiteral("/settings-general-3x.png"));
+        showGlobalPagesContent(memAPI);
+        window.setUserType(EditorWindow::Administrator);
+        window.selectSettingsView();
+        clickTab("m_pIOLabelButton");
+    });
+    // The IO Label page, then the GPI page during a right-button drag down the
+    // trigger column from input 2 (edge only) to input 6: the other trigger
+    // types dimmed, the range framed in white.
+    QTimer::singleShot(5600, [&] {
+        grab(QStringLiteral("3i-settings-io-label.png"));
+        window.grab(QRect(0, 97, 700, 220)).scaled(1400, 440).save(dir + QStringLiteral("/settings-io-label-2x.png"));
+        clickTab("m_pGPIButton");
+        auto* page = window.findChild<QWidget*>(QStringLiteral("GPISettingsTab"));
+        auto* anchor = page->findChild<QWidget*>(QStringLiteral("m_pGPIIn2Trigger"));
+        auto* last = page->findChild<QWidget*>(QStringLiteral("m_pGPIIn6Trigger"));
+        sendMouse(anchor, QEvent::MouseButtonPress, QPoint(30, 8), Qt::RightButton);
+        sendMouse(anchor, QEvent::MouseMove, anchor->mapFrom(page, last->geometry().center()), Qt::NoButton,
+                  Qt::RightButton);
+    });
+    QTimer::singleShot(5900, [&] {
+        grab(QStringLiteral("3j-settings-gpi-drag.png"));
+        window.grab(QRect(0, 97, 730, 330)).scaled(1460, 660).save(dir + QStringLiteral("/settings-gpi-2x.png"));
+        // Leaving the view ends the drag.
         window.selectInformationView();
     });
-    QTimer::singleShot(5800, [&] {
+    // The Editor page with a few preferences changed, then at 192 kHz, where
+    // the rows of channels 5 to 8 go; then the password dialog.
+    // The preferences go to the user's settings store: each click is undone
+    // once the grabs are taken.
+    QAbstractButton* linear = window.findChild<QAbstractButton*>(QStringLiteral("m_pKnobOperationLinearButton"));
+    bool wasLinear = false;
+    auto clickPreferences = [&] {
+        for (const char* name : {"m_pShowVoiceOverChannel2Button", "m_pShowVoiceOverChannel6Button",
+                                 "m_pSPLLevelLockButton"})
+            if (auto* button = window.findChild<QAbstractButton*>(QLatin1String(name)))
+                button->click();
+    };
+    QTimer::singleShot(6100, [&] {
+        window.selectSettingsView();
+        clickTab("m_pEditorButton");
+        wasLinear = linear != nullptr && linear->isChecked();
+        clickPreferences();
+        if (auto* rotary = window.findChild<QAbstractButton*>(QStringLiteral("m_pKnobOperationRotaryButton")))
+            rotary->click();
+    });
+    QTimer::singleShot(6400, [&] {
+        grab(QStringLiteral("3k-settings-editor.png"));
+        const QPixmap page = window.grab(QRect(0, 68, 360, 560));
+        page.copy(0, 60, 360, 250).scaled(1080, 750).save(dir + QStringLiteral("/settings-editor-top-3x.png"));
+        page.copy(0, 300, 360, 260).scaled(1080, 780).save(dir + QStringLiteral("/settings-editor-bottom-3x.png"));
+        memAPI.setValue(177, 0, 0, 5);
+    });
+    QTimer::singleShot(6700, [&] {
+        // Drawn from the widgets: the screen may not show the hidden rows yet.
+        window.grab().save(dir + QStringLiteral("/3l-settings-editor-192k.png"));
+        window.grab(QRect(0, 340, 360, 180)).scaled(1080, 540).save(dir + QStringLiteral("/settings-editor-192k-3x.png"));
+        memAPI.setValue(177, 0, 0, 1);
+        // The dialog runs modally; the timer below fires inside it.
+        QTimer::singleShot(500, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("m_pNewPasswordEdit")))
+                    edit->setText(QStringLiteral("Secret1"));
+                screen()->grabWindow(0).save(dir + QStringLiteral("/3m-change-password.png"));
+                modal->grab().scaled(750, 750).save(dir + QStringLiteral("/change-password-3x.png"));
+                modal->close();
+            }
+        });
+        if (auto* button = window.findChild<QAbstractButton*>(QStringLiteral("m_pPasswordAdministratorButton")))
+            button->click();
+        clickPreferences();
+        if (wasLinear)
+            linear->click();
+        window.selectInformationView();
+    });
+    QTimer::singleShot(7600, [&] {
         grab(QStringLiteral("4-information.png"));
         // The legal dialog runs modally; the timers below fire inside it.
         QTimer::singleShot(800, [&] {
