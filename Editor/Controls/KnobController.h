@@ -8,32 +8,23 @@
 // property name and the enum values are part of that contract.
 #pragma once
 
-#include <QLineEdit>
-#include <QPointer>
 #include <QVector>
 #include <QWidget>
 
 #include "Controls/AbstractController.h"
+#include "Controls/InlineEditor.h"
 
 class KnobController;
 
 namespace KnobControllerPrivate {
 
-// The inline value field. It lives on the knob's top-level window while shown,
-// but the knob owns it and deletes it; it reaches the knob only through a
-// guarded pointer.
-class LineEdit : public QLineEdit {
+// The inline value field (see InlineEditor.h).
+class LineEdit : public InlineLineEdit {
     Q_OBJECT
 
 public:
     explicit LineEdit(KnobController* knob);
-    KnobController* knob() const { return m_knob; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QPointer<KnobController> m_knob;
+    KnobController* knob() const;
 };
 
 } // namespace KnobControllerPrivate
@@ -147,7 +138,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    friend class KnobControllerPrivate::LineEdit;
     void placeEditor();
     // Escape in the field: hide it so the queued commit finds nothing to write.
     void discardEdit();
@@ -164,8 +154,7 @@ private:
     int m_textHeight = 11;
     QString m_suffix;
 
-    // Owned although its parent is the top-level window while shown.
-    QPointer<KnobControllerPrivate::LineEdit> m_editor;
+    InlineEditor<KnobControllerPrivate::LineEdit> m_editor;
     bool m_dragging = false;
     int m_pressValue = 0;
     QPoint m_pressPos;
