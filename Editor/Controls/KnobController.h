@@ -13,6 +13,7 @@
 
 #include "Controls/AbstractController.h"
 #include "Controls/InlineEditor.h"
+#include "Controls/WheelNotches.h"
 
 class KnobController;
 
@@ -160,5 +161,5 @@ private:
     QPoint m_pressPos;
     QPoint m_lastPos;
     double m_turned = 0.0;
-    int m_wheelRemainder = 0;
+    WheelNotches m_wheel;
 };

@@ -97,12 +97,7 @@ void TextEditController::wheelEvent(QWheelEvent* event)
     if (!isEnabled())
         return;
     const int step = (event->modifiers() & Qt::ShiftModifier) ? 1 : m_wheelStep;
-    const int delta = event->angleDelta().y();
-    if ((m_wheelRemainder > 0 && delta < 0) || (m_wheelRemainder < 0 && delta > 0))
-        m_wheelRemainder = 0;
-    m_wheelRemainder += delta;
-    const int notches = m_wheelRemainder / 120;
-    m_wheelRemainder %= 120;
+    const int notches = m_wheel.add(event->angleDelta().y());
     if (notches != 0)
         setValue(value() + step * notches);
 }

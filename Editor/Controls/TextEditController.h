@@ -5,6 +5,7 @@
 
 #include "Controls/InlineEditor.h"
 #include "Controls/TextLabelController.h"
+#include "Controls/WheelNotches.h"
 
 class TextEditController;
 
@@ -57,6 +58,6 @@ private:
     void discardEdit();
 
     int m_wheelStep = 1;
-    int m_wheelRemainder = 0;
+    WheelNotches m_wheel;
     InlineEditor<TextEditControllerPrivate::LineEdit> m_editor;
 };
