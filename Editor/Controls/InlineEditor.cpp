@@ -1,6 +1,7 @@
 #include "Controls/InlineEditor.h"
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -15,12 +16,16 @@ void closeToInputMethods(QWidget* field)
 
 } // namespace
 
-InlineEditorSlot::InlineEditorSlot(QWidget* owner, QWidget* field)
+InlineEditorSlot::InlineEditorSlot(QWidget* owner, QWidget* field, std::function<void()> place,
+                                   std::function<void()> commit)
     : m_owner(owner)
     , m_field(field)
+    , m_place(std::move(place))
+    , m_commit(std::move(commit))
 {
     field->hide();
     closeToInputMethods(field);
+    owner->installEventFilter(this);
 }
 
 InlineEditorSlot::~InlineEditorSlot()
@@ -28,6 +33,17 @@ InlineEditorSlot::~InlineEditorSlot()
     // The field sits on the top-level window while shown, so it is no child of
     // the owner then; an owner rebuilt with its page must not leave it behind.
     delete m_field.data();
+}
+
+bool InlineEditorSlot::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_owner && isOpen()) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            m_place();
+        else if (event->type() == QEvent::Hide)
+            m_commit();
+    }
+    return false;
 }
 
 bool InlineEditorSlot::prepare()

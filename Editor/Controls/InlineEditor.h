@@ -3,7 +3,8 @@
 // leave the owner's clipping), commits or drops what was typed, and hands the
 // focus back to the owner. The owner owns the field and deletes it even while
 // the window is its parent; the field reaches the owner only through a guarded
-// pointer.
+// pointer. The open field follows the owner: moved or resized, it is placed
+// again; hidden (a page turned while typing), it commits what was typed.
 #pragma once
 
 #include <QLineEdit>
@@ -11,13 +12,14 @@
 #include <QRect>
 #include <QWidget>
 
-class InlineEditorSlot {
+#include <functional>
+
+class InlineEditorSlot : public QObject {
 public:
     // Takes `field` (a child of `owner`), hidden and closed to input methods.
-    InlineEditorSlot(QWidget* owner, QWidget* field);
-    ~InlineEditorSlot();
-    InlineEditorSlot(const InlineEditorSlot&) = delete;
-    InlineEditorSlot& operator=(const InlineEditorSlot&) = delete;
+    // `place` lays the open field over the owner, `commit` ends the edit.
+    InlineEditorSlot(QWidget* owner, QWidget* field, std::function<void()> place, std::function<void()> commit);
+    ~InlineEditorSlot() override;
 
     bool isOpen() const { return m_field && !m_field->isHidden(); }
 
@@ -44,18 +46,21 @@ public:
 
 protected:
     QWidget* fieldWidget() const { return m_field.data(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_owner;
     QPointer<QWidget> m_field;
+    std::function<void()> m_place;
+    std::function<void()> m_commit;
 };
 
 // The slot typed by its field.
 template <typename Field>
 class InlineEditor : public InlineEditorSlot {
 public:
-    InlineEditor(QWidget* owner, Field* field)
-        : InlineEditorSlot(owner, field)
+    InlineEditor(QWidget* owner, Field* field, std::function<void()> place, std::function<void()> commit)
+        : InlineEditorSlot(owner, field, std::move(place), std::move(commit))
     {
     }
     Field* field() const { return static_cast<Field*>(fieldWidget()); }

@@ -48,7 +48,7 @@ KnobController* LineEdit::knob() const
 
 KnobController::KnobController(QWidget* parent)
     : QWidget(parent)
-    , m_editor(this, new KnobControllerPrivate::LineEdit(this))
+    , m_editor(this, new KnobControllerPrivate::LineEdit(this), [this] { placeEditor(); }, [this] { editFinish(); })
 {
     setFocusPolicy(Qt::WheelFocus);
     setMaximumValue(100);
@@ -341,25 +341,4 @@ void KnobController::discardEdit()
 {
     if (m_editor.discard())
         update();
-}
-
-void KnobController::moveEvent(QMoveEvent* event)
-{
-    if (isEditing())
-        placeEditor();
-    QWidget::moveEvent(event);
-}
-
-void KnobController::resizeEvent(QResizeEvent* event)
-{
-    if (isEditing())
-        placeEditor();
-    QWidget::resizeEvent(event);
-}
-
-void KnobController::hideEvent(QHideEvent* event)
-{
-    // A page hidden while the field is open keeps what was typed.
-    editFinish();
-    QWidget::hideEvent(event);
 }

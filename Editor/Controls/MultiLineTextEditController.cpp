@@ -169,7 +169,8 @@ void TextEdit::focusOutEvent(QFocusEvent* event)
 
 MultiLineTextEditController::MultiLineTextEditController(QWidget* parent)
     : QWidget(parent)
-    , m_editor(this, new MultiLineTextEditControllerPrivate::TextEdit(this))
+    , m_editor(this, new MultiLineTextEditControllerPrivate::TextEdit(this), [this] { placeEditor(); },
+               [this] { editFinish(); })
 {
     connect(this, &MultiLineTextEditController::_updateValue, this,
             qOverload<>(&MultiLineTextEditController::updateValue), Qt::QueuedConnection);
@@ -345,24 +346,8 @@ void MultiLineTextEditController::mouseDoubleClickEvent(QMouseEvent* event)
         QWidget::mouseDoubleClickEvent(event);
 }
 
-void MultiLineTextEditController::moveEvent(QMoveEvent* event)
-{
-    if (isEditing())
-        placeEditor();
-    QWidget::moveEvent(event);
-}
-
 void MultiLineTextEditController::resizeEvent(QResizeEvent* event)
 {
-    if (isEditing())
-        placeEditor();
     refreshToolTip();
     QWidget::resizeEvent(event);
-}
-
-void MultiLineTextEditController::hideEvent(QHideEvent* event)
-{
-    // A page hidden while the editor is open keeps what was typed.
-    editFinish();
-    QWidget::hideEvent(event);
 }

@@ -19,7 +19,7 @@ TextEditController* LineEdit::label() const
 
 TextEditController::TextEditController(QWidget* parent)
     : TextLabelController(parent)
-    , m_editor(this, new TextEditControllerPrivate::LineEdit(this))
+    , m_editor(this, new TextEditControllerPrivate::LineEdit(this), [this] { placeEditor(); }, [this] { editFinish(); })
 {
     connect(m_editor.field(), &QLineEdit::editingFinished, this, &TextEditController::editFinish,
             Qt::QueuedConnection);
@@ -100,25 +100,4 @@ void TextEditController::wheelEvent(QWheelEvent* event)
     const int notches = m_wheel.add(event->angleDelta().y());
     if (notches != 0)
         setValue(value() + step * notches);
-}
-
-void TextEditController::moveEvent(QMoveEvent* event)
-{
-    if (isEditing())
-        placeEditor();
-    TextLabelController::moveEvent(event);
-}
-
-void TextEditController::resizeEvent(QResizeEvent* event)
-{
-    if (isEditing())
-        placeEditor();
-    TextLabelController::resizeEvent(event);
-}
-
-void TextEditController::hideEvent(QHideEvent* event)
-{
-    // A page hidden while the field is open keeps what was typed.
-    editFinish();
-    TextLabelController::hideEvent(event);
 }
