@@ -611,6 +611,7 @@ void drawCoughIcons()
 void drawPulldownSmall();
 
 void drawGpiPulldowns();
+void drawOutputPatchLock();
 
 int main(int argc, char** argv)
 {
@@ -651,6 +652,7 @@ int main(int argc, char** argv)
     drawCoughIcons();
     drawSmallGreyCheckBox("check_box_s_gray.png");
     drawGpiPulldowns();
+    drawOutputPatchLock();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
 }
@@ -702,4 +704,11 @@ void drawGpiPulldowns()
 {
     drawChevronStrip16(206, "pulldown_206x16.png");
     drawChevronStrip16(63, "pulldown_63x16.png");
+}
+
+// The padlock shown on a locked output port's black lock cell: the lock
+// headings' padlock in #666666.
+void drawOutputPatchLock()
+{
+    drawPadlock("icon_lock_gray.png", QColor(0x66, 0x66, 0x66));
 }
