@@ -5,3 +5,7 @@ set(patchoutput_libs EditorLib EditorTestSupport)
 rdq4_qtest(tst_OutputPatchForm Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_OutputPatchForm.cpp ${CMAKE_CURRENT_LIST_DIR}/RoutingFixture.h
   LIBS ${patchoutput_libs})
+rdq4_qtest(tst_OutputPatchTab Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_OutputPatchTab.cpp ${CMAKE_CURRENT_LIST_DIR}/OutputPatchFixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
+  LIBS ${patchoutput_libs})
