@@ -9,3 +9,7 @@ rdq4_qtest(tst_OutputPatchTab Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_OutputPatchTab.cpp ${CMAKE_CURRENT_LIST_DIR}/OutputPatchFixture.h
     ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
   LIBS ${patchoutput_libs})
+rdq4_qtest(tst_OutputPatchRanges Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_OutputPatchRanges.cpp ${CMAKE_CURRENT_LIST_DIR}/OutputPatchFixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
+  LIBS ${patchoutput_libs})
