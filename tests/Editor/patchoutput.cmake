@@ -13,3 +13,6 @@ rdq4_qtest(tst_OutputPatchRanges Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_OutputPatchRanges.cpp ${CMAKE_CURRENT_LIST_DIR}/OutputPatchFixture.h
     ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
   LIBS ${patchoutput_libs})
+rdq4_qtest(tst_PatchView Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_PatchView.cpp ${CMAKE_CURRENT_LIST_DIR}/RoutingFixture.h
+  LIBS ${patchoutput_libs})
