@@ -49,6 +49,13 @@ void EditorWindow::ensurePrivateSettingsFile()
 
 bool EditorWindow::storeSetting(const QString& key, const QVariant& value)
 {
+    // A store keeps its first error for good, so after one failed write every
+    // later one would be reported as failed too. A fresh store (built before
+    // the old one goes, so both share the values not yet written) judges this
+    // write on its own.
+    if (m_settings->status() != QSettings::NoError)
+        m_settings.reset(new QSettings(m_settings->format(), m_settings->scope(), m_settings->organizationName(),
+                                       m_settings->applicationName()));
     m_settings->setValue(key, value);
     m_settings->sync();
     ensurePrivateSettingsFile();
@@ -138,9 +145,12 @@ bool EditorWindow::setAdministratorPassword(const QString& password)
 {
     const QString hash = passwordHash(password);
     // Accepting a password that did not reach the store would lose it at the
-    // next start and leave the type open; report it instead.
-    if (!storeSetting(kAdministratorPassword, hash) || m_settings->value(kAdministratorPassword).toString() != hash)
+    // next start and leave the type open; report it instead, and take it back
+    // from the pending values, or the next write that succeeds would store it.
+    if (!storeSetting(kAdministratorPassword, hash) || m_settings->value(kAdministratorPassword).toString() != hash) {
+        m_settings->setValue(kAdministratorPassword, m_administratorPasswordHash);
         return false;
+    }
     m_administratorPasswordHash = hash;
     return true;
 }
@@ -148,8 +158,10 @@ bool EditorWindow::setAdministratorPassword(const QString& password)
 bool EditorWindow::setAdvancedUserPassword(const QString& password)
 {
     const QString hash = passwordHash(password);
-    if (!storeSetting(kAdvancedUserPassword, hash) || m_settings->value(kAdvancedUserPassword).toString() != hash)
+    if (!storeSetting(kAdvancedUserPassword, hash) || m_settings->value(kAdvancedUserPassword).toString() != hash) {
+        m_settings->setValue(kAdvancedUserPassword, m_advancedUserPasswordHash);
         return false;
+    }
     m_advancedUserPasswordHash = hash;
     return true;
 }

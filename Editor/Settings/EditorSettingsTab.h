@@ -1,33 +1,81 @@
-// Placeholder of EditorSettingsTab, the Editor page of the settings view: a blank page of the page's
-// size. The editor preferences and the password dialogs land with the page's own work; until then
-// the six setters that the settings view forwards to only record what they were given.
+// The Editor page of the settings view: the editor's own preferences (knob
+// operation, recall and store confirmation, talkback button behaviour, cough
+// status per channel, SPL level lock) and the two "Change Password" buttons.
+// The preferences live in the main window's settings store, not in the
+// parameter memory: every control is unbound, a change goes at once to the
+// window's setter, and the window pushes the stored values in through the
+// settings view at start. The controls' states are the page's whole state.
+//
+// A setter that changes a control makes that control hand the same value back
+// to the window, which stores it again; the window never calls back into the
+// page, so the echo stops there.
+//
+// The page watches item 177 (sample rate) only: at the two high rates the
+// editor works with four channels, and the rows of channels 5 to 8 are hidden
+// with their check states kept.
+//
+// Threads: updateValue may be called on a device worker thread; there it only
+// emits _updateValue, queued to the same slot on the GUI thread.
 #pragma once
 
-#include <QStringList>
 #include <QWidget>
 
-class EditorWindow;
-class IMemAPI;
+#include <memory>
 
-class EditorSettingsTab : public QWidget {
+#include "RDQ4/IMemAPI.h"
+
+class EditorWindow;
+class PushButtonController;
+class Ui_EditorSettingsTab;
+
+class EditorSettingsTab : public QWidget, public IMemAPIValueObserver {
     Q_OBJECT
 
 public:
     EditorSettingsTab(QWidget* parent, EditorWindow* window, IMemAPI* memAPI);
+    ~EditorSettingsTab() override;
 
-    void setKnobOperationType(int type);
+    // ---- shown values, from the settings view's forwarders (no store write)
+    // Choice rows: 0 Rotary / 1 Linear, 0 Latch / 1 Momentary. A value set
+    // before the row's buttons have registered shows once the event loop runs.
+    bool setKnobOperationType(int type);
+    bool setTalkbackButtonBehavior(int behavior);
     void setRecallConfirmation(bool on);
     void setStoreConfirmation(bool on);
-    void setTalkbackButtonBehavior(int behavior);
+    // Channel 0 to 7; any other channel is ignored.
     void setShowVoiceOver(int channel, bool show);
     void setLockSPLLevel(bool lock);
 
-    // Every setter call in order, as "name(arguments)".
-    QStringList calls() const { return m_calls; }
+signals:
+    void _updateValue(int address, int addressX, int addressY);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+public slots:
+    void updateValue(int address, int addressX, int addressY) override;
+    void updateKnobOperationType();
+    void updateRecallConfirmation();
+    void updateStoreConfirmation();
+    void updateTalkbackButtonBehavior();
+    void updateShowVoiceOverChannel1();
+    void updateShowVoiceOverChannel2();
+    void updateShowVoiceOverChannel3();
+    void updateShowVoiceOverChannel4();
+    void updateShowVoiceOverChannel5();
+    void updateShowVoiceOverChannel6();
+    void updateShowVoiceOverChannel7();
+    void updateShowVoiceOverChannel8();
+    void updateLockSPLLevel();
+    // A new, empty password dialog for the Administrator (mode 0) or the
+    // Advanced User (mode 1), run modally and deleted afterwards.
+    void openChangeAdministratorPasswordDialog();
+    void openChangeAdvancedUserPasswordDialog();
 
 private:
-    QStringList m_calls;
+    // The check box of channel 0 to 7.
+    PushButtonController* showVoiceOverButton(int channel) const;
+    void updateShowVoiceOver(int channel);
+    void openChangePasswordDialog(int mode);
+
+    std::unique_ptr<Ui_EditorSettingsTab> m_pUi;
+    EditorWindow* m_pEditorWindow;
+    IMemAPI* m_pMemAPI;
 };

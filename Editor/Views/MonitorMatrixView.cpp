@@ -15,6 +15,7 @@
 #include "Controls/MultiLineTextEditController.h"
 #include "Controls/TextLabelController.h"
 #include "EditorWindow.h"
+#include "Views/CoalescedRepaint.h"
 #include "Views/MatrixHighlight.h"
 #include "Views/MatrixRangeSelection.h"
 #include "Views/MonitorMatrixHeaders.h"
@@ -125,6 +126,7 @@ MonitorMatrixView::MonitorMatrixView(EditorWindow* window, IMemAPI* memAPI)
     m_matrix->rangeSelectEnabled = true;
     m_matrix->menusEnabled = true;
     m_matrix->stripRows = kStrips;
+    m_gridRepaint.reset(new CoalescedRepaint(m_matrix));
 
     m_rowHighlight = new MatrixHighlight(Qt::Vertical, QRect(0, 0, kRowWidth, 679), contents);
     m_columnHighlight = new MatrixHighlight(
@@ -242,17 +244,7 @@ void MonitorMatrixView::registerObservers(bool add)
 
 void MonitorMatrixView::requestGridRepaint()
 {
-    // One queued repaint stands for any number of changes made before it runs;
-    // the flag drops before the repaint, so a change after that queues anew.
-    if (m_repaintPending.exchange(true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_repaintPending.store(false);
-            m_matrix->update();
-        },
-        Qt::QueuedConnection);
+    m_gridRepaint->request();
 }
 
 void MonitorMatrixView::updateValue(int address, int addressX, int addressY)

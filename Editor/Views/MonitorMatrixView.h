@@ -23,13 +23,13 @@
 #include <QPointer>
 #include <QVector>
 
-#include <atomic>
 #include <memory>
 
 #include "Controls/AbstractMenuModule.h"
 #include "EditorView.h"
 #include "RDQ4/IMemAPI.h"
 
+class CoalescedRepaint;
 class EditorWindow;
 class MatrixChStripWidget;
 class MatrixController;
@@ -157,6 +157,6 @@ private:
     // Set while a refresh puts the stored label into an editor: the editor's
     // change signal then reports no edit of the user.
     int m_refreshingLabel = 0;
-    // A repaint of the grid is queued from another thread and not yet run.
-    std::atomic<bool> m_repaintPending{false};
+    // Repaints of the grid asked for from the device link's worker.
+    std::unique_ptr<CoalescedRepaint> m_gridRepaint;
 };

@@ -1,10 +1,13 @@
 // How long the GUI thread takes to catch up with a processor-side recall of
-// every monitor-matrix crosspoint: the link's worker writes all on flags and
-// send levels of the 32 inputs and 8 strips (2,880 cells, each change telling
-// the view 1,296 times) while the GUI thread runs its event loop; the figure
-// ends when the GUI thread has handled everything the recall posted, the
-// grid's repaint included. Printed: the recall on the worker, the drain left
-// after it, the whole, and as a floor the same recall with no window at all.
+// every crosspoint of a matrix view: the link's worker writes all cells while
+// the GUI thread runs its event loop; the figure ends when the GUI thread has
+// handled everything the recall posted, the grid's repaint included.
+//   - monitor matrix (view 2 shown): on flags and send levels of the 32 inputs
+//     and 8 strips, 2,880 cells, each change telling the view 1,296 times;
+//   - speaker matrix (view 3 shown): the 32 x 32 crosspoints, 1,024 cells, each
+//     change telling the view 1,024 times.
+// Printed for each: the recall on the worker, the drain left after it, the
+// whole, and as a floor the same recall with no window at all.
 //
 // Runs offscreen with a private settings folder; nothing leaves the process.
 #include "BenchStats.h"
@@ -23,6 +26,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,25 +34,28 @@ namespace {
 
 constexpr int kSamples = 7;
 
-// The crosspoint items: on flags and send levels of the inputs and strips.
+// The crosspoint items of a matrix: on flags (and send levels) per row.
 struct Block {
     int item;
     int instances;
+    int elements;
+    bool level;
 };
-const Block kCrosspoints[] = {{18, 32}, {17, 32}, {21, 8}, {20, 8}};
-constexpr int kBuses = 36;
+const std::vector<Block> kMonitorCrosspoints = {
+    {18, 32, 36, false}, {17, 32, 36, true}, {21, 8, 36, false}, {20, 8, 36, true}};
+const std::vector<Block> kSpeakerCrosspoints = {{136, 32, 32, false}};
 
 // Every crosspoint as the processor reports it: one write per cell with the
 // change scan after it, on the calling thread. `round` alternates the values
 // so each write is a change.
-void recall(RDQ4MemAPI& api, int round)
+void recall(RDQ4MemAPI& api, const std::vector<Block>& blocks, int round)
 {
     SmdMemory& engine = *api.engine();
-    for (const Block& b : kCrosspoints) {
+    for (const Block& b : blocks) {
         const SmdItemDesc* desc = smd_item(uint32_t(b.item));
-        const bool level = b.item == 17 || b.item == 20;
+        const bool level = b.level;
         for (int x = 0; x < b.instances; ++x)
-            for (int y = 0; y < kBuses; ++y) {
+            for (int y = 0; y < b.elements; ++y) {
                 int32_t v = level ? (round & 1 ? desc->minimum : desc->maximum) : (round & 1);
                 SmdScopedLock lock(engine);
                 engine.write(SMD_FLAG_CLAMP, SMD_NOTIFY_ALL, uint32_t(y), &v, desc, uint32_t(x));
@@ -67,36 +74,28 @@ void drain()
     QCoreApplication::sendPostedEvents();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// One matrix: the floor with no window, then the recall with the view shown.
+void measure(const char* name, const std::vector<Block>& blocks, void (EditorWindow::*select)())
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-    QApplication app(argc, argv);
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-
-    // Floor: the same recall into a parameter API that nobody observes.
     double floorMs = 0;
     {
         RDQ4MemAPI bare;
         std::vector<double> ms;
         for (int s = 0; s < kSamples; ++s) {
             const double t0 = bench::nowSeconds();
-            recall(bare, s);
+            recall(bare, blocks, s);
             ms.push_back((bench::nowSeconds() - t0) * 1e3);
         }
         floorMs = bench::summarize(ms).median;
-        bench::report("recall of all crosspoints, no window (floor)", bench::summarize(ms), "ms");
+        bench::report((std::string(name) + ": recall of all crosspoints, no window (floor)").c_str(),
+                      bench::summarize(ms), "ms");
     }
 
     RDQ4MemAPI api;
     std::unique_ptr<EditorWindow> window(new EditorWindow(&api, nullptr));
     window->setUserType(EditorWindow::Administrator);
     window->show();
-    window->selectMonitorMatrixView();
+    (window.get()->*select)();
     drain();
 
     std::vector<double> worker, after, whole;
@@ -105,7 +104,7 @@ int main(int argc, char** argv)
         double tWorkerEnd = 0;
         const double t0 = bench::nowSeconds();
         std::thread link([&] {
-            recall(api, s);
+            recall(api, blocks, s);
             tWorkerEnd = bench::nowSeconds();
             finished.store(true);
         });
@@ -119,11 +118,27 @@ int main(int argc, char** argv)
         after.push_back((t1 - tWorkerEnd) * 1e3);
         whole.push_back((t1 - t0) * 1e3);
     }
-    bench::report("recall on the link worker, monitor matrix shown", bench::summarize(worker), "ms");
-    bench::report("GUI drain left after the recall", bench::summarize(after), "ms", 50);
-    bench::report("recall until the GUI thread has caught up", bench::summarize(whole), "ms");
+    const std::string prefix = std::string(name) + ": ";
+    bench::report((prefix + "recall on the link worker, view shown").c_str(), bench::summarize(worker), "ms");
+    bench::report((prefix + "GUI drain left after the recall").c_str(), bench::summarize(after), "ms", 50);
+    bench::report((prefix + "recall until the GUI thread has caught up").c_str(), bench::summarize(whole), "ms");
     if (floorMs > 0)
-        std::printf("caught up / floor: %.1f\n", bench::summarize(whole).median / floorMs);
+        std::printf("%scaught up / floor: %.1f\n", prefix.c_str(), bench::summarize(whole).median / floorMs);
     window.reset();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+
+    measure("monitor matrix", kMonitorCrosspoints, &EditorWindow::selectMonitorMatrixView);
+    measure("speaker matrix", kSpeakerCrosspoints, &EditorWindow::selectSpeakerMatrixView);
     return 0;
 }

@@ -116,6 +116,16 @@ int FakeMemAPI::registrationCount(const IMemAPIValueObserver* observer) const
                              [observer](const Registration& r) { return r.observer == observer; }));
 }
 
+std::map<std::pair<int, int>, int> FakeMemAPI::registrationsOf(const IMemAPIValueObserver* observer) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::map<std::pair<int, int>, int> counts;
+    for (const Registration& r : m_registrations)
+        if (r.observer == observer)
+            ++counts[{r.address, r.x}];
+    return counts;
+}
+
 std::vector<std::string> FakeMemAPI::removedObserverTypes() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);

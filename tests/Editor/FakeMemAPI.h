@@ -61,6 +61,9 @@ public:
     void resetCounters();
     int registrationCount() const;
     int registrationCount(const IMemAPIValueObserver* observer) const;
+    // An observer's registrations counted per (item, instance); the fake, like
+    // the real API, keys them without the element.
+    std::map<std::pair<int, int>, int> registrationsOf(const IMemAPIValueObserver* observer) const;
     // Dynamic type names of the observers as removeObserver saw them.
     std::vector<std::string> removedObserverTypes() const;
     // Reads made on a thread other than the one that built the fake.

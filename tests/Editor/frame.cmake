@@ -9,7 +9,9 @@ rdq4_qtest(tst_EditorStyle Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorStyle.cpp LIBS ${frame_libs})
 
 add_executable(editor_screenshot EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/tools/editor_screenshot.cpp)
-target_link_libraries(editor_screenshot PRIVATE EditorLib SimProcessor)
+# The main view is also grabbed online, with a processor model over a recording link.
+target_link_libraries(editor_screenshot PRIVATE EditorLib SimProcessor SCPDevice)
+target_include_directories(editor_screenshot PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 
 # Start-up: settings store, user-type dialog, project files opened from the
 # command line and by a second start, the hand-off record and channel; and two

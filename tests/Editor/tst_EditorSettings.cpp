@@ -12,6 +12,9 @@
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "Views/ChannelSection.h"
+#include "Views/ChannelStrip.h"
+#include "Views/CustomSection.h"
 #include "Views/MainView.h"
 #include "Views/SubView.h"
 
@@ -39,6 +42,25 @@ int talkbackBehavior(QWidget* subView)
     return latching ? 0 : 1;
 }
 
+// The main view as the stored preferences leave it: a strip shows its cough
+// state only with voice-over, the SPL display is masked while locked.
+bool showsCough(const EditorWindow& window, int channel)
+{
+    ChannelStrip* strip = window.mainView()->channelSection()->strip(channel);
+    for (QWidget* w : strip->findChildren<QWidget*>(QRegularExpression("^m_pCough(On|Off|Disable)(Icon|Label)$")))
+        if (!w->isHidden())
+            return true;
+    return false;
+}
+bool splLocked(const EditorWindow& window)
+{
+    return !window.mainView()->findChild<QWidget*>(QStringLiteral("m_pSPLMask"))->isHidden();
+}
+int keyTalkbackBehavior(const EditorWindow& window)
+{
+    return window.mainView()->customSection()->talkbackButtonBehavior();
+}
+
 } // namespace
 
 class TestEditorSettings : public QObject {
@@ -57,11 +79,11 @@ private slots:
         QCOMPARE(window.knobOperationType(), 1);
         QVERIFY(window.recallConfirmation());
         QVERIFY(window.storeConfirmation());
-        QCOMPARE(window.mainView()->talkbackButtonBehavior(), 0);
+        QCOMPARE(keyTalkbackBehavior(window), 0);
         QCOMPARE(talkbackBehavior(window.subView()), 0);
         for (int channel = 0; channel < 8; ++channel)
-            QVERIFY(!window.mainView()->showVoiceOver(channel));
-        QVERIFY(!window.mainView()->lockSPLLevel());
+            QVERIFY(!showsCough(window, channel));
+        QVERIFY(!splLocked(window));
         QVERIFY(window.checkAdministratorPassword(QString()));
         QVERIFY(window.checkAdvancedUserPassword(QString()));
         QVERIFY(!window.checkAdministratorPassword(QStringLiteral("x")));
@@ -110,12 +132,12 @@ private slots:
         QCOMPARE(again.knobOperationType(), 0);
         QVERIFY(!again.recallConfirmation());
         QVERIFY(!again.storeConfirmation());
-        QCOMPARE(again.mainView()->talkbackButtonBehavior(), 1);
+        QCOMPARE(keyTalkbackBehavior(again), 1);
         QCOMPARE(talkbackBehavior(again.subView()), 1);
-        QVERIFY(again.mainView()->showVoiceOver(2));
-        QVERIFY(again.mainView()->showVoiceOver(7));
-        QVERIFY(!again.mainView()->showVoiceOver(0));
-        QVERIFY(again.mainView()->lockSPLLevel());
+        QVERIFY(showsCough(again, 2));
+        QVERIFY(showsCough(again, 7));
+        QVERIFY(!showsCough(again, 0));
+        QVERIFY(splLocked(again));
         QVERIFY(again.checkAdministratorPassword(QStringLiteral("Admin1")));
         QVERIFY(!again.checkAdministratorPassword(QString()));
         QVERIFY(again.checkAdvancedUserPassword(QStringLiteral("Adv2")));

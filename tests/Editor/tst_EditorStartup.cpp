@@ -25,10 +25,18 @@
 #include "MessageBoxCatcher.h"
 #include "SelectUserTypeDialog.h"
 #include "SingleInstance.h"
+#include "Views/ChannelSection.h"
 #include "Views/MainView.h"
 #include "Views/SubView.h"
 
 namespace {
+
+// The strip the main view frames as selected.
+int framedStrip(const EditorWindow& window)
+{
+    const QWidget* left = window.mainView()->channelSection()->findChild<QWidget*>(QStringLiteral("m_pSelectFrameLeft"));
+    return left->x() / ChannelSection::kStripPitch;
+}
 
 // Stands in for the project reader: counts reads and answers as told.
 class FakeProjectFiles : public IProjectFileAccess {
@@ -358,11 +366,11 @@ private slots:
     void loadResetsSceneSnapshotRowAndChannel()
     {
         m_window->selectStrip(3);
-        QCOMPARE(m_window->mainView()->selectedStrip(), 3);
+        QCOMPARE(framedStrip(*m_window), 3);
         MessageBoxCatcher boxes;
         QVERIFY(m_window->openFile(file("good.RDQ4", "RDQ4 Project")));
         QCOMPARE(m_window->currentChannel(), 0);
-        QCOMPARE(m_window->mainView()->selectedStrip(), 0);
+        QCOMPARE(framedStrip(*m_window), 0);
         QCOMPARE(m_window->subView()->selectedSnapshot, 0);
     }
 
@@ -493,7 +501,7 @@ private slots:
             QVERIFY(m_window->filePath().isEmpty());
             QVERIFY(!m_api.isModified());
             QCOMPARE(m_window->currentChannel(), 0);
-            QCOMPARE(m_window->mainView()->selectedStrip(), 0);
+            QCOMPARE(framedStrip(*m_window), 0);
             QCOMPARE(m_window->currentScene(), -1);
             QCOMPARE(m_window->findChild<QWidget*>(QStringLiteral("m_pFileNameLabel"))->toolTip(), QString());
             QCOMPARE(m_window->findChild<QWidget*>(QStringLiteral("m_pTitleLabel"))->toolTip(), QString());

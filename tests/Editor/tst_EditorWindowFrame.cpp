@@ -14,6 +14,8 @@
 #include "EditorView.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "RDQ4/RDQ4MemAPI.h"
+#include "Views/ChannelItems.h"
 #include "Views/MainView.h"
 #include "Views/MeterSection.h"
 
@@ -185,19 +187,44 @@ private slots:
         QCOMPARE(m_window->currentView(), type == 2 ? 0 : 2);
     }
 
+    // Copy and paste of a channel act only while the main view is shown; they
+    // need the real parameter API (the channel clipboard works on its memory).
     void channelCopyOnlyOnMainView()
     {
-        MainView* main = m_window->mainView();
-        pressCtrl(Qt::Key_C);
-        pressCtrl(Qt::Key_V);
-        QCOMPARE(main->channelCopyCount(), 1);
-        QCOMPARE(main->channelPasteCount(), 1);
-        pressCtrl(Qt::Key_7);
-        QCOMPARE(m_window->currentView(), 6);
-        pressCtrl(Qt::Key_C);
-        pressCtrl(Qt::Key_V);
-        QCOMPARE(main->channelCopyCount(), 1);
-        QCOMPARE(main->channelPasteCount(), 1);
+        m_window.reset();
+        RDQ4MemAPI api;
+        EditorWindow window(&api, nullptr);
+        window.setUserType(EditorWindow::Administrator);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const int level = ChannelItem::kCompThreshold;
+        const int high = api.getMaximum(level, 0, 0);
+        const int low = high - 20;
+        auto press = [&](int key) {
+            QTest::keyClick(&window, Qt::Key(key), Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        };
+        QVERIFY(api.setValue(level, 0, 0, high));
+        QVERIFY(api.setValue(level, 1, 0, low));
+        press(Qt::Key_C);
+        window.selectStrip(1);
+        press(Qt::Key_V);
+        QCOMPARE(api.getValue(level, 1, 0), high);
+
+        // On another view neither copies nor pastes.
+        QVERIFY(api.setValue(level, 1, 0, low));
+        QVERIFY(api.setValue(level, 0, 0, low - 10));
+        press(Qt::Key_7);
+        QCOMPARE(window.currentView(), 6);
+        window.selectStrip(0);
+        press(Qt::Key_C);
+        window.selectStrip(1);
+        press(Qt::Key_V);
+        QCOMPARE(api.getValue(level, 1, 0), low);
+        // Back on the main view the clipboard still holds the first copy.
+        press(Qt::Key_1);
+        press(Qt::Key_V);
+        QCOMPARE(api.getValue(level, 1, 0), high);
     }
 
     void statusFromWorkerThreadHopsToGuiThread()

@@ -21,7 +21,8 @@ namespace {
 
 const std::string kStart = "mtrstart RDQ4:Current/MonProc/MtrxOut/OutLevelMeter 30";
 const std::string kStop = "mtrstop RDQ4:Current/MonProc/MtrxOut/OutLevelMeter";
-const std::string kBarrier = "mtrstart RDQ4:Current/ChProcIn/ChMeter 30";
+// An interval no view asks for: the main view sends the same request with 30.
+const std::string kBarrier = "mtrstart RDQ4:Current/ChProcIn/ChMeter 31";
 
 std::string meterNotify(const QVector<int>& codes)
 {
@@ -59,7 +60,7 @@ private:
     std::vector<std::string> streamLinesAfter(std::size_t from)
     {
         const std::size_t barriers = count(kBarrier);
-        m_api->startChannelMeter(30);
+        m_api->startChannelMeter(31);
         if (!online::waitUntil([&] { return count(kBarrier) > barriers; }, online::OnlineRig::kWaitMs))
             return {"(the processor heard nothing)"};
         std::vector<std::string> out;

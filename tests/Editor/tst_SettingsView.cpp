@@ -1,7 +1,7 @@
 // The settings view and its two containers: the tab rows switch pages on a
 // left press only, a chosen tab survives leaving and returning, the form rows
 // lie where the pages and the window expect them, and the window's preference
-// and scene-list calls reach the Editor and MISC pages.
+// and scene-list calls reach the Editor and MISC pages (seen in what they show).
 #include <QAbstractButton>
 #include <QLabel>
 #include <QSettings>
@@ -126,6 +126,39 @@ private:
         QTest::mouseRelease(tab(c, i), button);
     }
     EditorSettingsTab* editorPage() const { return m_window->findChild<EditorSettingsTab*>(); }
+    // What the Editor page shows, one entry per preference in the loader's
+    // order. A choice row is read from its group's value, which holds a value
+    // handed in before the group's buttons have registered.
+    QStringList editorPageState() const
+    {
+        auto checked = [this](const char* name) {
+            auto* button = editorPage()->findChild<QAbstractButton*>(QLatin1String(name));
+            return QLatin1String(button->isChecked() ? "true" : "false");
+        };
+        auto value = [this](const char* name) {
+            return QString::number(editorPage()->findChild<ButtonGroupController*>(QLatin1String(name))->value());
+        };
+        QStringList state{"knob " + value("m_pKnobOperationGroup"),
+                          "recall " + checked("m_pConfirmationRecallButton"),
+                          "store " + checked("m_pConfirmationStoreButton"),
+                          "talkback " + value("m_pTalkbackButtonBehaviorGroup")};
+        for (int ch = 0; ch < 8; ++ch)
+            state << QStringLiteral("cough %1 ").arg(ch)
+                         + checked(QStringLiteral("m_pShowVoiceOverChannel%1Button").arg(ch + 1).toLatin1().constData());
+        state << "lock " + checked("m_pSPLLevelLockButton");
+        return state;
+    }
+    // The checked buttons of the two choice rows, by caption.
+    QStringList editorPageChoices() const
+    {
+        QStringList checked;
+        for (const char* group : {"m_pKnobOperationGroup", "m_pTalkbackButtonBehaviorGroup"})
+            for (QAbstractButton* button :
+                 editorPage()->findChild<ButtonGroupController*>(QLatin1String(group))->findChildren<QAbstractButton*>())
+                if (button->isChecked())
+                    checked << button->text();
+        return checked;
+    }
     MISCSettingsTab* miscPage() const { return m_window->findChild<MISCSettingsTab*>(); }
 
 private slots:
@@ -290,24 +323,24 @@ private slots:
     void startupHandsPreferencesToTheEditorPage_data()
     {
         QTest::addColumn<bool>("stored");
-        QTest::addColumn<QStringList>("calls");
-        QStringList defaults{"setKnobOperationType(1)", "setRecallConfirmation(true)", "setStoreConfirmation(true)",
-                             "setTalkbackButtonBehavior(0)"};
+        QTest::addColumn<QStringList>("state");
+        QTest::addColumn<QStringList>("choices");
+        QStringList defaults{"knob 1", "recall true", "store true", "talkback 0"};
         for (int ch = 0; ch < 8; ++ch)
-            defaults << QStringLiteral("setShowVoiceOver(%1, false)").arg(ch);
-        defaults << "setLockSPLLevel(false)";
-        QTest::newRow("defaults") << false << defaults;
-        QStringList stored{"setKnobOperationType(0)", "setRecallConfirmation(false)", "setStoreConfirmation(false)",
-                           "setTalkbackButtonBehavior(1)"};
+            defaults << QStringLiteral("cough %1 false").arg(ch);
+        defaults << "lock false";
+        QTest::newRow("defaults") << false << defaults << QStringList{"Linear", "Latch"};
+        QStringList stored{"knob 0", "recall false", "store false", "talkback 1"};
         for (int ch = 0; ch < 8; ++ch)
-            stored << QStringLiteral("setShowVoiceOver(%1, %2)").arg(ch).arg(ch == 2 || ch == 7 ? "true" : "false");
-        stored << "setLockSPLLevel(true)";
-        QTest::newRow("stored") << true << stored;
+            stored << QStringLiteral("cough %1 %2").arg(ch).arg(ch == 2 || ch == 7 ? "true" : "false");
+        stored << "lock true";
+        QTest::newRow("stored") << true << stored << QStringList{"Rotary", "Momentary"};
     }
     void startupHandsPreferencesToTheEditorPage()
     {
         QFETCH(bool, stored);
-        QFETCH(QStringList, calls);
+        QFETCH(QStringList, state);
+        QFETCH(QStringList, choices);
         m_env.clearSettings();
         if (stored) {
             QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvan"),
@@ -321,43 +354,53 @@ private slots:
             settings.setValue(QStringLiteral("LockSPLLevel"), true);
         }
         makeWindow(false);
+        // Every value is on the page when the constructor returns; the choice
+        // rows show theirs once their buttons have registered.
+        QCOMPARE(editorPageState(), state);
+        QCoreApplication::processEvents();
+        QCOMPARE(editorPageChoices(), choices);
+        QCOMPARE(editorPageState(), state);
         m_env.clearSettings();
-        QCOMPARE(editorPage()->calls(), calls);
     }
 
     void forwardersReachThePages_data()
     {
         QTest::addColumn<int>("call");
-        QTest::addColumn<QString>("editorCall");
+        QTest::addColumn<QString>("changed"); // the page's entry that changes, and how
         QTest::addColumn<int>("refreshes");
         QTest::addColumn<int>("updates");
-        QTest::newRow("knob type") << 0 << "setKnobOperationType(7)" << 0 << 0;
-        QTest::newRow("SPL lock") << 1 << "setLockSPLLevel(true)" << 0 << 0;
-        QTest::newRow("recall confirmation") << 2 << "setRecallConfirmation(false)" << 0 << 0;
-        QTest::newRow("cough status, channel 9") << 3 << "setShowVoiceOver(9, true)" << 0 << 0;
-        QTest::newRow("cough status, channel -1") << 4 << "setShowVoiceOver(-1, false)" << 0 << 0;
-        QTest::newRow("store confirmation") << 5 << "setStoreConfirmation(false)" << 0 << 0;
-        QTest::newRow("talkback behaviour") << 6 << "setTalkbackButtonBehavior(1)" << 0 << 0;
+        // The window starts on the defaults: Linear, both confirmations on,
+        // Latch, no cough status, no lock.
+        QTest::newRow("knob type") << 0 << "knob 0" << 0 << 0;
+        QTest::newRow("SPL lock") << 1 << "lock true" << 0 << 0;
+        QTest::newRow("recall confirmation") << 2 << "recall false" << 0 << 0;
+        QTest::newRow("cough status, channel 9") << 3 << QString() << 0 << 0;
+        QTest::newRow("cough status, channel -1") << 4 << QString() << 0 << 0;
+        QTest::newRow("store confirmation") << 5 << "store false" << 0 << 0;
+        QTest::newRow("talkback behaviour") << 6 << "talkback 1" << 0 << 0;
         QTest::newRow("refresh scene list") << 7 << QString() << 1 << 0;
         QTest::newRow("update scene list") << 8 << QString() << 0 << 1;
+        QTest::newRow("cough status, channel 4") << 9 << "cough 4 true" << 0 << 0;
     }
     void forwardersReachThePages()
     {
         QFETCH(int, call);
-        QFETCH(QString, editorCall);
+        QFETCH(QString, changed);
         QFETCH(int, refreshes);
         QFETCH(int, updates);
         const std::function<void(SettingsView*)> calls[] = {
-            [](SettingsView* v) { v->setKnobOperationType(7); },
+            [](SettingsView* v) { v->setKnobOperationType(0); },
             [](SettingsView* v) { v->setLockSPLLevel(true); },
             [](SettingsView* v) { v->setRecallConfirmation(false); },
             [](SettingsView* v) { v->setShowVoiceOver(9, true); },
-            [](SettingsView* v) { v->setShowVoiceOver(-1, false); },
+            [](SettingsView* v) { v->setShowVoiceOver(-1, true); },
             [](SettingsView* v) { v->setStoreConfirmation(false); },
             [](SettingsView* v) { v->setTalkbackButtonBehavior(1); },
             [](SettingsView* v) { v->refreshSceneList(); },
             [](SettingsView* v) { v->updateSceneList(); },
+            [](SettingsView* v) { v->setShowVoiceOver(4, true); },
         };
+        m_env.clearSettings();
         makeWindow(true);
         // Everything the calls reach is hidden: the Global tab is chosen and the
         // window shows another view.
@@ -366,11 +409,21 @@ private slots:
         QVERIFY(!miscPage()->isVisible());
         QVERIFY(!editorPage()->isVisible());
 
-        const QStringList before = editorPage()->calls();
+        QStringList expected = editorPageState();
+        if (!changed.isEmpty()) {
+            const QString entry = changed.section(QLatin1Char(' '), 0, -2) + QLatin1Char(' ');
+            int at = 0;
+            while (at < expected.size() && !expected.at(at).startsWith(entry))
+                ++at;
+            QVERIFY(at < expected.size());
+            QVERIFY(expected.at(at) != changed);
+            expected[at] = changed;
+        }
         const int refreshedBefore = miscPage()->refreshSceneListCount();
         const int updatedBefore = miscPage()->updateSceneListCount();
         calls[call](m_window->settingsView());
-        QCOMPARE(editorPage()->calls(), editorCall.isEmpty() ? before : before + QStringList{editorCall});
+        QCoreApplication::processEvents();
+        QCOMPARE(editorPageState(), expected);
         QCOMPARE(miscPage()->refreshSceneListCount() - refreshedBefore, refreshes);
         QCOMPARE(miscPage()->updateSceneListCount() - updatedBefore, updates);
     }

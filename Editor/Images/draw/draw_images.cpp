@@ -609,8 +609,12 @@ void drawCoughIcons()
 
 } // namespace
 void drawPulldownSmall();
-
+void drawPhaseButton();
+void drawBandTypePulldown();
 void drawGpiPulldowns();
+void drawMonitorControlImages();
+void drawPulldownMatrix52x16();
+void drawInfoBack();
 void drawOutputPatchLock();
 
 int main(int argc, char** argv)
@@ -651,7 +655,12 @@ int main(int argc, char** argv)
     drawOscillatorButtons();
     drawCoughIcons();
     drawSmallGreyCheckBox("check_box_s_gray.png");
+    drawPhaseButton();
+    drawBandTypePulldown();
     drawGpiPulldowns();
+    drawMonitorControlImages();
+    drawPulldownMatrix52x16();
+    drawInfoBack();
     drawOutputPatchLock();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
@@ -679,6 +688,51 @@ void drawPulldownSmall()
     }), "pulldown_171x16.png");
 }
 
+// The phase-invert switch of the selected channel: six 78 x 21 frames, off
+// normal, pressed, disabled, then on. Clear, so the button's own fill shows;
+// only the polarity sign, a circle struck through, grey while off and white
+// while lit.
+void drawPhaseButton()
+{
+    const int w = 78;
+    const int h = 21;
+    QImage image = blank(w, 6 * h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int frame = 0; frame < 6; ++frame) {
+        const bool on = frame >= 3;
+        const Frame state = Frame(frame % 3);
+        QColor ink = on ? QColor(0xff, 0xff, 0xff) : QColor(0x99, 0x99, 0x99);
+        if (state == Disabled)
+            ink = QColor(0x78, 0x78, 0x78);
+        const QPointF c(w / 2.0, frame * h + h / 2.0);
+        p.setPen(QPen(ink, 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, 5.0, 5.0);
+        p.drawLine(c + QPointF(-5.5, 7.0), c + QPointF(5.5, -7.0));
+    }
+    p.end();
+    save(image, "btn_phase.png");
+}
+
+// The 54 x 21 pull-down of the EQ band types: clear, with a one-pixel
+// chevron at the right end; light grey normally, white while held, nothing
+// when disabled.
+void drawBandTypePulldown()
+{
+    const int w = 54;
+    const int h = 21;
+    QImage image = blank(w, 3 * h);
+    const QColor ink[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
+    const int left = w - 11;
+    const int top = 9;
+    const int rise[5] = {0, 1, 2, 1, 0};
+    for (int frame = 0; frame < 2; ++frame)
+        for (int i = 0; i < 5; ++i)
+            image.setPixelColor(left + i, frame * h + top + rise[i], ink[frame]);
+    save(image, "pulldown_small.png");
+}
+
 namespace {
 
 // A pull-down strip w x 48 in the look of the 128 x 16 source buttons: clear
@@ -704,6 +758,206 @@ void drawGpiPulldowns()
 {
     drawChevronStrip16(206, "pulldown_206x16.png");
     drawChevronStrip16(63, "pulldown_63x16.png");
+}
+
+// ---- monitor control ------------------------------------------------------------
+
+namespace {
+
+// A step button's arrow strip: normal, pressed, disabled frames of w x h with
+// a filled triangle of the given size centred, pointing up or down. The frames
+// are clear elsewhere: the button's own face shows through.
+void drawStepArrow(const char* name, int w, int h, qreal across, qreal along, bool up)
+{
+    save(strip(w, h, [across, along, up](QPainter& p, const QRectF& r, Frame f) {
+        const QColor colour = f == Disabled ? QColor(0x26, 0x2d, 0x32)
+                            : f == Pressed  ? QColor(0xff, 0xff, 0xff)
+                                            : QColor(0xbf, 0xbf, 0xbf);
+        const QPointF c = r.center();
+        const qreal tip = up ? -along / 2 : along / 2;
+        QPainterPath tri;
+        tri.moveTo(c.x(), c.y() + tip);
+        tri.lineTo(c.x() + across / 2, c.y() - tip);
+        tri.lineTo(c.x() - across / 2, c.y() - tip);
+        tri.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPath(tri);
+    }), name);
+}
+
+// The lock over the SPL step buttons, 14 x 18: a rounded body with a keyhole
+// under an open-free shackle, in the captions' grey.
+void drawSplLock()
+{
+    QImage image = blank(14, 18);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor grey(0x99, 0x99, 0x99);
+    QPen shackle(grey, 2.0);
+    shackle.setCapStyle(Qt::FlatCap);
+    p.setPen(shackle);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath arch;
+    arch.moveTo(3.5, 9);
+    arch.lineTo(3.5, 5.5);
+    arch.arcTo(QRectF(3.5, 1, 7, 7), 180, -180);
+    arch.lineTo(10.5, 9);
+    p.drawPath(arch);
+    p.setPen(Qt::NoPen);
+    p.setBrush(grey);
+    p.drawRoundedRect(QRectF(1, 8, 12, 10), 1.5, 1.5);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.drawEllipse(QPointF(7, 12), 1.6, 1.6);
+    p.drawRect(QRectF(6.4, 12, 1.2, 3.5));
+    p.end();
+    save(image, "icon_lock_spl.png");
+}
+
+// A monitor-type button, 70 x 70 per frame, six frames: off normal, pressed,
+// disabled, then the same on. The whole face is drawn (unlit grey, lit green)
+// inside a one-pixel black frame; `glyph` draws the symbol in a 40 x 40 box.
+void drawTypeButton(const char* name, const std::function<void(QPainter&, const QRectF&, const QColor&)>& glyph)
+{
+    const int size = 70;
+    QImage image = blank(size, 6 * size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int frame = 0; frame < 6; ++frame) {
+        const bool on = frame >= 3;
+        const Frame f = Frame(frame % 3);
+        const QRectF r(0, frame * size, size, size);
+        QColor faceColour = on ? kGreen : QColor(0x41, 0x4d, 0x57);
+        QColor ink = on ? QColor(0xff, 0xff, 0xff) : QColor(0x7a, 0x7e, 0x81);
+        if (f == Pressed) {
+            faceColour = faceColour.darker(125);
+        } else if (f == Disabled) {
+            faceColour = QColor(0x26, 0x2d, 0x32);
+            ink = QColor(0x00, 0x00, 0x00);
+        }
+        p.fillRect(r, Qt::black);
+        p.fillRect(r.adjusted(1, 1, -1, -1), faceColour);
+        p.save();
+        p.setClipRect(r.adjusted(1, 1, -1, -1));
+        glyph(p, QRectF(r.x() + 15, r.y() + 15, 40, 40), ink);
+        p.restore();
+    }
+    p.end();
+    save(image, name);
+}
+
+} // namespace
+
+void drawMonitorControlImages()
+{
+    drawStepArrow("btn_small_up.png", 34, 21, 10, 6, true);
+    drawStepArrow("btn_small_dw.png", 34, 21, 10, 6, false);
+    drawStepArrow("btn_large_up.png", 38, 29, 14, 8, true);
+    drawStepArrow("btn_large_down.png", 38, 29, 14, 8, false);
+    drawSplLock();
+    // A loudspeaker: the magnet box, the cone and two sound waves.
+    drawTypeButton("btn_Speaker.png", [](QPainter& p, const QRectF& b, const QColor& ink) {
+        QPainterPath cone;
+        cone.moveTo(b.left() + 4, b.top() + 14);
+        cone.lineTo(b.left() + 12, b.top() + 14);
+        cone.lineTo(b.left() + 22, b.top() + 5);
+        cone.lineTo(b.left() + 22, b.bottom() - 5);
+        cone.lineTo(b.left() + 12, b.bottom() - 14);
+        cone.lineTo(b.left() + 4, b.bottom() - 14);
+        cone.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPath(cone);
+        QPen wave(ink, 2.2);
+        wave.setCapStyle(Qt::RoundCap);
+        p.setPen(wave);
+        p.setBrush(Qt::NoBrush);
+        const QPointF c(b.left() + 22, b.center().y());
+        p.drawArc(QRectF(c.x() - 8, c.y() - 8, 16, 16), -45 * 16, 90 * 16);
+        p.drawArc(QRectF(c.x() - 15, c.y() - 15, 30, 30), -45 * 16, 90 * 16);
+    });
+    // Headphones: the band over two ear cups.
+    drawTypeButton("btn_Headphone.png", [](QPainter& p, const QRectF& b, const QColor& ink) {
+        QPen band(ink, 3.0);
+        band.setCapStyle(Qt::FlatCap);
+        p.setPen(band);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(b.left() + 5.5, b.top() + 4, 29, 32), 0, 180 * 16);
+        p.drawLine(QPointF(b.left() + 5.5, b.top() + 20), QPointF(b.left() + 5.5, b.top() + 26));
+        p.drawLine(QPointF(b.right() - 5.5, b.top() + 20), QPointF(b.right() - 5.5, b.top() + 26));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(b.left() + 3, b.top() + 23, 9, 14), 3, 3);
+        p.drawRoundedRect(QRectF(b.right() - 12, b.top() + 23, 9, 14), 3, 3);
+    });
+}
+
+// The pull-down strip of the 52 x 16 EQ type buttons of the speaker management
+// rows: transparent over the button's own face colour, with a small arrow in
+// the 8 pixels the caption leaves free at the right.
+void drawPulldownMatrix52x16()
+{
+    save(strip(52, 16, [](QPainter& p, const QRectF& r, Frame f) {
+        if (f == Pressed)
+            p.fillRect(r, QColor(0, 0, 0, 48));
+        QPainterPath arrow;
+        const QPointF c(r.right() - 4.5, r.center().y() + 0.5);
+        arrow.moveTo(c + QPointF(-2.5, -1.5));
+        arrow.lineTo(c + QPointF(2.5, -1.5));
+        arrow.lineTo(c + QPointF(0, 2));
+        arrow.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(f == Disabled ? kDim : f == Pressed ? kGreen.lighter(160) : kLight);
+        p.drawPath(arrow);
+    }), "pulldown_matrix_52x16.png");
+}
+
+// The information view's background, 1360 x 726: the view's grey with a soft
+// light from above, the product mark on the left above the editor's version
+// line, faint panels behind the network and information groups, and a rule
+// above the copyright line. No text: the view writes its own.
+void drawInfoBack()
+{
+    QImage image(1360, 726, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor base(0x87, 0x88, 0x88);
+    QLinearGradient light(0, 0, 0, 726);
+    light.setColorAt(0, base.lighter(112));
+    light.setColorAt(0.45, base);
+    light.setColorAt(1, base.darker(106));
+    p.fillRect(image.rect(), light);
+
+    // The mark: the level bars of the icon, large, over a dark plate.
+    const QRectF plate(33, 92, 150, 110);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kTitleBar);
+    p.drawRoundedRect(plate, 14, 14);
+    const int heights[4] = {44, 72, 56, 32};
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(i == 1 ? kGreen.lighter(130) : kGreen);
+        p.drawRoundedRect(QRectF(plate.left() + 30 + i * 24, plate.top() + 86 - heights[i], 16, heights[i]), 3, 3);
+    }
+    p.setBrush(kLight);
+    p.drawRect(QRectF(plate.left() + 22, plate.top() + 90, plate.width() - 44, 5));
+
+    // A rule under the version line, from the Legal button to the middle.
+    p.fillRect(QRectF(33, 256, 592, 2), QColor(0x33, 0x33, 0x33, 110));
+
+    // Panels behind the two groups (their labels sit on the top strip).
+    const QColor panel(255, 255, 255, 34);
+    const QColor edge(0x33, 0x33, 0x33, 70);
+    p.setPen(QPen(edge, 1));
+    p.setBrush(panel);
+    p.drawRoundedRect(QRectF(670.5, 92.5, 275, 213), 6, 6);
+    p.drawRoundedRect(QRectF(957.5, 92.5, 381, 219), 6, 6);
+
+    // The rule above the copyright line.
+    p.setPen(Qt::NoPen);
+    p.fillRect(QRectF(528, 658, 800, 1), QColor(0x33, 0x33, 0x33, 140));
+    p.fillRect(QRectF(528, 659, 800, 1), QColor(255, 255, 255, 60));
+    p.end();
+    save(image, "info_back.png");
 }
 
 // The padlock shown on a locked output port's black lock cell: the lock

@@ -12,6 +12,11 @@
 #include "SelectDeviceDialog.h"
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
+#include "Views/SpeakerManagementView.h"
+#include "Views/SpeakerOutSourceWidget.h"
+#include "Controls/TextEditController.h"
+#include "Views/SpeakerMatrixInWidget.h"
+#include "Views/SpeakerMatrixView.h"
 #include "SelectUserTypeDialog.h"
 #include "Views/SubView.h"
 
@@ -20,17 +25,25 @@
 #include "RDQ4/SceneManager.h"
 #include "SCPDevice/SCPDeviceManager.h"
 #include "SimProcessor/SimProcessor.h"
+#include "Views/CenterSection.h"
+#include "Views/MainView.h"
+
+#include "AttachedProcessor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
 #include <clocale>
+#include <functional>
 #include <cstdio>
 
 namespace {
@@ -62,6 +75,32 @@ void showMonitorMatrixContent(RDQ4MemAPI& memAPI)
     }
 }
 
+// Speaker sets A (2 channels) and C (6) through the matrix, a user name for
+// output 10; inputs 1 and 2 FIR main inputs running as IIR for the time being
+// (orange), input 3 an LFE input, input 4 an IIR main input; a few sources
+// and crosspoints.
+void showSpeakerMatrixContent(RDQ4MemAPI& memAPI)
+{
+    memAPI.setValue(123, 0, 0, 2);
+    memAPI.setValue(123, 2, 0, 6);
+    memAPI.setValue(124, 1, 0, 0);
+    memAPI.setValue(124, 3, 0, 0);
+    memAPI.setString(137, 9, 0, "Booth Sub");
+    for (int input : {0, 1, 3}) {
+        memAPI.setValue(126, input, 0, 1);
+        memAPI.setValue(130, input, 0, 0);
+        memAPI.setValue(128, input, 0, 1);
+        memAPI.setValue(129, input, 0, input < 2 ? 1 : 0);
+    }
+    memAPI.setValue(126, 2, 0, 2);
+    memAPI.setValue(131, 2, 0, 0);
+    memAPI.setValue(132, 0, 0, 1);
+    for (int input = 0; input < 8; ++input) {
+        memAPI.setValue(157, input, 0, 25 + input);
+        memAPI.setValue(136, input, input, 1);
+    }
+}
+
 // GPI assignments of every kind and a few port labels, one of full length.
 void showGlobalPagesContent(RDQ4MemAPI& memAPI)
 {
@@ -83,6 +122,186 @@ void showGlobalPagesContent(RDQ4MemAPI& memAPI)
     memAPI.setString(160, 0, 0, "CD Player");
     memAPI.setString(170, 63, 0, "Dante Out 64 Last");
     memAPI.setString(164, 7, 0, "Booth Cue");
+}
+
+// The main view offline with its content, the monitor controller for both
+// monitor types (SPL lock, a lit REF, the talkback-dim label), the selected
+// channel tab, then online with meters flowing from a processor model (over
+// a link that only records, since the simulated processor above belongs to
+// the device-selection dialog); quits the application at the end.
+void grabMainView(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI,
+                  std::unique_ptr<AttachedProcessor>& processor, const QString& dir)
+{
+    auto grabWindow = [&window, dir](const QString& name) {
+        window.grab(QRect(0, 0, 1360, 760)).save(dir + QLatin1Char('/') + name);
+    };
+    auto centre = [&window]() { return window.mainView()->centerSection(); };
+    auto grabCentre = [centre, dir](const QString& name) {
+        centre()->grab().scaled(1050, 1150).save(dir + QLatin1Char('/') + name);
+    };
+    window.goOffline();
+    memAPI.setValue(177, 0, 0, 1);
+    for (int x = 0; x < 8; ++x) {
+        memAPI.setValue(3, x, 0, x < 6 ? 2 : 0);
+        memAPI.setValue(10, x, 0, x % 3 == 2 ? 0 : 2);
+    }
+    const char* names[] = {"Vox", "Guitar L", "Guitar R", "Bass DI"};
+    for (int x = 0; x < 4; ++x)
+        memAPI.setString(79, x, 0, names[x]);
+    memAPI.setString(2, 0, 0, "DAW Mix");
+    memAPI.setString(2, 1, 0, "Ref CD");
+    memAPI.setValue(0, 1, 0, 1);
+    memAPI.setValue(28, 0, 0, memAPI.getMaximum(28, 0, 0) - 100);
+    memAPI.setValue(31, 0, 0, 850);
+    memAPI.setValue(38, 0, 0, 1);
+    window.setLockSPLLevel(true);
+    window.selectMainView();
+    window.selectStrip(2);
+    QTimer::singleShot(400, [=, &window] {
+        grabWindow(QStringLiteral("8-main-offline.png"));
+        // REF held: lit while pressed.
+        auto* ref = window.findChild<QWidget*>(QStringLiteral("m_pRefButton"));
+        sendMouse(ref, QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+    });
+    QTimer::singleShot(700, [=, &window] {
+        grabCentre(QStringLiteral("8a-monitor-speaker-2x.png"));
+        auto* ref = window.findChild<QWidget*>(QStringLiteral("m_pRefButton"));
+        sendMouse(ref, QEvent::MouseButtonRelease, QPoint(30, 30), Qt::LeftButton);
+        if (auto* phone = window.findChild<QAbstractButton*>(QStringLiteral("m_pPhoneSelectButton")))
+            phone->click();
+    });
+    QTimer::singleShot(1000, [=, &window] {
+        grabCentre(QStringLiteral("8b-monitor-headphone-2x.png"));
+        if (auto* speaker = window.findChild<QAbstractButton*>(QStringLiteral("m_pMonitorSelectButton")))
+            speaker->click();
+        if (auto* tab = window.findChild<QAbstractButton*>(QStringLiteral("m_pSelectedChannelButton")))
+            tab->click();
+    });
+    QTimer::singleShot(1300, [=, &window, &memAPI, &processor] {
+        grabCentre(QStringLiteral("8c-selected-channel-2x.png"));
+        processor.reset(new AttachedProcessor(memAPI));
+        window.setOnline(true);
+        memAPI.setValue(102, 2, 0, 1);
+        auto frame = [](const char* path, const char* word, int first, int step) {
+            std::string line = std::string("NOTIFY mtr ") + path + " " + word;
+            for (int i = 0; i < 8; ++i)
+                line += " " + QString::number(first + i * step, 16).toStdString();
+            return line;
+        };
+        processor->model.receiveLine(frame("RDQ4:Current/ChProcIn/ChMeter", "level", 20, 12));
+        processor->model.receiveLine(frame("RDQ4:Current/ChProcIn/GRMeter", "gr", 126, -6));
+        processor->model.receiveLine(frame("RDQ4:Current/ChProcIn/CompOutMeter", "level", 30, 10));
+    });
+    QTimer::singleShot(2300, [=, &window, &app] {
+        grabWindow(QStringLiteral("9-main-online.png"));
+        grabCentre(QStringLiteral("9a-selected-channel-online-2x.png"));
+        window.goOffline();
+        app.quit();
+    });
+}
+
+// The speaker management view: sets A (6 outputs, processed), B (2,
+// processed) and C (2 direct sends); a few EQ types, gains and trims; output
+// 10 current; then a range frame over the trims of outputs 11 to 15 while the
+// right button is held, the bands scrolled to the right, and the locked rows
+// as an Advanced User. Quits at the end.
+template <typename Grab>
+void showSpeakerManagement(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI, Grab& grab, const QString& dir,
+                           std::function<void()> next)
+{
+    const int formats[4] = {6, 2, 2, 0};
+    const int process[4] = {1, 1, 0, 0};
+    for (int j = 0; j < 4; ++j) {
+        memAPI.setValue(123, j, 0, formats[j]);
+        memAPI.setValue(124, j, 0, process[j]);
+    }
+    memAPI.setString(137, 9, 0, "Ceiling L");
+    for (int out = 0; out < 12; ++out) {
+        memAPI.setValue(138, out, 0, -20 * (out % 4));
+        memAPI.setValue(145, out, 0, out % 2);
+        memAPI.setValue(145, out, 2, (out + 1) % 2);
+        memAPI.setValue(141, out, 1, 20 + 10 * out);
+        memAPI.setValue(141, out, 3, -30);
+    }
+    auto* view = static_cast<SpeakerManagementView*>(window.view(4));
+    window.selectSpeakerManagementView();
+    view->setCurrentRow(9);
+    QTimer::singleShot(700, [&app, &window, &grab, dir, view, next] {
+        grab(QStringLiteral("8-speaker-management.png"));
+        QWidget* trim = view->outRows()[10]->trimCell();
+        sendMouse(trim, QEvent::MouseButtonPress, QPoint(20, 8), Qt::RightButton);
+        const QPoint to = view->outRows()[14]->mapTo(view, QPoint(270, 8));
+        sendMouse(view, QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton);
+        QTimer::singleShot(500, [&app, &window, &grab, dir, view, next] {
+            grab(QStringLiteral("8b-speaker-management-frame.png"));
+            view->grab(QRect(0, 0, 440, 360)).scaled(880, 720).save(
+                dir + QStringLiteral("/8c-speaker-rows-2x.png"));
+            sendMouse(view, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
+            view->scrollArea()->horizontalScrollBar()->setValue(view->scrollArea()->horizontalScrollBar()->maximum());
+            window.setUserType(EditorWindow::AdvancedUser);
+            view->updateSpeakerSets();
+            QTimer::singleShot(500, [&window, &grab, next] {
+                grab(QStringLiteral("8d-speaker-management-advanced-scrolled.png"));
+                window.setUserType(EditorWindow::Administrator);
+                next();
+            });
+        });
+    });
+}
+
+// The patch view: the input page, then the output page with sources, labels
+// and locked ports (Dante 3, 20 and 40, AES/EBU 2, analog 5) at rate index 1
+// (all 64 Dante rows) and 4 (16 rows).
+template <typename Grab>
+void showPatchView(EditorWindow& window, RDQ4MemAPI& memAPI, Grab& grab, const QString& dir,
+                   std::function<void()> next)
+{
+    for (int x = 0; x < 8; ++x)
+        memAPI.setValue(168, x, 0, 25 + x);
+    memAPI.setValue(168, 8, 0, 1);
+    memAPI.setValue(168, 16, 0, 180);
+    memAPI.setValue(168, 32, 0, 144);
+    memAPI.setValue(168, 63, 0, 88);
+    memAPI.setValue(162, 0, 0, 144);
+    memAPI.setValue(162, 1, 0, 145);
+    memAPI.setValue(165, 0, 0, 178);
+    for (int x : {2, 19, 39})
+        memAPI.setValue(169, x, 0, 1);
+    memAPI.setValue(166, 1, 0, 1);
+    memAPI.setValue(163, 4, 0, 1);
+    memAPI.setString(170, 0, 0, "Stage Box A");
+    memAPI.setString(164, 0, 0, "Main L");
+    window.selectPatchView();
+    auto clickTab = [&window](const char* name) {
+        if (auto* tab = window.findChild<QAbstractButton*>(QLatin1String(name)))
+            tab->click();
+    };
+    QTimer::singleShot(400, [&window, &memAPI, &grab, dir, next, clickTab] {
+        grab(QStringLiteral("8p-patch-input.png"));
+        // The tab strip and its shadow at twice the size.
+        window.grab(QRect(0, 60, 680, 45)).scaled(1360, 90).save(dir + QStringLiteral("/8p-patch-tabs-2x.png"));
+        clickTab("m_pOutputPatchButton");
+        QTimer::singleShot(400, [&window, &memAPI, &grab, dir, next, clickTab] {
+            grab(QStringLiteral("8q-patch-output-rate1.png"));
+            window.grab(QRect(0, 130, 640, 330))
+                .scaled(1280, 660)
+                .save(dir + QStringLiteral("/8q-patch-output-left-2x.png"));
+            window.grab(QRect(630, 130, 730, 330))
+                .scaled(1460, 660)
+                .save(dir + QStringLiteral("/8q-patch-output-right-2x.png"));
+            memAPI.setValue(177, 0, 0, 4);
+            QTimer::singleShot(400, [&memAPI, &grab, next, clickTab] {
+                grab(QStringLiteral("8r-patch-output-rate4.png"));
+                memAPI.setValue(177, 0, 0, 1);
+                for (int x : {2, 19, 39})
+                    memAPI.setValue(169, x, 0, 0);
+                memAPI.setValue(166, 1, 0, 0);
+                memAPI.setValue(163, 4, 0, 0);
+                clickTab("m_pInputPatchButton");
+                next();
+            });
+        });
+    });
 }
 
 // The long-lived objects in main's order, gone again before the platform
@@ -109,16 +328,15 @@ int run(QApplication& app, const QString& dir)
     });
 
     RDQ4MemAPI memAPI;
+    std::unique_ptr<AttachedProcessor> attached;
     SCPDeviceManager devices;
     EditorWindow window(&memAPI, &devices);
     window.move(20, 20);
     SelectUserTypeDialog dialog(&window, false);
     dialog.show();
 
-    auto grab = [&](const QString& name) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        screen->grabWindow(0).save(dir + QLatin1Char('/') + name);
-    };
+    auto screen = [] { return QGuiApplication::primaryScreen(); };
+    auto grab = [&](const QString& name) { screen()->grabWindow(0).save(dir + QLatin1Char('/') + name); };
     QTimer::singleShot(800, [&] {
         grab(QStringLiteral("1-user-type.png"));
         dialog.accept();
@@ -167,6 +385,31 @@ int run(QApplication& app, const QString& dir)
     QTimer::singleShot(3600, [&] {
         grab(QStringLiteral("3e-monitor-matrix-rate4.png"));
         memAPI.setValue(177, 0, 0, 1);
+    });
+    // The speaker matrix as an Advanced User (the set columns and inputs 1 to
+    // 4 locked), and a range frame from input 5 down to input 9; rendered
+    // straight from the widgets, so no repaint has to reach the screen first.
+    QTimer::singleShot(3650, [&] {
+        // Coarse timers may run this before the step above restores the rate.
+        memAPI.setValue(177, 0, 0, 1);
+        window.setUserType(EditorWindow::AdvancedUser);
+        window.selectSpeakerMatrixView();
+        showSpeakerMatrixContent(memAPI);
+        auto* view = static_cast<SpeakerMatrixView*>(window.view(3));
+        window.grab().save(dir + QStringLiteral("/3f-speaker-matrix.png"));
+        view->grab(QRect(439, 12, 450, 160)).scaled(900, 320).save(dir + QStringLiteral("/3g-speaker-headers-2x.png"));
+        view->grab(QRect(0, 135, 440, 120)).scaled(880, 240).save(dir + QStringLiteral("/3h-speaker-rows-2x.png"));
+        QWidget* button = view->inWidgets()[4]->sourceButton();
+        sendMouse(button, QEvent::MouseButtonPress, QPoint(30, 8), Qt::RightButton);
+        sendMouse(view, QEvent::MouseMove, view->inWidgets()[8]->mapTo(view, QPoint(60, 8)), Qt::NoButton,
+                  Qt::RightButton);
+        view->selectIn(4, 4, 255);
+        view->selectOut(9, 9, 255);
+        window.grab().save(dir + QStringLiteral("/3i-speaker-matrix-frame.png"));
+        sendMouse(view, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
+        view->selectIn(-1, -1, 0);
+        view->selectOut(-1, -1, 0);
+        window.setUserType(EditorWindow::Administrator);
     });
     // The sub view with channels in each state: cue outputs and studio speakers
     // 1-4 in use, cue output 2 and studio speaker 3 muted (orange MUTE), studio
@@ -252,51 +495,56 @@ int run(QApplication& app, const QString& dir)
         // Leaving the view ends the drag.
         window.selectInformationView();
     });
-    // The patch view: the input page, then the output page with sources,
-    // labels and locked ports (Dante 3, 20 and 40, AES/EBU 2, analog 5) at
-    // rate index 1 (all 64 Dante rows) and 4 (16 rows). Timers this long run
-    // coarse (up to 5 % early or late), so the steps are chained.
-    QTimer::singleShot(6700, [&] {
-        for (int x = 0; x < 8; ++x)
-            memAPI.setValue(168, x, 0, 25 + x);
-        memAPI.setValue(168, 8, 0, 1);
-        memAPI.setValue(168, 16, 0, 180);
-        memAPI.setValue(168, 32, 0, 144);
-        memAPI.setValue(168, 63, 0, 88);
-        memAPI.setValue(162, 0, 0, 144);
-        memAPI.setValue(162, 1, 0, 145);
-        memAPI.setValue(165, 0, 0, 178);
-        for (int x : {2, 19, 39})
-            memAPI.setValue(169, x, 0, 1);
-        memAPI.setValue(166, 1, 0, 1);
-        memAPI.setValue(163, 4, 0, 1);
-        memAPI.setString(170, 0, 0, "Stage Box A");
-        memAPI.setString(164, 0, 0, "Main L");
-        window.selectPatchView();
-        QTimer::singleShot(400, [&] {
-            grab(QStringLiteral("3p-patch-input.png"));
-            // The tab strip and its shadow at twice the size.
-            window.grab(QRect(0, 60, 680, 45)).scaled(1360, 90).save(dir + QStringLiteral("/patch-tabs-2x.png"));
-            clickTab("m_pOutputPatchButton");
-            QTimer::singleShot(400, [&] {
-                grab(QStringLiteral("3q-patch-output-rate1.png"));
-                window.grab(QRect(0, 130, 640, 330))
-                    .scaled(1280, 660)
-                    .save(dir + QStringLiteral("/patch-output-left-2x.png"));
-                window.grab(QRect(630, 130, 730, 330))
-                    .scaled(1460, 660)
-                    .save(dir + QStringLiteral("/patch-output-right-2x.png"));
-                memAPI.setValue(177, 0, 0, 4);
-                QTimer::singleShot(400, [&] {
-                    grab(QStringLiteral("3r-patch-output-rate4.png"));
-                    memAPI.setValue(177, 0, 0, 1);
-                    clickTab("m_pInputPatchButton");
-                    window.selectInformationView();
-                });
-            });
-        });
+    // The Editor page with a few preferences changed, then at 192 kHz, where
+    // the rows of channels 5 to 8 go; then the password dialog.
+    // The preferences go to the user's settings store: each click is undone
+    // once the grabs are taken.
+    QAbstractButton* linear = window.findChild<QAbstractButton*>(QStringLiteral("m_pKnobOperationLinearButton"));
+    bool wasLinear = false;
+    auto clickPreferences = [&] {
+        for (const char* name : {"m_pShowVoiceOverChannel2Button", "m_pShowVoiceOverChannel6Button",
+                                 "m_pSPLLevelLockButton"})
+            if (auto* button = window.findChild<QAbstractButton*>(QLatin1String(name)))
+                button->click();
+    };
+    QTimer::singleShot(6100, [&] {
+        window.selectSettingsView();
+        clickTab("m_pEditorButton");
+        wasLinear = linear != nullptr && linear->isChecked();
+        clickPreferences();
+        if (auto* rotary = window.findChild<QAbstractButton*>(QStringLiteral("m_pKnobOperationRotaryButton")))
+            rotary->click();
     });
-    QTimer::singleShot(9000, [&] {
+    QTimer::singleShot(6400, [&] {
+        grab(QStringLiteral("3k-settings-editor.png"));
+        const QPixmap page = window.grab(QRect(0, 68, 360, 560));
+        page.copy(0, 60, 360, 250).scaled(1080, 750).save(dir + QStringLiteral("/settings-editor-top-3x.png"));
+        page.copy(0, 300, 360, 260).scaled(1080, 780).save(dir + QStringLiteral("/settings-editor-bottom-3x.png"));
+        memAPI.setValue(177, 0, 0, 5);
+    });
+    QTimer::singleShot(6700, [&] {
+        // Drawn from the widgets: the screen may not show the hidden rows yet.
+        window.grab().save(dir + QStringLiteral("/3l-settings-editor-192k.png"));
+        window.grab(QRect(0, 340, 360, 180)).scaled(1080, 540).save(dir + QStringLiteral("/settings-editor-192k-3x.png"));
+        memAPI.setValue(177, 0, 0, 1);
+        // The dialog runs modally; the timer below fires inside it.
+        QTimer::singleShot(500, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("m_pNewPasswordEdit")))
+                    edit->setText(QStringLiteral("Secret1"));
+                screen()->grabWindow(0).save(dir + QStringLiteral("/3m-change-password.png"));
+                modal->grab().scaled(750, 750).save(dir + QStringLiteral("/change-password-3x.png"));
+                modal->close();
+            }
+        });
+        if (auto* button = window.findChild<QAbstractButton*>(QStringLiteral("m_pPasswordAdministratorButton")))
+            button->click();
+        clickPreferences();
+        if (wasLinear)
+            linear->click();
+        window.selectInformationView();
+    });
+    QTimer::singleShot(7600, [&] {
         grab(QStringLiteral("4-information.png"));
         // The legal dialog runs modally; the timers below fire inside it.
         QTimer::singleShot(800, [&] {
@@ -324,7 +572,13 @@ int run(QApplication& app, const QString& dir)
                         QTimer::singleShot(300, [&, grabDevices] {
                             grabDevices(QStringLiteral("7-select-device-listed"));
                             devices->reject();
-                            app.quit();
+                            QTimer::singleShot(0, [&] {
+                                showSpeakerManagement(app, window, memAPI, grab, dir, [&] {
+                                    showPatchView(window, memAPI, grab, dir, [&] {
+                                        grabMainView(app, window, memAPI, attached, dir);
+                                    });
+                                });
+                            });
                         });
                     });
                 });

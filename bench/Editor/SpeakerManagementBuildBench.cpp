@@ -1,0 +1,100 @@
+// What the speaker management view costs to build: about 1,340 widgets, 800 of
+// them bound controls. Printed: the construction time and the resident memory
+// it adds, for the view alone (built into a window that already exists, then
+// bound to the parameter API as the window binds it), for the whole main window
+// with all its views, and as the floor an empty Qt window.
+//
+// Runs offscreen with a private settings folder; nothing leaves the process.
+#include "BenchStats.h"
+#include "EditorWindow.h"
+#include "RDQ4/RDQ4MemAPI.h"
+#include "Views/SpeakerManagementView.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSamples = 7;
+
+double residentMiB()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Builds with `make`, keeps the result while memory is read, then lets `drop`
+// free it; returns the times in ms and the memory growth in MiB.
+void measure(const char* name, const std::function<void()>& make, const std::function<void()>& drop, double target)
+{
+    std::vector<double> times, memory;
+    for (int s = 0; s < kSamples; ++s) {
+        QCoreApplication::processEvents();
+        const double before = residentMiB();
+        const double t0 = bench::nowSeconds();
+        make();
+        const double t1 = bench::nowSeconds();
+        memory.push_back(residentMiB() - before);
+        times.push_back((t1 - t0) * 1e3);
+        drop();
+        QCoreApplication::processEvents();
+    }
+    bench::report(std::string(name) + ": construction", bench::summarize(times), "ms", target);
+    // Later builds reuse what the first one freed: the first is the cost.
+    std::printf("%-56s first build %.2f MiB (later builds %.2f..%.2f)\n",
+                (std::string(name) + ": resident memory added").c_str(), memory.front(),
+                bench::summarize(std::vector<double>(memory.begin() + 1, memory.end())).min,
+                bench::summarize(std::vector<double>(memory.begin() + 1, memory.end())).max);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QApplication app(argc, argv);
+    std::printf("resident at start: %.1f MiB\n", residentMiB());
+
+    std::unique_ptr<QWidget> empty;
+    measure("empty Qt window (floor)", [&] {
+                empty.reset(new QWidget);
+                empty->resize(1360, 760);
+                empty->winId();  // a native window, as the main window has
+            },
+            [&] { empty.reset(); }, 0);
+
+    RDQ4MemAPI api;
+    std::unique_ptr<EditorWindow> window;
+    measure("main window with all views", [&] { window.reset(new EditorWindow(&api, nullptr)); },
+            [&] { window.reset(); }, 0);
+
+    EditorWindow host(&api, nullptr);
+    std::unique_ptr<SpeakerManagementView> view;
+    measure("speaker management view, built and bound",
+            [&] {
+                view.reset(new SpeakerManagementView(&host, &api));
+                EditorWindow::setMemAPIRecursive(view.get(), &api);
+            },
+            [&] { view.reset(); }, 100);
+    std::printf("widgets in the view: %d\n",
+                [&] {
+                    SpeakerManagementView v(&host, &api);
+                    return int(v.findChildren<QWidget*>().size());
+                }());
+    return 0;
+}

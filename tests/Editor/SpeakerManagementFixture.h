@@ -1,0 +1,110 @@
+// The speaker management view as the main window builds it, over the real
+// parameter API (offline), with helpers that press, drag and release the right
+// button over its rows through the window's QWindow, as a user would.
+#pragma once
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+#include "EditorTestEnvironment.h"
+#include "EditorWindow.h"
+#include "RDQ4/RDQ4MemAPI.h"
+#include "Views/SpeakerAltSourceWidget.h"
+#include "Views/SpeakerManagementEQWidget.h"
+#include "Views/SpeakerManagementView.h"
+#include "Views/SpeakerOutSourceWidget.h"
+
+namespace smv {
+
+constexpr int kFormat = 123;
+constexpr int kProcess = 124;
+constexpr int kSendTrim = 125;
+constexpr int kOutTrim = 138;
+constexpr int kOutDelay = 139;
+constexpr int kFreq = 140;
+constexpr int kGain = 141;
+constexpr int kQPeak = 142;
+constexpr int kQShelf = 143;
+constexpr int kQNotch = 144;
+constexpr int kType = 145;
+constexpr int kSendSource = 150;
+constexpr int kSampleRate = 177;
+
+// Which kind of row a point lies on.
+enum RowKind { Output, Direct, EqRow };
+
+class Fixture {
+public:
+    EditorTestEnvironment env;
+    std::unique_ptr<RDQ4MemAPI> api;
+    std::unique_ptr<EditorWindow> window;
+    SpeakerManagementView* view = nullptr;
+
+    void build(int userType = EditorWindow::Administrator)
+    {
+        env.clearSettings();
+        api.reset(new RDQ4MemAPI);
+        window.reset(new EditorWindow(api.get(), nullptr));
+        window->setUserType(EditorWindow::Administrator);
+        view = static_cast<SpeakerManagementView*>(window->view(4));
+        setUserType(userType);
+    }
+    // The user type as the locks see it when the sets next change.
+    void setUserType(int type) { window->setUserType(type); }
+    void tearDown()
+    {
+        window.reset();
+        api.reset();
+        view = nullptr;
+    }
+    bool show()
+    {
+        window->move(0, 0);
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return false;
+        window->selectSpeakerManagementView();
+        return view->isVisible();
+    }
+    QWindow* handle() const { return window->windowHandle(); }
+
+    void setSets(const QList<int>& formats, const QList<int>& process)
+    {
+        for (int j = 0; j < 4; ++j) {
+            api->setValue(kFormat, j, 0, formats.value(j));
+            api->setValue(kProcess, j, 0, process.value(j));
+        }
+    }
+
+    // A point on row r of the given kind, x inside the row, in window coordinates.
+    QPoint at(RowKind kind, int r, int x)
+    {
+        if (kind == EqRow) {
+            QScrollBar* bar = view->scrollArea()->horizontalScrollBar();
+            const int wanted = qBound(0, x - 800, bar->maximum());
+            if (x - bar->value() < 0 || x - bar->value() > 900)
+                bar->setValue(wanted);
+            QWidget* list = view->eqLists()[r];
+            return list->mapTo(window.get(), QPoint(x, 8));
+        }
+        QWidget* row = kind == Output ? static_cast<QWidget*>(view->outRows()[r]) : view->altRows()[r];
+        return row->mapTo(window.get(), QPoint(x, 8));
+    }
+    void rightPress(const QPoint& p) { QTest::mousePress(handle(), Qt::RightButton, Qt::NoModifier, p); }
+    void moveTo(const QPoint& p) { QTest::mouseMove(handle(), p); }
+    void rightRelease(const QPoint& p) { QTest::mouseRelease(handle(), Qt::RightButton, Qt::NoModifier, p); }
+    // A right drag from row `from` to row `to` in one column, moving over every
+    // row between; the release is left to the caller.
+    void dragTo(RowKind kind, int from, int to, int x)
+    {
+        rightPress(at(kind, from, x));
+        const int step = to >= from ? 1 : -1;
+        for (int r = from; r != to + step; r += step)
+            moveTo(at(kind, r, x));
+    }
+};
+
+}  // namespace smv
