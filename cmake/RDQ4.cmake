@@ -96,8 +96,8 @@ function(rdq4_qt_test_environment out)
   set(env "QT_QPA_PLATFORM=offscreen")
   if(RDQ4_SANITIZE OR RDQ4_FUZZ)
     # Leaks inside Qt and the platform plugin are told apart from ours by
-    # their whole allocation stack, which needs the slow unwinder.
-    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
+    # the Qt function that allocated them (see the suppressions file).
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
   endif()
   set(${out} "${env}" PARENT_SCOPE)
 endfunction()
