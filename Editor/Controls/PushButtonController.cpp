@@ -20,6 +20,9 @@ PushButtonController::PushButtonController(QWidget* parent)
 
 PushButtonController::~PushButtonController()
 {
+    // The base destructor may still move the focus, and the application would
+    // call this object's slot after this part of it is gone.
+    disconnect(qApp, &QApplication::focusChanged, this, &PushButtonController::focusChange);
     releaseBinding();
 }
 

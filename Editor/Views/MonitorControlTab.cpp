@@ -90,6 +90,9 @@ MonitorControlTab::MonitorControlTab(QWidget* parent, EditorWindow* window, IMem
 
 MonitorControlTab::~MonitorControlTab()
 {
+    // The base destructor may still move the focus, and the application would
+    // call this object's slot after this part of it is gone.
+    disconnect(qApp, &QApplication::focusChanged, this, &MonitorControlTab::dropReleasedHold);
     observe(false);
 }
 
