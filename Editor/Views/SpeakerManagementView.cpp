@@ -308,12 +308,12 @@ void SpeakerManagementView::popupEqualizer(int output)
     m_popup->updateOutputList();
     m_popup->selectOutput(output);
 
-    const QPoint wanted = mapToGlobal(QPoint((width() - m_popup->width()) / 2, (height() - m_popup->height()) / 2));
     QList<QRect> screens;
     for (QScreen* s : QGuiApplication::screens())
         screens.append(s->geometry());
     QScreen* own = screen();
-    const QPoint p = popupPosition(wanted, m_popup->size(), screens, own != nullptr ? own->geometry() : QRect());
+    const QPoint p = popupPosition(QRect(mapToGlobal(QPoint(0, 0)), size()), m_popup->size(), screens,
+                                   own != nullptr ? own->geometry() : QRect());
 
     if (auto* window = qobject_cast<EditorWindow*>(m_pWindow))
         EditorWindow::setKnobOperationTypeRecursive(m_popup, window->knobOperationType());
@@ -324,9 +324,13 @@ void SpeakerManagementView::popupEqualizer(int output)
     m_popup->activateWindow();
 }
 
-QPoint SpeakerManagementView::popupPosition(const QPoint& p, const QSize& popup, const QList<QRect>& screens,
+QPoint SpeakerManagementView::popupPosition(const QRect& view, const QSize& popup, const QList<QRect>& screens,
                                             const QRect& fallback)
 {
+    const QPoint p = view.topLeft()
+                     + QPoint((view.width() - popup.width()) / 2, (view.height() - popup.height()) / 2);
+    // Off every screen (the view dragged partly away, a screen unplugged) the
+    // popup goes to the view's own screen.
     QRect screen = fallback;
     for (const QRect& s : screens) {
         if (s.contains(p)) {

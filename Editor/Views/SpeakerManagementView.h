@@ -91,11 +91,12 @@ public:
     QWidget* popupMask() const;
     // The EQ popup while it is open, null otherwise.
     SpeakerManagementEqualizerPopup* equalizerPopup() const;
-    // Where a popup of the given size opens for the wanted top-left corner p:
-    // inside the first of the screens that holds p or, when none does, inside
-    // the fallback screen (an invalid one leaves p alone). A popup larger than
-    // its screen keeps its top-left corner on it.
-    static QPoint popupPosition(const QPoint& p, const QSize& popup, const QList<QRect>& screens,
+    // Where a popup of the given size opens over a view with the given global
+    // geometry: centred on it, then moved inside the first of the screens
+    // that holds that top-left corner or, when none does, inside the fallback
+    // screen (an invalid one leaves it alone). A popup larger than its screen
+    // keeps its top-left corner on it.
+    static QPoint popupPosition(const QRect& view, const QSize& popup, const QList<QRect>& screens,
                                 const QRect& fallback);
     // The four lines of the row-column frame, then the four of the band frame.
     const QVector<QWidget*>& frameLines() const { return m_frameLines; }
