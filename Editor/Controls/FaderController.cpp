@@ -165,12 +165,7 @@ void FaderController::mouseDoubleClickEvent(QMouseEvent* event)
 void FaderController::wheelEvent(QWheelEvent* event)
 {
     if (isEnabled() && rect().contains(event->position().toPoint())) {
-        const int delta = event->angleDelta().y();
-        if ((m_wheelRemainder > 0 && delta < 0) || (m_wheelRemainder < 0 && delta > 0))
-            m_wheelRemainder = 0;
-        const int total = delta + m_wheelRemainder;
-        const int step = total / 120;
-        m_wheelRemainder = total % 120;
+        const int step = m_wheel.add(event->angleDelta().y());
         if (step != 0)
             setValue(value() + step);
     }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "Controls/AbstractController.h"
+#include "Controls/WheelNotches.h"
 
 class FaderController : public QWidget, public AbstractController {
     Q_OBJECT
@@ -50,7 +51,7 @@ public:
 
     bool isDragging() const { return m_dragging; }
     int dragOffset() const { return m_dragOffset; }
-    int wheelRemainder() const { return m_wheelRemainder; }
+    int wheelRemainder() const { return m_wheel.remainder(); }
 
 public slots:
     void updateValue() override;
@@ -77,6 +78,6 @@ private:
     void dragTo(int pointerY);
 
     bool m_dragging = false;
-    int m_wheelRemainder = 0;
+    WheelNotches m_wheel;
     int m_dragOffset = 0;
 };

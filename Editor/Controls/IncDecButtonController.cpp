@@ -39,12 +39,7 @@ void IncDecButtonController::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    const int delta = event->angleDelta().y();
-    if ((m_wheelRemainder > 0 && delta < 0) || (m_wheelRemainder < 0 && delta > 0))
-        m_wheelRemainder = 0;
-    m_wheelRemainder += delta;
-    const int steps = m_wheelRemainder / 120;
-    m_wheelRemainder %= 120;
+    const int steps = m_wheel.add(event->angleDelta().y());
     if (steps != 0)
         setValue(value() + steps);
     event->accept();

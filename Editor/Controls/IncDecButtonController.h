@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Controls/ColorPushButtonController.h"
+#include "Controls/WheelNotches.h"
 
 class IncDecButtonController : public ColorPushButtonController {
     Q_OBJECT
@@ -30,5 +31,5 @@ protected:
 
 private:
     Direction m_direction = Increment;
-    int m_wheelRemainder = 0;
+    WheelNotches m_wheel;
 };

@@ -1,6 +1,5 @@
 #include "Controls/KnobController.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
@@ -36,37 +35,27 @@ int toInt(qint64 v)
 namespace KnobControllerPrivate {
 
 LineEdit::LineEdit(KnobController* knob)
-    : QLineEdit(knob)
-    , m_knob(knob)
+    : InlineLineEdit(knob)
 {
 }
 
-void LineEdit::keyPressEvent(QKeyEvent* event)
+KnobController* LineEdit::knob() const
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (m_knob)
-            m_knob->discardEdit();
-        else
-            hide();
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    return static_cast<KnobController*>(owner());
 }
 
 } // namespace KnobControllerPrivate
 
 KnobController::KnobController(QWidget* parent)
     : QWidget(parent)
+    , m_editor(this, new KnobControllerPrivate::LineEdit(this), [this] { placeEditor(); }, [this] { editFinish(); })
 {
     setFocusPolicy(Qt::WheelFocus);
     setMaximumValue(100);
-    m_editor = new KnobControllerPrivate::LineEdit(this);
-    m_editor->hide();
-    m_editor->setAlignment(Qt::AlignCenter);
-    m_editor->setAttribute(Qt::WA_InputMethodEnabled, false);
-    connect(m_editor.data(), &QLineEdit::editingFinished, this, &KnobController::editFinish,
+    m_editor.field()->setAlignment(Qt::AlignCenter);
+    connect(m_editor.field(), &QLineEdit::editingFinished, this, &KnobController::editFinish,
             Qt::QueuedConnection);
+    connect(m_editor.field(), &InlineLineEdit::discardRequested, this, [this] { discardEdit(); });
     connect(this, &KnobController::_updateValue, this,
             qOverload<>(&KnobController::updateValue), Qt::QueuedConnection);
 }
@@ -74,19 +63,16 @@ KnobController::KnobController(QWidget* parent)
 KnobController::~KnobController()
 {
     releaseBinding();
-    // The field sits on the top-level window while shown, so it is no child of
-    // the knob then; a knob rebuilt with its page must not leave it behind.
-    delete m_editor.data();
 }
 
 QLineEdit* KnobController::lineEdit() const
 {
-    return m_editor.data();
+    return m_editor.field();
 }
 
 bool KnobController::isEditing() const
 {
-    return m_editor && !m_editor->isHidden();
+    return m_editor.isOpen();
 }
 
 // ---------------------------------------------------------------------------
@@ -314,12 +300,7 @@ void KnobController::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    const int delta = event->angleDelta().y();
-    if ((m_wheelRemainder > 0 && delta < 0) || (m_wheelRemainder < 0 && delta > 0))
-        m_wheelRemainder = 0;
-    m_wheelRemainder += delta;
-    const int steps = m_wheelRemainder / 120;
-    m_wheelRemainder %= 120;
+    const int steps = m_wheel.add(event->angleDelta().y());
     if (steps != 0)
         setValue(value() + steps);
     event->accept();
@@ -330,43 +311,27 @@ void KnobController::wheelEvent(QWheelEvent* event)
 
 void KnobController::placeEditor()
 {
-    if (!m_editor)
-        return;
-    QRect r = editorRect(width(), height(), m_thick, m_radius, m_textHeight);
-    QWidget* host = m_editor->parentWidget();
-    if (host != nullptr && host != this)
-        r.moveTopLeft(mapTo(host, r.topLeft()));
-    m_editor->setGeometry(r);
+    m_editor.place(editorRect(width(), height(), m_thick, m_radius, m_textHeight));
 }
 
 void KnobController::editStart()
 {
-    if (!m_editor || isEditing())
+    if (!m_editor.prepare())
         return;
-    if (m_editor->parentWidget() != window())
-        m_editor->setParent(window());
     placeEditor();
-    m_editor->setFont(font());
-    m_editor->setText(string());
-    m_editor->selectAll();
-    // Only directly typed characters: no input method may compose into the field.
-    m_editor->setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_editor->raise();
-    m_editor->show();
-    m_editor->setFocus(Qt::OtherFocusReason);
+    QLineEdit* field = m_editor.field();
+    field->setFont(font());
+    field->setText(string());
+    field->selectAll();
+    m_editor.show();
     update();
 }
 
 void KnobController::editFinish()
 {
-    if (!isEditing())
+    if (!m_editor.close())
         return;
-    const bool hadFocus = m_editor->hasFocus();
-    // Hidden before the focus moves, so the focus change cannot commit twice.
-    m_editor->hide();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
-    const QString text = m_editor->text();
+    const QString text = m_editor.field()->text();
     if (text != string())
         setString(text);
     update();
@@ -374,30 +339,6 @@ void KnobController::editFinish()
 
 void KnobController::discardEdit()
 {
-    if (!isEditing())
-        return;
-    m_editor->hide();
-    setFocus(Qt::OtherFocusReason);
-    update();
-}
-
-void KnobController::moveEvent(QMoveEvent* event)
-{
-    if (isEditing())
-        placeEditor();
-    QWidget::moveEvent(event);
-}
-
-void KnobController::resizeEvent(QResizeEvent* event)
-{
-    if (isEditing())
-        placeEditor();
-    QWidget::resizeEvent(event);
-}
-
-void KnobController::hideEvent(QHideEvent* event)
-{
-    // A page hidden while the field is open keeps what was typed.
-    editFinish();
-    QWidget::hideEvent(event);
+    if (m_editor.discard())
+        update();
 }

@@ -8,32 +8,24 @@
 // property name and the enum values are part of that contract.
 #pragma once
 
-#include <QLineEdit>
-#include <QPointer>
 #include <QVector>
 #include <QWidget>
 
 #include "Controls/AbstractController.h"
+#include "Controls/InlineEditor.h"
+#include "Controls/WheelNotches.h"
 
 class KnobController;
 
 namespace KnobControllerPrivate {
 
-// The inline value field. It lives on the knob's top-level window while shown,
-// but the knob owns it and deletes it; it reaches the knob only through a
-// guarded pointer.
-class LineEdit : public QLineEdit {
+// The inline value field (see InlineEditor.h).
+class LineEdit : public InlineLineEdit {
     Q_OBJECT
 
 public:
     explicit LineEdit(KnobController* knob);
-    KnobController* knob() const { return m_knob; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QPointer<KnobController> m_knob;
+    KnobController* knob() const;
 };
 
 } // namespace KnobControllerPrivate
@@ -142,12 +134,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    friend class KnobControllerPrivate::LineEdit;
     void placeEditor();
     // Escape in the field: hide it so the queued commit finds nothing to write.
     void discardEdit();
@@ -164,12 +152,11 @@ private:
     int m_textHeight = 11;
     QString m_suffix;
 
-    // Owned although its parent is the top-level window while shown.
-    QPointer<KnobControllerPrivate::LineEdit> m_editor;
+    InlineEditor<KnobControllerPrivate::LineEdit> m_editor;
     bool m_dragging = false;
     int m_pressValue = 0;
     QPoint m_pressPos;
     QPoint m_lastPos;
     double m_turned = 0.0;
-    int m_wheelRemainder = 0;
+    WheelNotches m_wheel;
 };

@@ -575,13 +575,18 @@ void MatrixController::wheelEvent(QWheelEvent* event)
 // ---------------------------------------------------------------------------
 // Range and menu operations
 
+RDQ4MemAPI* MatrixController::rangeWriter(int cell) const
+{
+    if (cell == m_anchor || cell < 0 || cell >= m_cellCount || m_anchor < 0)
+        return nullptr;
+    return dynamic_cast<RDQ4MemAPI*>(m_memAPI);
+}
+
 void MatrixController::writeRange(int operation)
 {
     const QPoint p = clampedToVisibleRows(m_pointer);
     const int cell = cellAt(p);
-    if (cell == m_anchor || cell < 0 || cell >= m_cellCount || m_anchor < 0)
-        return;
-    auto* api = dynamic_cast<RDQ4MemAPI*>(m_memAPI);
+    RDQ4MemAPI* api = rangeWriter(cell);
     if (api == nullptr)
         return;
     const int columns = columnCount();
@@ -612,9 +617,7 @@ void MatrixController::quickAssign()
             return;
     }
     const int cell = cellAt(m_pointer);
-    if (cell == m_anchor || cell < 0 || cell >= m_cellCount || m_anchor < 0)
-        return;
-    auto* api = dynamic_cast<RDQ4MemAPI*>(m_memAPI);
+    RDQ4MemAPI* api = rangeWriter(cell);
     if (api == nullptr)
         return;
     const int columns = columnCount();

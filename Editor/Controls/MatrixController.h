@@ -24,6 +24,7 @@
 
 class EditorWindow;
 class MonMatrixTextEdit;
+class RDQ4MemAPI;
 class QMenu;
 class QScrollArea;
 
@@ -135,6 +136,9 @@ private:
     void visibleRows(int* top, int* bottom) const;
     QPoint clampedToVisibleRows(const QPoint& point) const;
     void writeRange(int operation);
+    // The batch writer for a range from the anchor to `cell`: null when the
+    // two are one cell, either lies outside, or the API writes no batches.
+    RDQ4MemAPI* rangeWriter(int cell) const;
     void assignStripChoice(int choice);
     void switchCell(int cell);
     void signalRanges();

@@ -13,7 +13,6 @@ TextEdit::TextEdit(MultiLineTextEditController* controller)
     : QPlainTextEdit(controller)
     , m_controller(controller)
 {
-    setAttribute(Qt::WA_InputMethodEnabled, false);
     acceptCurrent();
     connect(this, &QPlainTextEdit::textChanged, this, &TextEdit::textInspection);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextEdit::updateTextCursor);
@@ -170,9 +169,9 @@ void TextEdit::focusOutEvent(QFocusEvent* event)
 
 MultiLineTextEditController::MultiLineTextEditController(QWidget* parent)
     : QWidget(parent)
+    , m_editor(this, new MultiLineTextEditControllerPrivate::TextEdit(this), [this] { placeEditor(); },
+               [this] { editFinish(); })
 {
-    m_editor = new MultiLineTextEditControllerPrivate::TextEdit(this);
-    m_editor->hide();
     connect(this, &MultiLineTextEditController::_updateValue, this,
             qOverload<>(&MultiLineTextEditController::updateValue), Qt::QueuedConnection);
 }
@@ -180,20 +179,16 @@ MultiLineTextEditController::MultiLineTextEditController(QWidget* parent)
 MultiLineTextEditController::~MultiLineTextEditController()
 {
     releaseBinding();
-    // The editor sits on the top-level window while shown, so it is no child
-    // of the controller then; a row rebuilt with its names must not leave it
-    // behind.
-    delete m_editor.data();
 }
 
 bool MultiLineTextEditController::isEditing() const
 {
-    return m_editor && !m_editor->isHidden();
+    return m_editor.isOpen();
 }
 
 QPlainTextEdit* MultiLineTextEditController::textEdit() const
 {
-    return m_editor.data();
+    return m_editor.field();
 }
 
 // ---------------------------------------------------------------------------
@@ -305,62 +300,33 @@ void MultiLineTextEditController::refreshToolTip()
 
 QRect MultiLineTextEditController::keptInside(const QRect& rect, const QSize& window)
 {
-    QRect r = rect;
-    if (r.right() >= window.width())
-        r.translate(window.width() - 1 - r.right(), 0);
-    if (r.bottom() >= window.height())
-        r.translate(0, window.height() - 1 - r.bottom());
-    if (r.left() < 0)
-        r.translate(-r.left(), 0);
-    if (r.top() < 0)
-        r.translate(0, -r.top());
-    return r;
+    return InlineEditorSlot::keptInside(rect, window);
 }
 
 void MultiLineTextEditController::placeEditor()
 {
-    if (!m_editor)
-        return;
-    QWidget* host = m_editor->parentWidget();
     const QSize size(width(), m_editHeight >= 1 ? m_editHeight : height());
-    if (host == nullptr || host == this) {
-        m_editor->setGeometry(QRect(QPoint(0, 0), size));
-        return;
-    }
-    m_editor->setGeometry(keptInside(QRect(mapTo(host, QPoint(0, 0)), size), host->size()));
+    m_editor.place(QRect(QPoint(0, 0), size), true);
 }
 
 void MultiLineTextEditController::editStart()
 {
-    if (!m_editor || isEditing())
+    if (!m_editor.prepare())
         return;
-    if (m_editor->parentWidget() != window())
-        m_editor->setParent(window());
     placeEditor();
-    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_editor->setFont(font());
-    m_editor->start(string());
-    // An editable text edit turns input methods back on; only directly typed
-    // characters may reach the field.
-    m_editor->setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_editor->viewport()->setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_editor->raise();
-    m_editor->show();
-    m_editor->setFocus(Qt::OtherFocusReason);
+    MultiLineTextEditControllerPrivate::TextEdit* field = m_editor.field();
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setFont(font());
+    field->start(string());
+    m_editor.show();
     refreshToolTip();
 }
 
 void MultiLineTextEditController::editFinish()
 {
-    if (!isEditing())
+    if (!m_editor.close())
         return;
-    const bool hadFocus = m_editor->hasFocus();
-    // Hidden before the focus moves: the focus leaving the editor commits too,
-    // and must find nothing left to commit.
-    m_editor->hide();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
-    const QString text = m_editor->toPlainText();
+    const QString text = m_editor.field()->toPlainText();
     if (text != string())
         setString(text);
     refreshToolTip();
@@ -368,11 +334,8 @@ void MultiLineTextEditController::editFinish()
 
 void MultiLineTextEditController::discardEdit()
 {
-    if (!isEditing())
-        return;
-    m_editor->hide();
-    setFocus(Qt::OtherFocusReason);
-    refreshToolTip();
+    if (m_editor.discard())
+        refreshToolTip();
 }
 
 void MultiLineTextEditController::mouseDoubleClickEvent(QMouseEvent* event)
@@ -383,24 +346,8 @@ void MultiLineTextEditController::mouseDoubleClickEvent(QMouseEvent* event)
         QWidget::mouseDoubleClickEvent(event);
 }
 
-void MultiLineTextEditController::moveEvent(QMoveEvent* event)
-{
-    if (isEditing())
-        placeEditor();
-    QWidget::moveEvent(event);
-}
-
 void MultiLineTextEditController::resizeEvent(QResizeEvent* event)
 {
-    if (isEditing())
-        placeEditor();
     refreshToolTip();
     QWidget::resizeEvent(event);
-}
-
-void MultiLineTextEditController::hideEvent(QHideEvent* event)
-{
-    // A page hidden while the editor is open keeps what was typed.
-    editFinish();
-    QWidget::hideEvent(event);
 }

@@ -12,14 +12,13 @@
 #include <QWidget>
 
 #include "Controls/AbstractController.h"
+#include "Controls/InlineEditor.h"
 
 class MultiLineTextEditController;
 
 namespace MultiLineTextEditControllerPrivate {
 
-// The inline editor. It lives on the controller's top-level window while
-// shown, but the controller owns it and deletes it; it reaches the controller
-// only through a guarded pointer.
+// The inline editor (see InlineEditor.h).
 class TextEdit : public QPlainTextEdit {
     Q_OBJECT
 
@@ -109,9 +108,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     friend class MultiLineTextEditControllerPrivate::TextEdit;
@@ -126,6 +123,5 @@ private:
     int m_rightMargin = 0;
     int m_editHeight = 0;
     QPointer<QValidator> m_validator;
-    // Owned although its parent is the top-level window while shown.
-    QPointer<MultiLineTextEditControllerPrivate::TextEdit> m_editor;
+    InlineEditor<MultiLineTextEditControllerPrivate::TextEdit> m_editor;
 };

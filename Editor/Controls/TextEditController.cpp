@@ -1,58 +1,44 @@
 #include "Controls/TextEditController.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 namespace TextEditControllerPrivate {
 
 LineEdit::LineEdit(TextEditController* label)
-    : QLineEdit(label)
-    , m_label(label)
+    : InlineLineEdit(label)
 {
 }
 
-void LineEdit::keyPressEvent(QKeyEvent* event)
+TextEditController* LineEdit::label() const
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (m_label)
-            m_label->discardEdit();
-        else
-            hide();
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    return static_cast<TextEditController*>(owner());
 }
 
 } // namespace TextEditControllerPrivate
 
 TextEditController::TextEditController(QWidget* parent)
     : TextLabelController(parent)
+    , m_editor(this, new TextEditControllerPrivate::LineEdit(this), [this] { placeEditor(); }, [this] { editFinish(); })
 {
-    m_editor = new TextEditControllerPrivate::LineEdit(this);
-    m_editor->hide();
-    m_editor->setAttribute(Qt::WA_InputMethodEnabled, false);
-    connect(m_editor.data(), &QLineEdit::editingFinished, this, &TextEditController::editFinish,
+    connect(m_editor.field(), &QLineEdit::editingFinished, this, &TextEditController::editFinish,
             Qt::QueuedConnection);
+    connect(m_editor.field(), &InlineLineEdit::discardRequested, this, [this] { discardEdit(); });
 }
 
 TextEditController::~TextEditController()
 {
     releaseBinding();
-    // The field sits on the top-level window while shown, so it is no child of
-    // the label then; a label rebuilt with its page must not leave it behind.
-    delete m_editor.data();
 }
 
 bool TextEditController::isEditing() const
 {
-    return m_editor && !m_editor->isHidden();
+    return m_editor.isOpen();
 }
 
 QLineEdit* TextEditController::lineEdit() const
 {
-    return m_editor.data();
+    return m_editor.field();
 }
 
 QRect TextEditController::editorRect(const QSize& size, Qt::Orientation orientation)
@@ -64,44 +50,28 @@ QRect TextEditController::editorRect(const QSize& size, Qt::Orientation orientat
 
 void TextEditController::placeEditor()
 {
-    if (!m_editor)
-        return;
-    QRect r = editorRect(size(), orientation());
-    QWidget* host = m_editor->parentWidget();
-    if (host != nullptr && host != this)
-        r.moveTopLeft(mapTo(host, r.topLeft()));
-    m_editor->setGeometry(r);
+    m_editor.place(editorRect(size(), orientation()));
 }
 
 void TextEditController::editStart()
 {
-    if (!m_editor || isEditing())
+    if (!m_editor.prepare())
         return;
-    if (m_editor->parentWidget() != window())
-        m_editor->setParent(window());
     placeEditor();
-    m_editor->setFont(font());
-    m_editor->setAlignment(alignment());
-    m_editor->setText(string());
-    m_editor->selectAll();
-    // Only directly typed characters: no input method may compose into the field.
-    m_editor->setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_editor->raise();
-    m_editor->show();
-    m_editor->setFocus(Qt::OtherFocusReason);
+    QLineEdit* field = m_editor.field();
+    field->setFont(font());
+    field->setAlignment(alignment());
+    field->setText(string());
+    field->selectAll();
+    m_editor.show();
     refreshToolTip();
 }
 
 void TextEditController::editFinish()
 {
-    if (!isEditing())
+    if (!m_editor.close())
         return;
-    const bool hadFocus = m_editor->hasFocus();
-    // Hidden before the focus moves, so the focus change cannot commit twice.
-    m_editor->hide();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
-    const QString text = m_editor->text();
+    const QString text = m_editor.field()->text();
     if (text != string())
         setString(text);
     refreshToolTip();
@@ -109,11 +79,8 @@ void TextEditController::editFinish()
 
 void TextEditController::discardEdit()
 {
-    if (!isEditing())
-        return;
-    m_editor->hide();
-    setFocus(Qt::OtherFocusReason);
-    refreshToolTip();
+    if (m_editor.discard())
+        refreshToolTip();
 }
 
 void TextEditController::mouseDoubleClickEvent(QMouseEvent* event)
@@ -130,33 +97,7 @@ void TextEditController::wheelEvent(QWheelEvent* event)
     if (!isEnabled())
         return;
     const int step = (event->modifiers() & Qt::ShiftModifier) ? 1 : m_wheelStep;
-    const int delta = event->angleDelta().y();
-    if ((m_wheelRemainder > 0 && delta < 0) || (m_wheelRemainder < 0 && delta > 0))
-        m_wheelRemainder = 0;
-    m_wheelRemainder += delta;
-    const int notches = m_wheelRemainder / 120;
-    m_wheelRemainder %= 120;
+    const int notches = m_wheel.add(event->angleDelta().y());
     if (notches != 0)
         setValue(value() + step * notches);
-}
-
-void TextEditController::moveEvent(QMoveEvent* event)
-{
-    if (isEditing())
-        placeEditor();
-    TextLabelController::moveEvent(event);
-}
-
-void TextEditController::resizeEvent(QResizeEvent* event)
-{
-    if (isEditing())
-        placeEditor();
-    TextLabelController::resizeEvent(event);
-}
-
-void TextEditController::hideEvent(QHideEvent* event)
-{
-    // A page hidden while the field is open keeps what was typed.
-    editFinish();
-    TextLabelController::hideEvent(event);
 }

@@ -3,30 +3,21 @@
 // lineEdit(); the editor then commits only acceptable input.
 #pragma once
 
-#include <QLineEdit>
-#include <QPointer>
-
+#include "Controls/InlineEditor.h"
 #include "Controls/TextLabelController.h"
+#include "Controls/WheelNotches.h"
 
 class TextEditController;
 
 namespace TextEditControllerPrivate {
 
-// The inline field. It lives on the label's top-level window while shown, but
-// the label owns it and deletes it; it reaches the label only through a
-// guarded pointer.
-class LineEdit : public QLineEdit {
+// The inline field (see InlineEditor.h).
+class LineEdit : public InlineLineEdit {
     Q_OBJECT
 
 public:
     explicit LineEdit(TextEditController* label);
-    TextEditController* label() const { return m_label; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QPointer<TextEditController> m_label;
+    TextEditController* label() const;
 };
 
 } // namespace TextEditControllerPrivate
@@ -58,17 +49,12 @@ public slots:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    friend class TextEditControllerPrivate::LineEdit;
     void placeEditor();
     void discardEdit();
 
     int m_wheelStep = 1;
-    int m_wheelRemainder = 0;
-    // Owned although its parent is the top-level window while shown.
-    QPointer<TextEditControllerPrivate::LineEdit> m_editor;
+    WheelNotches m_wheel;
+    InlineEditor<TextEditControllerPrivate::LineEdit> m_editor;
 };

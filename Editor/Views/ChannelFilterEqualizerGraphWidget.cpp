@@ -33,7 +33,6 @@ constexpr int kSampleRate = 48000;
 constexpr float kFilterQ = 0.707106f;
 constexpr float kNotchGain = -90.0f;
 constexpr int kLastCurveType = 3;
-constexpr int kWheelNotch = 120;
 
 // Type 1 of a band: bands 1 and 4 shelve, bands 2 and 3 notch.
 constexpr int kBandTypeAlternate = 1;
@@ -391,21 +390,16 @@ void ChannelFilterEqualizerGraphWidget::wheelEvent(QWheelEvent* event)
     int item = 0;
     int y = 0;
     if (handle < kBand1 || handle > kBand4 || !qCell(handle - kBand1, curveType, &item, &y)) {
-        m_wheelRemainder = 0;
+        m_wheel.reset();
         m_wheelHandle = kNoHandle;
         EqualizerGraphWidget::wheelEvent(event);
         return;
     }
-    // A notch of the wheel is 120 units; a touchpad sends it in small parts,
-    // which add up here until they make a step. A change of direction or of
-    // band starts afresh.
-    const int delta = event->angleDelta().y();
-    if (handle != m_wheelHandle || (m_wheelRemainder > 0 && delta < 0) || (m_wheelRemainder < 0 && delta > 0))
-        m_wheelRemainder = 0;
+    // Parts of a notch gathered over one band do not carry over to another.
+    if (handle != m_wheelHandle)
+        m_wheel.reset();
     m_wheelHandle = handle;
-    m_wheelRemainder += delta;
-    const int steps = m_wheelRemainder / kWheelNotch;
-    m_wheelRemainder %= kWheelNotch;
+    const int steps = m_wheel.add(event->angleDelta().y());
     // Q values cross the API as step indexes; the API clamps the result.
     if (steps != 0)
         memAPI()->setValue(item, m_channel, y, memAPI()->getValue(item, m_channel, y) + steps);

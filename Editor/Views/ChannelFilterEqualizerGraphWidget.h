@@ -16,6 +16,7 @@
 #include <QString>
 
 #include "Controls/EqualizerGraphWidget.h"
+#include "Controls/WheelNotches.h"
 
 class ChannelFilterEqualizerGraphWidget : public EqualizerGraphWidget {
     Q_OBJECT
@@ -86,6 +87,6 @@ private:
     int m_dragged = kNoHandle;
     QPoint m_grabOffset;
     // Wheel angle not yet turned into a step, and the band it was meant for.
-    int m_wheelRemainder = 0;
+    WheelNotches m_wheel;
     int m_wheelHandle = kNoHandle;
 };

@@ -6,24 +6,9 @@
 
 #include "Controls/ColorPushButtonController.h"
 #include "Controls/TextEditController.h"
+#include "Views/SpeakerRowCells.h"
 
-namespace {
-
-const char* const kNumberText = "#333333";
-const char* const kNumberBackground = "#cccccc";
-const char* const kShownText = "#999999";
-const char* const kShownBackground = "#000000";
-const char* const kEditText = "#ffffff";
-const char* const kEditBackground = "#666666";
-
-void prepareCell(QWidget* cell, const QRect& geometry)
-{
-    cell->setGeometry(geometry);
-    cell->setAutoFillBackground(true);
-    AbstractMatrixModule::setSmallFont(cell);
-}
-
-}  // namespace
+using namespace SpeakerRowCells;
 
 SpeakerAltSourceWidget::SpeakerAltSourceWidget(IMemAPI* api, int index, const QRect& geometry, QWidget* parent)
     : AbstractMatrixModule(parent, api), m_index(index)

@@ -10,26 +10,16 @@
 #include "Controls/TextEditController.h"
 #include "Controls/TextLabelController.h"
 #include "Views/SpeakerManagementEqualizerGraphWidget.h"
+#include "Views/SpeakerRowCells.h"
+
+using namespace SpeakerRowCells;
 
 namespace {
 
-const char* const kNumberText = "#333333";
-const char* const kNumberBackground = "#cccccc";
-const char* const kShownText = "#999999";
-const char* const kShownBackground = "#000000";
-const char* const kEditText = "#ffffff";
-const char* const kEditBackground = "#666666";
 const char* const kCurrentText = "#ffffff";
 const char* const kCurrentBackground = "#ff9900";
 const char* const kButtonHighlight = "#019875";
 const QColor kEqButtonFace(46, 46, 46);
-
-void prepareCell(QWidget* cell, const QRect& geometry)
-{
-    cell->setGeometry(geometry);
-    cell->setAutoFillBackground(true);
-    AbstractMatrixModule::setSmallFont(cell);
-}
 
 }  // namespace
 

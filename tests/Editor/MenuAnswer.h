@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
@@ -99,4 +100,19 @@ private:
     QObject m_context;  // a menu that never opens leaves no timer behind
     QStringList m_path;
     std::function<void(QMenu*)> m_during;
+};
+
+// Counts the context-menu events that reach the objects it filters: a right
+// press brings one on some platforms, and nobody may open a menu for it.
+class ContextMenuCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ContextMenu)
+            ++count;
+        return false;
+    }
 };

@@ -7,15 +7,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
-#include <QThread>
-#include <QWheelEvent>
 #include <QWindow>
 #include <QtTest>
 
-#include <atomic>
-#include <thread>
 
 #include "ChannelTestSupport.h"
+#include "GraphTestSupport.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/ChannelFilterEqualizerGraphWidget.h"
 
@@ -26,39 +23,7 @@ namespace {
 
 constexpr int kChannel = 2;
 
-class CountingGraph : public Graph {
-public:
-    using Graph::Graph;
-    std::atomic<int> paints{0};
-    std::atomic<QThread*> paintThread{nullptr};
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        paintThread = QThread::currentThread();
-        ++paints;
-        Graph::paintEvent(event);
-    }
-};
-
-// A parent that records the mouse and wheel events reaching it.
-class Recorder : public QWidget {
-public:
-    int presses = 0;
-    int wheels = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ++presses;
-        event->accept();
-    }
-    void wheelEvent(QWheelEvent* event) override
-    {
-        ++wheels;
-        event->accept();
-    }
-};
+using CountingGraph = PaintCounting<Graph>;
 
 void set(IMemAPI& api, int item, int y, const char* text)
 {
@@ -128,17 +93,6 @@ struct EqPage {
     }
 };
 
-// A wheel event as the window system delivers it: spontaneous, so that an
-// ignored one climbs to the parent (sendEvent would mark it as sent by code,
-// which Qt never hands up). QtTest delivers its key events the same way.
-void sendWheel(QWidget* widget, const QPoint& at, int angle)
-{
-    QWheelEvent event(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, angle), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    qApp->notify(widget, &event);
-}
-
 std::vector<ApiCall> graphSet(ApiCall::Kind kind, int x)
 {
     const std::pair<int, int> set[] = {
@@ -154,37 +108,6 @@ std::vector<ApiCall> graphSet(ApiCall::Kind kind, int x)
     for (const auto& [item, y] : set)
         out.push_back({kind, item, x, y});
     return out;
-}
-
-QImage rendered(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
-bool painted(const QImage& image, int x, int y)
-{
-    return qAlpha(image.pixel(x, y)) != 0;
-}
-
-QPair<int, int> paintedRows(const QImage& image, int x)
-{
-    int first = -1, last = -1;
-    for (int y = 0; y < image.height(); ++y)
-        if (painted(image, x, y)) {
-            if (first < 0)
-                first = y;
-            last = y;
-        }
-    return {first, last};
-}
-
-bool near(const QColor& a, const QColor& b)
-{
-    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2
-           && qAbs(a.alpha() - b.alpha()) <= 1;
 }
 
 int opaqueWhitePixels(const QImage& image)
@@ -643,19 +566,10 @@ void TestChannelEqGraph::workerChangeRepaintsOnTheGuiThread()
     CountingGraph graph(nullptr, &api, true, 10);
     graph.setChannel(4);
     graph.resize(216, 139);
-    graph.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&graph));
-    QTRY_VERIFY(graph.paints > 0);
-    QTest::qWait(20);
-    graph.paints = 0;
-    graph.paintThread = nullptr;
+    showSettled(graph);
     api.resetCounters();
 
-    std::thread worker([&] { api.deviceWrite(C::kEqGain, 4, 2, 9); });
-    worker.join();
-    QCOMPARE(graph.paints.load(), 0);  // the worker only signalled
-    QTRY_VERIFY(graph.paints > 0);
-    QCOMPARE(graph.paintThread.load(), QThread::currentThread());
+    expectRepaintOnGuiThread(graph, [&] { api.deviceWrite(C::kEqGain, 4, 2, 9); });
     QCOMPARE(api.offThreadReads(), 0);
 }
 

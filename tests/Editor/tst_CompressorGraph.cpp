@@ -6,11 +6,11 @@
 #include <QThread>
 #include <QtTest>
 
-#include <atomic>
 #include <cmath>
 #include <thread>
 
 #include "ChannelTestSupport.h"
+#include "GraphTestSupport.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/ChannelCompressorGraphWidget.h"
 #include "Views/GainReductionBar.h"
@@ -19,20 +19,7 @@ namespace C = ChannelItem;
 
 namespace {
 
-class CountingGraph : public ChannelCompressorGraphWidget {
-public:
-    using ChannelCompressorGraphWidget::ChannelCompressorGraphWidget;
-    std::atomic<int> paints{0};
-    std::atomic<QThread*> paintThread{nullptr};
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        paintThread = QThread::currentThread();
-        ++paints;
-        ChannelCompressorGraphWidget::paintEvent(event);
-    }
-};
+using CountingGraph = PaintCounting<ChannelCompressorGraphWidget>;
 
 class CountingBar : public GainReductionBar {
 public:
@@ -46,19 +33,11 @@ protected:
     }
 };
 
-// The widget's own painting on a transparent image.
+// The widget's own painting at the given size.
 QImage rendered(QWidget& widget, int width, int height)
 {
     widget.resize(width, height);
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
-bool painted(const QImage& image, int x, int y)
-{
-    return qAlpha(image.pixel(x, y)) != 0;
+    return rendered(widget);
 }
 
 QList<int> paintedColumns(const QImage& image)
@@ -89,12 +68,6 @@ int barHeight(const QImage& image, int x, int bottom)
         if (!painted(image, x, y))
             return -1;
     return n;
-}
-
-bool near(const QColor& a, const QColor& b)
-{
-    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2
-           && qAbs(a.alpha() - b.alpha()) <= 1;
 }
 
 // Visible bar height for an output level: -72 dB at the bottom, +18 dB at the
@@ -319,19 +292,10 @@ void TestCompressorGraph::workerChangeRepaintsOnTheGuiThread()
     CountingGraph graph(nullptr, &api, 2);
     graph.setChannel(5);
     graph.resize(54, 45);
-    graph.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&graph));
-    QTRY_VERIFY(graph.paints > 0);
-    QTest::qWait(20);
-    graph.paints = 0;
-    graph.paintThread = nullptr;
+    showSettled(graph);
     api.resetCounters();
 
-    std::thread worker([&] { api.deviceWrite(C::kCompThreshold, 5, 0, -30); });
-    worker.join();
-    QCOMPARE(graph.paints.load(), 0);  // the worker only signalled
-    QTRY_VERIFY(graph.paints > 0);
-    QCOMPARE(graph.paintThread.load(), QThread::currentThread());
+    expectRepaintOnGuiThread(graph, [&] { api.deviceWrite(C::kCompThreshold, 5, 0, -30); });
     QCOMPARE(api.offThreadReads(), 0);
 
     // Another channel's change is not heard.

@@ -3,18 +3,16 @@
 // edges, the bar curve and band markers as pixels, and the repaint hop from a
 // worker thread.
 #include <QPainter>
-#include <QThread>
 #include <QtTest>
 
-#include <atomic>
 #include <cmath>
 #include <complex>
 #include <limits>
-#include <thread>
 
 #include "Controls/EqualizerGraphWidget.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "GraphTestSupport.h"
 #include "RDQ4/EqDesign.h"
 
 namespace {
@@ -67,25 +65,6 @@ QImage blank(int w, int h)
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     return image;
-}
-
-bool painted(const QImage& image, int x, int y)
-{
-    return qAlpha(image.pixel(x, y)) != 0;
-}
-
-// Rows painted in column x, as [first, last]; (-1, -1) when none.
-QPair<int, int> paintedRows(const QImage& image, int x)
-{
-    int first = -1, last = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        if (painted(image, x, y)) {
-            if (first < 0)
-                first = y;
-            last = y;
-        }
-    }
-    return {first, last};
 }
 
 int paintedCount(const QImage& image)
@@ -471,18 +450,8 @@ void TestEqualizerGraphWidget::workerNotificationRepaintsOnTheGuiThread()
     FakeMemAPI api;
     Graph graph(&api);
     graph.resize(100, 60);
-    graph.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&graph));
-    QTRY_VERIFY(graph.paints > 0);
-    QTest::qWait(20);
-    graph.paints = 0;
-    graph.paintThread = nullptr;
-
-    std::thread worker([&] { graph.updateValue(3, 1, 0); });
-    worker.join();
-    QCOMPARE(graph.paints.load(), 0);  // the worker only signalled
-    QTRY_VERIFY(graph.paints > 0);
-    QCOMPARE(graph.paintThread.load(), QThread::currentThread());
+    showSettled(graph);
+    expectRepaintOnGuiThread(graph, [&] { graph.updateValue(3, 1, 0); });
 
     // On the GUI thread the call repaints directly.
     graph.paints = 0;

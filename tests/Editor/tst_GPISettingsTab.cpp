@@ -18,6 +18,7 @@
 #include "FakeMemAPI.h"
 #include "MenuAnswer.h"
 #include "Settings/GPISettingsTab.h"
+#include "SettingsPageSupport.h"
 
 namespace {
 
@@ -67,16 +68,6 @@ const QStringList kInFunctions{"---",
 
 enum Action { PickFunction, PickParameter, PickTrigger, FromProcessor };
 
-// The window's other controls find none of their items in the fake, and the
-// offscreen platform cannot raise or grab: neither says anything here.
-QtMessageHandler s_previous = nullptr;
-void quiet(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("AbstractController unknown address name"))
-        || message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    s_previous(type, context, message);
-}
 enum Column { InFunction = 1, InTrigger = 2, OutFunction = 3, OutBehavior = 4 };
 
 } // namespace
@@ -108,16 +99,7 @@ private:
         if (before)
             before(*m_api);
         m_window.reset(new EditorWindow(m_api.get(), nullptr));
-        m_window->setUserType(EditorWindow::Administrator);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->selectSettingsView();
-        QCoreApplication::processEvents();
-        QTest::mousePress(m_window->findChild<QAbstractButton*>(QStringLiteral("m_pGlobalButton")), Qt::LeftButton);
-        QTest::mousePress(m_window->findChild<QAbstractButton*>(QStringLiteral("m_pGPIButton")), Qt::LeftButton);
-        m_page = m_window->findChild<GPISettingsTab*>();
-        QVERIFY(m_page != nullptr);
-        QVERIFY(m_page->isVisible());
+        openGlobalSettingsPage(*m_window, QStringLiteral("m_pGPIButton"), m_page);
     }
 
     PullDownButtonController* pullDown(bool input, int row, const char* kind) const
@@ -222,8 +204,8 @@ private:
     }
 
 private slots:
-    void initTestCase() { s_previous = qInstallMessageHandler(quiet); }
-    void cleanupTestCase() { qInstallMessageHandler(s_previous); }
+    void initTestCase() { QuietWindowMessages::install(); }
+    void cleanupTestCase() { QuietWindowMessages::restore(); }
     void cleanup()
     {
         m_window.reset();

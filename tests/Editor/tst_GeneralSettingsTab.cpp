@@ -20,6 +20,7 @@
 #include "MenuAnswer.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Settings/GeneralSettingsTab.h"
+#include "SettingsPageSupport.h"
 
 namespace {
 
@@ -96,15 +97,7 @@ private slots:
         m_env.clearSettings();
         m_api.reset(new RDQ4MemAPI);
         m_window.reset(new EditorWindow(m_api.get(), nullptr));
-        m_window->setUserType(EditorWindow::Administrator);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->selectSettingsView();
-        QCoreApplication::processEvents();
-        QTest::mousePress(m_window->findChild<QAbstractButton*>(QStringLiteral("m_pGlobalButton")), Qt::LeftButton);
-        m_page = m_window->findChild<GeneralSettingsTab*>();
-        QVERIFY(m_page != nullptr);
-        QVERIFY(m_page->isVisible());
+        openGlobalSettingsPage(*m_window, QString(), m_page);
     }
     void cleanup()
     {

@@ -22,6 +22,7 @@
 #include "FakeMemAPI.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Settings/IOLabelSettingsTab.h"
+#include "SettingsPageSupport.h"
 
 namespace {
 
@@ -66,15 +67,6 @@ std::string labelOf(int item, int x)
     return "L" + std::to_string(item) + "/" + std::to_string(x + 1);
 }
 
-QtMessageHandler s_previous = nullptr;
-void quiet(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("AbstractController unknown address name"))
-        || message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    s_previous(type, context, message);
-}
-
 } // namespace
 
 class TestIOLabelSettingsTab : public QObject {
@@ -91,16 +83,7 @@ private:
     void openPage(IMemAPI* api)
     {
         m_window.reset(new EditorWindow(api, nullptr));
-        m_window->setUserType(EditorWindow::Administrator);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->selectSettingsView();
-        QCoreApplication::processEvents();
-        QTest::mousePress(m_window->findChild<QAbstractButton*>(QStringLiteral("m_pGlobalButton")), Qt::LeftButton);
-        QTest::mousePress(m_window->findChild<QAbstractButton*>(QStringLiteral("m_pIOLabelButton")), Qt::LeftButton);
-        m_page = m_window->findChild<IOLabelSettingsTab*>();
-        QVERIFY(m_page != nullptr);
-        QVERIFY(m_page->isVisible());
+        openGlobalSettingsPage(*m_window, QStringLiteral("m_pIOLabelButton"), m_page);
     }
     // The fake with the six label items, each port holding labelOf(item, port).
     void openOverFake()
@@ -149,8 +132,8 @@ private:
     }
 
 private slots:
-    void initTestCase() { s_previous = qInstallMessageHandler(quiet); }
-    void cleanupTestCase() { qInstallMessageHandler(s_previous); }
+    void initTestCase() { QuietWindowMessages::install(); }
+    void cleanupTestCase() { QuietWindowMessages::restore(); }
     void cleanup()
     {
         m_window.reset();

@@ -15,20 +15,6 @@ using Values = QVector<Write>;
 
 namespace {
 
-// Counts the context-menu events that reach a widget.
-class ContextMenuCounter : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::ContextMenu)
-            ++count;
-        return false;
-    }
-};
-
 QString mm(int n) { return QStringLiteral("m_pMonitorMatrixIn%1Source").arg(n); }
 QString csA(int n) { return QStringLiteral("m_pChannelStripIn%1ASource").arg(n); }
 QString csB(int n) { return QStringLiteral("m_pChannelStripIn%1BSource").arg(n); }

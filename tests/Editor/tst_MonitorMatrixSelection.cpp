@@ -26,20 +26,6 @@ namespace {
 
 constexpr int kFirstAes = 9;
 
-// Counts the context-menu events that reach a widget.
-class ContextMenuCounter : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::ContextMenu)
-            ++count;
-        return false;
-    }
-};
-
 // Collects the debug lines of the range selection.
 QStringList g_messages;
 void collect(QtMsgType, const QMessageLogContext&, const QString& text)

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
-#include <QWheelEvent>
 #include <QWindow>
 #include <QtTest>
 
@@ -23,6 +22,7 @@
 #include <tuple>
 
 #include "ChannelTestSupport.h"
+#include "GraphTestSupport.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/SpeakerManagementEqualizerGraphWidget.h"
 
@@ -126,61 +126,6 @@ struct Popup {
     // An empty place of the plot: high above every handle.
     QPoint empty() const { return QPoint(plot().center().x(), plot().top() + 3); }
 };
-
-// A parent that records the mouse and wheel events reaching it.
-class Recorder : public QWidget {
-public:
-    int presses = 0;
-    int wheels = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ++presses;
-        event->accept();
-    }
-    void wheelEvent(QWheelEvent* event) override
-    {
-        ++wheels;
-        event->accept();
-    }
-};
-
-// A wheel event as the window system delivers it: spontaneous, so that an
-// ignored one climbs to the parent.
-void sendWheel(QWidget* widget, const QPoint& at, int angle)
-{
-    QWheelEvent event(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, angle), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    qApp->notify(widget, &event);
-}
-
-QImage rendered(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
-QPair<int, int> paintedRows(const QImage& image, int x)
-{
-    int first = -1, last = -1;
-    for (int y = 0; y < image.height(); ++y)
-        if (qAlpha(image.pixel(x, y)) != 0) {
-            if (first < 0)
-                first = y;
-            last = y;
-        }
-    return {first, last};
-}
-
-bool near(const QColor& a, const QColor& b)
-{
-    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2
-           && qAbs(a.alpha() - b.alpha()) <= 1;
-}
 
 bool whiteNear(const QImage& image, const QPoint& p)
 {

@@ -614,6 +614,7 @@ void drawBandTypePulldown();
 void drawGpiPulldowns();
 void drawMonitorControlImages();
 void drawPulldownMatrix52x16();
+void drawInfoBack();
 
 int main(int argc, char** argv)
 {
@@ -658,6 +659,7 @@ int main(int argc, char** argv)
     drawGpiPulldowns();
     drawMonitorControlImages();
     drawPulldownMatrix52x16();
+    drawInfoBack();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
 }
@@ -906,4 +908,52 @@ void drawPulldownMatrix52x16()
         p.setBrush(f == Disabled ? kDim : f == Pressed ? kGreen.lighter(160) : kLight);
         p.drawPath(arrow);
     }), "pulldown_matrix_52x16.png");
+}
+
+// The information view's background, 1360 x 726: the view's grey with a soft
+// light from above, the product mark on the left above the editor's version
+// line, faint panels behind the network and information groups, and a rule
+// above the copyright line. No text: the view writes its own.
+void drawInfoBack()
+{
+    QImage image(1360, 726, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor base(0x87, 0x88, 0x88);
+    QLinearGradient light(0, 0, 0, 726);
+    light.setColorAt(0, base.lighter(112));
+    light.setColorAt(0.45, base);
+    light.setColorAt(1, base.darker(106));
+    p.fillRect(image.rect(), light);
+
+    // The mark: the level bars of the icon, large, over a dark plate.
+    const QRectF plate(33, 92, 150, 110);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kTitleBar);
+    p.drawRoundedRect(plate, 14, 14);
+    const int heights[4] = {44, 72, 56, 32};
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(i == 1 ? kGreen.lighter(130) : kGreen);
+        p.drawRoundedRect(QRectF(plate.left() + 30 + i * 24, plate.top() + 86 - heights[i], 16, heights[i]), 3, 3);
+    }
+    p.setBrush(kLight);
+    p.drawRect(QRectF(plate.left() + 22, plate.top() + 90, plate.width() - 44, 5));
+
+    // A rule under the version line, from the Legal button to the middle.
+    p.fillRect(QRectF(33, 256, 592, 2), QColor(0x33, 0x33, 0x33, 110));
+
+    // Panels behind the two groups (their labels sit on the top strip).
+    const QColor panel(255, 255, 255, 34);
+    const QColor edge(0x33, 0x33, 0x33, 70);
+    p.setPen(QPen(edge, 1));
+    p.setBrush(panel);
+    p.drawRoundedRect(QRectF(670.5, 92.5, 275, 213), 6, 6);
+    p.drawRoundedRect(QRectF(957.5, 92.5, 381, 219), 6, 6);
+
+    // The rule above the copyright line.
+    p.setPen(Qt::NoPen);
+    p.fillRect(QRectF(528, 658, 800, 1), QColor(0x33, 0x33, 0x33, 140));
+    p.fillRect(QRectF(528, 659, 800, 1), QColor(255, 255, 255, 60));
+    p.end();
+    save(image, "info_back.png");
 }
