@@ -25,20 +25,6 @@ namespace {
 
 constexpr int kWindowY = -150;
 
-// Counts the context-menu events that reach a widget.
-class ContextMenuCounter : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::ContextMenu)
-            ++count;
-        return false;
-    }
-};
-
 } // namespace
 
 class TestSpeakerMatrixSelection : public QObject {

@@ -615,6 +615,7 @@ void drawGpiPulldowns();
 void drawMonitorControlImages();
 void drawPulldownMatrix52x16();
 void drawInfoBack();
+void drawOutputPatchLock();
 
 int main(int argc, char** argv)
 {
@@ -660,6 +661,7 @@ int main(int argc, char** argv)
     drawMonitorControlImages();
     drawPulldownMatrix52x16();
     drawInfoBack();
+    drawOutputPatchLock();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
 }
@@ -956,4 +958,11 @@ void drawInfoBack()
     p.fillRect(QRectF(528, 659, 800, 1), QColor(255, 255, 255, 60));
     p.end();
     save(image, "info_back.png");
+}
+
+// The padlock shown on a locked output port's black lock cell: the lock
+// headings' padlock in #666666.
+void drawOutputPatchLock()
+{
+    drawPadlock("icon_lock_gray.png", QColor(0x66, 0x66, 0x66));
 }

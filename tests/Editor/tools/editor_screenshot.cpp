@@ -266,6 +266,61 @@ void showSpeakerManagement(QApplication& app, EditorWindow& window, RDQ4MemAPI& 
     });
 }
 
+// The patch view: the input page, then the output page with sources, labels
+// and locked ports (Dante 3, 20 and 40, AES/EBU 2, analog 5) at rate index 1
+// (all 64 Dante rows) and 4 (16 rows).
+template <typename Grab>
+void showPatchView(EditorWindow& window, RDQ4MemAPI& memAPI, Grab& grab, const QString& dir,
+                   std::function<void()> next)
+{
+    for (int x = 0; x < 8; ++x)
+        memAPI.setValue(168, x, 0, 25 + x);
+    memAPI.setValue(168, 8, 0, 1);
+    memAPI.setValue(168, 16, 0, 180);
+    memAPI.setValue(168, 32, 0, 144);
+    memAPI.setValue(168, 63, 0, 88);
+    memAPI.setValue(162, 0, 0, 144);
+    memAPI.setValue(162, 1, 0, 145);
+    memAPI.setValue(165, 0, 0, 178);
+    for (int x : {2, 19, 39})
+        memAPI.setValue(169, x, 0, 1);
+    memAPI.setValue(166, 1, 0, 1);
+    memAPI.setValue(163, 4, 0, 1);
+    memAPI.setString(170, 0, 0, "Stage Box A");
+    memAPI.setString(164, 0, 0, "Main L");
+    window.selectPatchView();
+    auto clickTab = [&window](const char* name) {
+        if (auto* tab = window.findChild<QAbstractButton*>(QLatin1String(name)))
+            tab->click();
+    };
+    QTimer::singleShot(400, [&window, &memAPI, &grab, dir, next, clickTab] {
+        grab(QStringLiteral("8p-patch-input.png"));
+        // The tab strip and its shadow at twice the size.
+        window.grab(QRect(0, 60, 680, 45)).scaled(1360, 90).save(dir + QStringLiteral("/8p-patch-tabs-2x.png"));
+        clickTab("m_pOutputPatchButton");
+        QTimer::singleShot(400, [&window, &memAPI, &grab, dir, next, clickTab] {
+            grab(QStringLiteral("8q-patch-output-rate1.png"));
+            window.grab(QRect(0, 130, 640, 330))
+                .scaled(1280, 660)
+                .save(dir + QStringLiteral("/8q-patch-output-left-2x.png"));
+            window.grab(QRect(630, 130, 730, 330))
+                .scaled(1460, 660)
+                .save(dir + QStringLiteral("/8q-patch-output-right-2x.png"));
+            memAPI.setValue(177, 0, 0, 4);
+            QTimer::singleShot(400, [&memAPI, &grab, next, clickTab] {
+                grab(QStringLiteral("8r-patch-output-rate4.png"));
+                memAPI.setValue(177, 0, 0, 1);
+                for (int x : {2, 19, 39})
+                    memAPI.setValue(169, x, 0, 0);
+                memAPI.setValue(166, 1, 0, 0);
+                memAPI.setValue(163, 4, 0, 0);
+                clickTab("m_pInputPatchButton");
+                next();
+            });
+        });
+    });
+}
+
 // The long-lived objects in main's order, gone again before the platform
 // layer stops.
 int run(QApplication& app, const QString& dir)
@@ -536,7 +591,9 @@ int run(QApplication& app, const QString& dir)
                             devices->reject();
                             QTimer::singleShot(0, [&] {
                                 showSpeakerManagement(app, window, memAPI, grab, dir, [&] {
-                                    grabMainView(app, window, memAPI, attached, dir);
+                                    showPatchView(window, memAPI, grab, dir, [&] {
+                                        grabMainView(app, window, memAPI, attached, dir);
+                                    });
                                 });
                             });
                         });
