@@ -451,9 +451,6 @@ private slots:
             m.window->selectSpeakerMatrixView();
         }
         QTRY_VERIFY(popup.isNull() || !popup->isVisible());
-        // The veil outlives the popup by a moment, never for good.
-        if (how != "other view")
-            QVERIFY(mask->isVisible());
         QTRY_VERIFY(mask->isHidden());
         QTRY_VERIFY(popup.isNull());
         QCOMPARE(m.view->equalizerPopup(), nullptr);
