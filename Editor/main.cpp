@@ -44,6 +44,11 @@ int main(int argc, char** argv)
     if (!instance->acquire())
         return runSecondInstance(argc, argv, instance->serverPath());
 
+    // The EQ popup opens at a global position and both it and the main window
+    // move by their own title bars: native Wayland allows a client neither, so
+    // the editor runs on X11 (XWayland on a Wayland desktop) unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     auto app = std::make_unique<EditorApplication>(argc, argv);
     // Qt switched C number formatting to the user's locale; every value text
     // and parse of the core expects "C".

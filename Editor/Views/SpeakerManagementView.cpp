@@ -1,10 +1,13 @@
 #include "Views/SpeakerManagementView.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/SpeakerAltSourceWidget.h"
 #include "Views/SpeakerManagementEQWidget.h"
+#include "Views/SpeakerManagementEqualizerPopup.h"
 #include "Views/SpeakerOutSourceWidget.h"
 #include "ui_SpeakerManagementView.h"
 
@@ -32,6 +36,8 @@ constexpr int kAltBase = 617;
 constexpr int kEqRowY = 49;
 constexpr int kEqRowWidth = 1293;
 constexpr int kScrollHeightFull = 608;
+// The veil stays this long after the EQ popup hides.
+constexpr int kMaskHideDelayMs = 100;
 
 // Columns of the output and direct-send rows: first and last x of the column
 // inside the row, and the column's frame origin and width.
@@ -126,6 +132,11 @@ SpeakerManagementView::SpeakerManagementView(EditorWindow* window, IMemAPI* memA
 
 SpeakerManagementView::~SpeakerManagementView()
 {
+    // The popup leaves before the rows it reaches back into.
+    if (!m_popup.isNull()) {
+        m_popup->removeEventFilter(this);
+        delete m_popup.data();
+    }
     if (m_pMemAPI != nullptr) {
         for (int j = 0; j < 4; ++j) {
             m_pMemAPI->removeObserver(this, kSetFormat, j, 0);
@@ -139,6 +150,7 @@ SpeakerManagementView::~SpeakerManagementView()
 QScrollArea* SpeakerManagementView::scrollArea() const { return m_ui->m_pScrollArea; }
 QWidget* SpeakerManagementView::scrollContents() const { return m_ui->m_pScrollAreaView; }
 QWidget* SpeakerManagementView::popupMask() const { return m_ui->m_pEqualizerPopupMask; }
+SpeakerManagementEqualizerPopup* SpeakerManagementView::equalizerPopup() const { return m_popup.data(); }
 
 QString SpeakerManagementView::copyText(int column)
 {
@@ -206,6 +218,8 @@ void SpeakerManagementView::updateRowCount()
 
 void SpeakerManagementView::updateSpeakerSets()
 {
+    if (!m_popup.isNull())
+        m_popup->close();
     auto* window = qobject_cast<EditorWindow*>(m_pWindow);
     const bool admin = window == nullptr || window->userType() == EditorWindow::Administrator;
     auto value = [this](int item, int x) {
@@ -281,6 +295,66 @@ void SpeakerManagementView::popupEqualizer(int output)
 {
     if (output >= 0)
         setCurrentRow(output);
+
+    QWidget* mask = m_ui->m_pEqualizerPopupMask;
+    mask->show();
+    mask->repaint();
+    mask->setFocus(Qt::OtherFocusReason);
+
+    if (m_popup.isNull()) {
+        m_popup = new SpeakerManagementEqualizerPopup(mask, this, m_pMemAPI);
+        m_popup->installEventFilter(this);
+    }
+    m_popup->updateOutputList();
+    m_popup->selectOutput(output);
+
+    QList<QRect> screens;
+    for (QScreen* s : QGuiApplication::screens())
+        screens.append(s->geometry());
+    QScreen* own = screen();
+    const QPoint p = popupPosition(QRect(mapToGlobal(QPoint(0, 0)), size()), m_popup->size(), screens,
+                                   own != nullptr ? own->geometry() : QRect());
+
+    if (auto* window = qobject_cast<EditorWindow*>(m_pWindow))
+        EditorWindow::setKnobOperationTypeRecursive(m_popup, window->knobOperationType());
+
+    m_popup->move(p);
+    m_popup->show();
+    m_popup->raise();
+    m_popup->activateWindow();
+}
+
+QPoint SpeakerManagementView::popupPosition(const QRect& view, const QSize& popup, const QList<QRect>& screens,
+                                            const QRect& fallback)
+{
+    const QPoint p = view.topLeft()
+                     + QPoint((view.width() - popup.width()) / 2, (view.height() - popup.height()) / 2);
+    // Off every screen (the view dragged partly away, a screen unplugged) the
+    // popup goes to the view's own screen.
+    QRect screen = fallback;
+    for (const QRect& s : screens) {
+        if (s.contains(p)) {
+            screen = s;
+            break;
+        }
+    }
+    if (!screen.isValid())
+        return p;
+    return EditorWindow::clampWindowPosition(p, popup, screen);
+}
+
+void SpeakerManagementView::popupHidden()
+{
+    // Deleted from the event loop, since the hide may come from inside the
+    // popup's own handlers; forgotten now, so a request before then builds a
+    // new popup instead of showing this doomed one.
+    m_popup->deleteLater();
+    m_popup.clear();
+    QTimer::singleShot(kMaskHideDelayMs, this, [this] {
+        // A popup reopened meanwhile keeps its veil.
+        if (m_popup.isNull() || !m_popup->isVisible())
+            m_ui->m_pEqualizerPopupMask->hide();
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -454,6 +528,11 @@ void SpeakerManagementView::cancelMultiSelect()
 
 bool SpeakerManagementView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!m_popup.isNull() && watched == m_popup.data()) {
+        if (event->type() == QEvent::Hide)
+            popupHidden();
+        return EditorView::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         bool altPress = false;

@@ -14,6 +14,8 @@
 // menu instead. Every paste leaves for the processor as one paste batch.
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QVector>
 
@@ -26,6 +28,7 @@ class QMouseEvent;
 class QScrollArea;
 class SpeakerAltSourceWidget;
 class SpeakerManagementEQList;
+class SpeakerManagementEqualizerPopup;
 class SpeakerOutSourceWidget;
 
 namespace Ui {
@@ -86,6 +89,15 @@ public:
     QScrollArea* scrollArea() const;
     QWidget* scrollContents() const;
     QWidget* popupMask() const;
+    // The EQ popup while it is open, null otherwise.
+    SpeakerManagementEqualizerPopup* equalizerPopup() const;
+    // Where a popup of the given size opens over a view with the given global
+    // geometry: centred on it, then moved inside the first of the screens
+    // that holds that top-left corner or, when none does, inside the fallback
+    // screen (an invalid one leaves it alone). A popup larger than its screen
+    // keeps its top-left corner on it.
+    static QPoint popupPosition(const QRect& view, const QSize& popup, const QList<QRect>& screens,
+                                const QRect& fallback);
     // The four lines of the row-column frame, then the four of the band frame.
     const QVector<QWidget*>& frameLines() const { return m_frameLines; }
     bool isFrameShown() const { return m_frameShown; }
@@ -105,7 +117,7 @@ public slots:
     void spkPaste();
     void updateValue(int address, int addressX, int addressY) override;
     void cancelMultiSelect();
-    // Makes the output current; the EQ editor itself opens over the view.
+    // Makes the output current and opens the EQ popup for it over a veil.
     void popupEqualizer(int output);
 
 protected:
@@ -126,6 +138,7 @@ private:
     void pasteBand(int row, int sourceBand, int targetBand);
     void clearSelection();
     bool pasteMatches() const;
+    void popupHidden();
 
     Ui::SpeakerManagementView* m_ui;
     int m_sampleRate = -1;
@@ -163,4 +176,6 @@ private:
 
     int m_rangeStart = -1;
     int m_rangeEnd = -1;
+
+    QPointer<SpeakerManagementEqualizerPopup> m_popup;
 };

@@ -12,6 +12,7 @@
 #include "SelectDeviceDialog.h"
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
+#include "Views/SpeakerManagementEqualizerPopup.h"
 #include "Views/SpeakerManagementView.h"
 #include "Views/SpeakerOutSourceWidget.h"
 #include "Controls/TextEditController.h"
@@ -203,8 +204,8 @@ void grabMainView(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI,
 // The speaker management view: sets A (6 outputs, processed), B (2,
 // processed) and C (2 direct sends); a few EQ types, gains and trims; output
 // 10 current; then a range frame over the trims of outputs 11 to 15 while the
-// right button is held, the bands scrolled to the right, and the locked rows
-// as an Advanced User. Quits at the end.
+// right button is held, the bands scrolled to the right, the locked rows as
+// an Advanced User, and the EQ popup of output 10.
 template <typename Grab>
 void showSpeakerManagement(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI, Grab& grab, const QString& dir,
                            std::function<void()> next)
@@ -223,6 +224,9 @@ void showSpeakerManagement(QApplication& app, EditorWindow& window, RDQ4MemAPI& 
         memAPI.setValue(141, out, 1, 20 + 10 * out);
         memAPI.setValue(141, out, 3, -30);
     }
+    // Output 10 also has a notch on band 5 and a lifted band 6, for the popup.
+    memAPI.setValue(145, 9, 4, 1);
+    memAPI.setValue(141, 9, 5, 60);
     auto* view = static_cast<SpeakerManagementView*>(window.view(4));
     window.selectSpeakerManagementView();
     view->setCurrentRow(9);
@@ -240,10 +244,23 @@ void showSpeakerManagement(QApplication& app, EditorWindow& window, RDQ4MemAPI& 
             view->scrollArea()->horizontalScrollBar()->setValue(view->scrollArea()->horizontalScrollBar()->maximum());
             window.setUserType(EditorWindow::AdvancedUser);
             view->updateSpeakerSets();
-            QTimer::singleShot(500, [&window, &grab, next] {
+            QTimer::singleShot(500, [&window, &grab, dir, view, next] {
                 grab(QStringLiteral("8d-speaker-management-advanced-scrolled.png"));
                 window.setUserType(EditorWindow::Administrator);
-                next();
+                // The EQ popup of output 10 over the dimmed view, then at
+                // twice the size for the scales, handles and knob texts.
+                view->popupEqualizer(9);
+                QTimer::singleShot(600, [&grab, dir, view, next] {
+                    grab(QStringLiteral("8e-speaker-eq-popup.png"));
+                    if (QWidget* popup = view->findChild<SpeakerManagementEqualizerPopup*>()) {
+                        const QPixmap shot = popup->grab();
+                        shot.copy(0, 0, 420, 310).scaled(840, 620).save(dir + QStringLiteral("/8f-eq-popup-left-2x.png"));
+                        shot.copy(400, 0, 420, 310).scaled(840, 620).save(dir + QStringLiteral("/8g-eq-popup-right-2x.png"));
+                        shot.copy(220, 300, 380, 224).scaled(760, 448).save(dir + QStringLiteral("/8h-eq-popup-knobs-2x.png"));
+                        popup->close();
+                    }
+                    QTimer::singleShot(300, next);
+                });
             });
         });
     });
