@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "EditorWindow.h"
+#include "Views/PatchTabSupport.h"
 #include "ui_InputPatchTab.h"
 
 namespace {
@@ -21,20 +22,10 @@ constexpr int kSpeakerSetCount = 4;
 // Rate indexes above this (176.4 and 192 kHz) carry half the inputs.
 constexpr int kLastFullRate = 3;
 
-// Indexes from the memory are compared unsigned, so a negative one can never
-// select a list entry.
-bool below(int index, int count)
-{
-    return static_cast<unsigned>(index) < static_cast<unsigned>(count);
-}
-
-template <typename T>
-T* at(const QList<T*>& list, int index)
-{
-    return below(index, list.size()) ? list.at(index) : nullptr;
-}
-
 } // namespace
+
+using PatchTabSupport::at;
+using PatchTabSupport::below;
 
 InputPatchTab::InputPatchTab(QWidget* parent, EditorWindow* window, IMemAPI* memAPI)
     : QWidget(parent), ui(new Ui_InputPatchTab), m_pEditorWindow(window), m_pMemAPI(memAPI), m_range(this)
@@ -105,17 +96,12 @@ InputPatchTab::InputPatchTab(QWidget* parent, EditorWindow* window, IMemAPI* mem
         ui->m_pTalkbackMicIn22Source,
     };
 
-    auto connectSlots = [this](const QList<QAbstractButton*>& buttons, const Slot* targets) {
-        for (int i = 0; i < buttons.size(); ++i)
-            if (buttons.at(i) != nullptr)
-                connect(buttons.at(i), &QAbstractButton::clicked, this, targets[i]);
-    };
-    connectSlots(m_monitorMatrixInSources, kMonitorMatrixInSlots);
-    connectSlots(m_channelStripInASources, kChannelStripInASlots);
-    connectSlots(m_channelStripInBSources, kChannelStripInBSlots);
-    connectSlots(m_speakerMatrixInSources, kSpeakerMatrixInSlots);
-    connectSlots(m_directSpeakerSendSources, kDirectSpeakerSendSlots);
-    connectSlots(m_talkbackMicInSources, kTalkbackMicInSlots);
+    PatchTabSupport::connectSources(this, m_monitorMatrixInSources, kMonitorMatrixInSlots);
+    PatchTabSupport::connectSources(this, m_channelStripInASources, kChannelStripInASlots);
+    PatchTabSupport::connectSources(this, m_channelStripInBSources, kChannelStripInBSlots);
+    PatchTabSupport::connectSources(this, m_speakerMatrixInSources, kSpeakerMatrixInSlots);
+    PatchTabSupport::connectSources(this, m_directSpeakerSendSources, kDirectSpeakerSendSlots);
+    PatchTabSupport::connectSources(this, m_talkbackMicInSources, kTalkbackMicInSlots);
     if (m_pEditorWindow != nullptr)
         connect(m_pEditorWindow, &EditorWindow::interrupted, this, &InputPatchTab::cancelMultiSelect);
 
@@ -425,11 +411,7 @@ void InputPatchTab::sampleRateChanged()
 
 void InputPatchTab::closeSourceMenus()
 {
-    // Sub-menus first: a closed menu returns from its modal run without a choice.
-    const QList<QMenu*> menus = findChildren<QMenu*>();
-    for (int i = menus.size() - 1; i >= 0; --i)
-        if (menus.at(i)->isVisible())
-            menus.at(i)->close();
+    PatchTabSupport::closeVisibleMenus(this);
 }
 
 // ---- source menus ------------------------------------------------------------------------------

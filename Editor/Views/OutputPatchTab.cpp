@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "EditorWindow.h"
+#include "Views/PatchTabSupport.h"
 #include "ui_OutputPatchTab.h"
 
 namespace {
@@ -16,26 +17,11 @@ namespace {
 constexpr int kLastRateWith32Dante = 3;
 constexpr int kLastRateWith64Dante = 1;
 
-// Indexes from the memory are compared unsigned, so a negative one can never
-// select a list entry.
-bool below(int index, int count)
-{
-    return static_cast<unsigned>(index) < static_cast<unsigned>(count);
-}
-
-template <typename T>
-T* at(const QList<T*>& list, int index)
-{
-    return below(index, list.size()) ? list.at(index) : nullptr;
-}
-
-template <typename T>
-QList<QWidget*> widgets(const QList<T*>& list)
-{
-    return QList<QWidget*>(list.begin(), list.end());
-}
-
 } // namespace
+
+using PatchTabSupport::at;
+using PatchTabSupport::below;
+using PatchTabSupport::widgets;
 
 OutputPatchTab::OutputPatchTab(QWidget* parent, EditorWindow* window, IMemAPI* memAPI)
     : QWidget(parent), ui(new Ui_OutputPatchTab), m_pEditorWindow(window), m_pMemAPI(memAPI), m_range(this)
@@ -116,14 +102,9 @@ OutputPatchTab::OutputPatchTab(QWidget* parent, EditorWindow* window, IMemAPI* m
     for (int p = 0; p < kAnalogOutCount; ++p)
         updateAnalogOutLock(p);
 
-    auto connectSlots = [this](const QList<QAbstractButton*>& buttons, const Slot* targets) {
-        for (int i = 0; i < buttons.size(); ++i)
-            if (buttons.at(i) != nullptr)
-                connect(buttons.at(i), &QAbstractButton::clicked, this, targets[i]);
-    };
-    connectSlots(m_danteOutSources, kDanteOutSlots);
-    connectSlots(m_aesEbuOutSources, kAESEBUOutSlots);
-    connectSlots(m_analogOutSources, kAnalogOutSlots);
+    PatchTabSupport::connectSources(this, m_danteOutSources, kDanteOutSlots);
+    PatchTabSupport::connectSources(this, m_aesEbuOutSources, kAESEBUOutSlots);
+    PatchTabSupport::connectSources(this, m_analogOutSources, kAnalogOutSlots);
     if (m_pEditorWindow != nullptr)
         connect(m_pEditorWindow, &EditorWindow::interrupted, this, &OutputPatchTab::cancelMultiSelect);
 
@@ -302,11 +283,7 @@ void OutputPatchTab::sampleRateChanged()
 
 void OutputPatchTab::closeSourceMenus()
 {
-    // Sub-menus first: a closed menu returns from its modal run without a choice.
-    const QList<QMenu*> menus = findChildren<QMenu*>();
-    for (int i = menus.size() - 1; i >= 0; --i)
-        if (menus.at(i)->isVisible())
-            menus.at(i)->close();
+    PatchTabSupport::closeVisibleMenus(this);
 }
 
 void OutputPatchTab::setAllCaptions()
