@@ -8,6 +8,7 @@
 
 #include "InputPatchFixture.h"
 #include "MenuAnswer.h"
+#include "PatchRangeDriver.h"
 
 using namespace inpatch;
 
@@ -35,12 +36,10 @@ const QColor kWhite(Qt::white);
 
 } // namespace
 
-class TestInputPatchRanges : public QObject {
+class TestInputPatchRanges : public QObject, private PatchRangeDriver<Fixture> {
     Q_OBJECT
 
 private:
-    Fixture m;
-
     void columns()
     {
         QTest::addColumn<int>("userType");
@@ -49,21 +48,6 @@ private:
         QTest::addColumn<QStringList>("choice");  // the range menu's entry; empty: dismissed
         QTest::addColumn<QString>("menuAt");      // the button the menu opens below; empty: no menu
         QTest::addColumn<Values>("writes");
-    }
-
-    void press(const QString& name) { QTest::mousePress(m.handle(), Qt::RightButton, Qt::NoModifier, m.pointOf(name)); }
-    void moveTo(const QString& name) { QTest::mouseMove(m.handle(), m.pointOf(name)); }
-    void release(const QString& name)
-    {
-        QTest::mouseRelease(m.handle(), Qt::RightButton, Qt::NoModifier, m.pointOf(name));
-    }
-    void verifyIdle()
-    {
-        const PatchRangeSelection& s = m.page->rangeSelection();
-        QCOMPARE(s.group(), 0);
-        QCOMPARE(s.start(), -1);
-        QCOMPARE(s.end(), -1);
-        QVERIFY(s.outline().isEmpty());
     }
 
     void runRange()

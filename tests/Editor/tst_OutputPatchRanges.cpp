@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "MenuAnswer.h"
+#include "PatchRangeDriver.h"
 #include "OutputPatchFixture.h"
 
 using namespace outpatch;
@@ -37,12 +38,10 @@ const QColor kWhite(Qt::white);
 
 } // namespace
 
-class TestOutputPatchRanges : public QObject {
+class TestOutputPatchRanges : public QObject, private PatchRangeDriver<Fixture> {
     Q_OBJECT
 
 private:
-    Fixture m;
-
     void columns()
     {
         QTest::addColumn<Values>("values");
@@ -50,21 +49,6 @@ private:
         QTest::addColumn<QStringList>("choice");  // the range menu's entry; empty: dismissed
         QTest::addColumn<QString>("menuAt");      // the button the menu opens below; empty: no menu
         QTest::addColumn<Values>("writes");
-    }
-
-    void press(const QString& name) { QTest::mousePress(m.handle(), Qt::RightButton, Qt::NoModifier, m.pointOf(name)); }
-    void moveTo(const QString& name) { QTest::mouseMove(m.handle(), m.pointOf(name)); }
-    void release(const QString& name)
-    {
-        QTest::mouseRelease(m.handle(), Qt::RightButton, Qt::NoModifier, m.pointOf(name));
-    }
-    void verifyIdle()
-    {
-        const PatchRangeSelection& s = m.page->rangeSelection();
-        QCOMPARE(s.group(), 0);
-        QCOMPARE(s.start(), -1);
-        QCOMPARE(s.end(), -1);
-        QVERIFY(s.outline().isEmpty());
     }
 
     void runRange()
