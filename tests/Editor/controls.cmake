@@ -12,3 +12,8 @@ rdq4_qtest(tst_ButtonGroupController Editor
 # Also in the ThreadSanitizer pass (label tsan); Qt itself is not instrumented there.
 rdq4_qtest(tst_ControllerThreads Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ControllerThreads.cpp LIBS ${controls_libs} LABELS tsan)
+if(RDQ4_TSAN)
+  # Qt is not instrumented; tests/support/tsan.supp says what that hides.
+  set_property(TEST Editor.tst_ControllerThreads APPEND PROPERTY ENVIRONMENT
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
+endif()

@@ -14,3 +14,8 @@ target_include_directories(tst_MeterStream PRIVATE ${PROJECT_SOURCE_DIR}/tests/R
 rdq4_qtest(tst_MeterSectionThreads Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_MeterSectionThreads.cpp ${CMAKE_CURRENT_LIST_DIR}/AttachedProcessor.h
   LIBS EditorLib EditorTestSupport LABELS tsan)
+if(RDQ4_TSAN)
+  # Qt is not instrumented; tests/support/tsan.supp says what that hides.
+  set_property(TEST Editor.tst_MeterSectionThreads APPEND PROPERTY ENVIRONMENT
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
+endif()
