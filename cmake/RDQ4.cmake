@@ -70,6 +70,33 @@ function(rdq4_check_layering)
   endforeach()
 endfunction()
 
+# The ThreadSanitizer pass builds only the executables of its tests: the
+# instrumented build of everything else would double the time of that pass.
+# Targets whose tests carry the tsan label are marked here; rdq4_gtest and
+# rdq4_qtest mark their own when given that label.
+function(rdq4_tsan_target)
+  set_property(GLOBAL APPEND PROPERTY RDQ4_TSAN_TARGETS ${ARGN})
+endfunction()
+
+# The target "tsan_tests" builds every marked executable (and what it needs).
+function(rdq4_add_tsan_tests_target)
+  get_property(targets GLOBAL PROPERTY RDQ4_TSAN_TARGETS)
+  add_custom_target(tsan_tests)
+  if(targets)
+    add_dependencies(tsan_tests ${targets})
+  endif()
+endfunction()
+
+# Widget code under the sanitizers is compiled without optimisation: the
+# generated form headers are large enough that the optimiser with the
+# instrumentation costs an order of magnitude more compile time than the tests
+# gain in speed.
+macro(rdq4_unoptimised_under_asan)
+  if(RDQ4_SANITIZE OR RDQ4_FUZZ)
+    add_compile_options(-O0)
+  endif()
+endmacro()
+
 # A GoogleTest executable whose CTest names start with PREFIX (the folder it tests).
 # Usage: rdq4_gtest(NAME PREFIX SOURCES ... LIBS ... [LABELS ...])
 function(rdq4_gtest name prefix)
@@ -79,6 +106,9 @@ function(rdq4_gtest name prefix)
   # gtest_discover_tests flattens list-valued properties, so each test carries
   # one label: the extra one when given (e.g. tsan), else the prefix. Names
   # already start with the prefix, which is what selects a library's tests.
+  if("tsan" IN_LIST A_LABELS)
+    rdq4_tsan_target(${name})
+  endif()
   if(A_LABELS)
     list(GET A_LABELS 0 label)
   else()
@@ -109,6 +139,9 @@ function(rdq4_qtest name prefix)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${A_LIBS} Qt5::Test Threads::Threads)
   add_test(NAME ${prefix}.${name} COMMAND ${name})
+  if("tsan" IN_LIST A_LABELS)
+    rdq4_tsan_target(${name})
+  endif()
   rdq4_qt_test_environment(env)
   set_tests_properties(${prefix}.${name} PROPERTIES
     LABELS "${prefix};${A_LABELS}" TIMEOUT 300
@@ -125,6 +158,7 @@ function(rdq4_fuzz name prefix)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   if(RDQ4_FUZZ)
     add_executable(${name} ${A_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${A_LIBS})
     set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)

@@ -21,6 +21,7 @@ target_link_libraries(RDQ4OnlineEndToEndTest PRIVATE RDQ4 SCPDevice SimProcessor
 target_link_libraries(RDQ4OnlineEndToEndTest PRIVATE PrivateNetwork)
 gtest_discover_tests(RDQ4OnlineEndToEndTest TEST_PREFIX "RDQ4." DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS tsan TIMEOUT 300 RUN_SERIAL TRUE)
+rdq4_tsan_target(RDQ4OnlineEndToEndTest)
 
 # The status, meter, synchronisation and firmware observers handed over while
 # they are called: the rules, then the whole link under load.

@@ -10,3 +10,4 @@ add_test(NAME RDQ4.MemAPIObserverConcurrency.RemovedObserversAreNeverCalledAgain
   COMMAND RDQ4ObserverConcurrencyTest)
 set_tests_properties(RDQ4.MemAPIObserverConcurrency.RemovedObserversAreNeverCalledAgain
   PROPERTIES LABELS "RDQ4;tsan" TIMEOUT 300)
+rdq4_tsan_target(RDQ4ObserverConcurrencyTest)

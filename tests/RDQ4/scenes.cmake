@@ -11,3 +11,4 @@ foreach(t SnapshotListLock.AWriterWaitsUntilTheListIsReleased
   add_test(NAME RDQ4.${t} COMMAND RDQ4SceneThreadsTest --gtest_filter=${t})
   set_tests_properties(RDQ4.${t} PROPERTIES LABELS "RDQ4;tsan" TIMEOUT 120)
 endforeach()
+rdq4_tsan_target(RDQ4SceneThreadsTest)
