@@ -90,9 +90,9 @@ endfunction()
 # Widget code under the sanitizers is compiled without optimisation: the
 # generated form headers are large enough that the optimiser with the
 # instrumentation costs an order of magnitude more compile time than the tests
-# gain in speed.
-macro(rdq4_unoptimised_under_asan)
-  if(RDQ4_SANITIZE OR RDQ4_FUZZ)
+# gain in speed (their time goes to Qt and the sanitizer's allocator).
+macro(rdq4_unoptimised_under_sanitizers)
+  if(RDQ4_SANITIZE OR RDQ4_FUZZ OR RDQ4_TSAN)
     add_compile_options(-O0)
   endif()
 endmacro()

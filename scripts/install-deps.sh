@@ -6,7 +6,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
   libminizip-dev zlib1g-dev
   libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   fonts-mplus
   tftp-hpa curl zip unzip socat iproute2 util-linux python3 locales
   xvfb xauth

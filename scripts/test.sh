@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the ordinary build with all tests;
-# everything again with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the editor and its widget tests offscreen, with
-# leak detection), where each fuzz target also runs briefly; and the threaded
-# layers under ThreadSanitizer. Tests run inside a private network namespace
+# Builds everything and runs every test: the ordinary build with the tests of
+# the core and the benchmarks built; everything again with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer (the editor and its widget
+# tests offscreen, with leak detection), where each fuzz target also runs
+# briefly; and the threaded layers under ThreadSanitizer. Tests run inside a private network namespace
 # with only loopback up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,8 +23,10 @@ run_ctest() { # dir, extra ctest args...
 stage() { echo; echo "== $* (at ${SECONDS}s)"; }
 
 status=0
-stage "build and run all tests"
-configure build -DCMAKE_BUILD_TYPE=Release
+stage "build everything, run the core's tests"
+# The widget tests run once, in the sanitizer pass below: building them a
+# second time here would cost a 2-core CI machine a third of its time.
+configure build -DCMAKE_BUILD_TYPE=Release -DRDQ4_WIDGET_TESTS=OFF
 cmake --build build -j "$jobs"
 run_ctest build || status=1
 

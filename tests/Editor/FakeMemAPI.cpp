@@ -113,14 +113,14 @@ int FakeMemAPI::registrationCount(const IMemAPIValueObserver* observer) const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     return int(std::count_if(m_registrations.begin(), m_registrations.end(),
-                             [observer](const Registration& r) { return r.observer == observer; }));
+                             [observer](const auto& r) { return r.second.observer == observer; }));
 }
 
 std::map<std::pair<int, int>, int> FakeMemAPI::registrationsOf(const IMemAPIValueObserver* observer) const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     std::map<std::pair<int, int>, int> counts;
-    for (const Registration& r : m_registrations)
+    for (const auto& [serial, r] : m_registrations)
         if (r.observer == observer)
             ++counts[{r.address, r.x}];
     return counts;
@@ -160,17 +160,16 @@ void FakeMemAPI::notify(int address, int x)
     // others) from inside the call on the same thread; only registrations that
     // still exist are called.
     const int elements = item(address)->elements;
-    std::vector<Registration> targets;
-    for (const Registration& r : m_registrations)
-        if (r.address == address && r.x == x)
-            targets.push_back(r);
-    for (const Registration& target : targets) {
+    const auto cell = m_serialsByCell.find({address, x});
+    if (cell == m_serialsByCell.end())
+        return;
+    const std::set<long> targets = cell->second;
+    for (const long serial : targets) {
         for (int y = 0; y < elements; ++y) {
-            const bool stillThere = std::any_of(m_registrations.begin(), m_registrations.end(),
-                                                [&](const Registration& r) { return r.serial == target.serial; });
-            if (!stillThere)
+            const auto target = m_registrations.find(serial);
+            if (target == m_registrations.end())
                 break;
-            target.observer->updateValue(address, x, y);
+            target->second.observer->updateValue(address, x, y);
             if (m_yield)
                 std::this_thread::yield();
         }
@@ -353,7 +352,10 @@ bool FakeMemAPI::addObserver(IMemAPIValueObserver* observer, int address, int ad
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     count("addObserver");
-    m_registrations.push_back({observer, address, addressX, m_nextSerial++});
+    const long serial = m_nextSerial++;
+    m_registrations.emplace(serial, Registration{observer, address, addressX});
+    m_serialsByCell[{address, addressX}].insert(serial);
+    m_serialsByKey[{observer, address, addressX}].insert(serial);
     return true;
 }
 
@@ -362,11 +364,18 @@ bool FakeMemAPI::removeObserver(IMemAPIValueObserver* observer, int address, int
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     count("removeObserver");
     m_removedTypes.push_back(typeid(*observer).name());
-    const auto it = std::find_if(m_registrations.begin(), m_registrations.end(), [&](const Registration& r) {
-        return r.observer == observer && r.address == address && r.x == addressX;
-    });
-    if (it == m_registrations.end())
+    // One registration goes per call, the oldest first.
+    const auto key = m_serialsByKey.find({observer, address, addressX});
+    if (key == m_serialsByKey.end())
         return false;
-    m_registrations.erase(it);
+    const long serial = *key->second.begin();
+    key->second.erase(key->second.begin());
+    if (key->second.empty())
+        m_serialsByKey.erase(key);
+    const auto cell = m_serialsByCell.find({address, addressX});
+    cell->second.erase(serial);
+    if (cell->second.empty())
+        m_serialsByCell.erase(cell);
+    m_registrations.erase(serial);
     return true;
 }

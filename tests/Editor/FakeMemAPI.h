@@ -93,7 +93,6 @@ private:
     struct Registration {
         IMemAPIValueObserver* observer;
         int address, x;
-        long serial;
     };
     const Item* item(int address) const;
     bool validCell(int address, int x, int y) const;
@@ -106,7 +105,12 @@ private:
     std::map<int, Item> m_items;
     std::map<std::tuple<int, int, int>, int> m_values;
     std::map<std::pair<int, int>, std::string> m_strings;
-    std::vector<Registration> m_registrations;
+    // Registrations by serial (their order), with indexes by cell and by what
+    // removeObserver names: a window registers thousands, so lookups must not
+    // scan them all.
+    std::map<long, Registration> m_registrations;
+    std::map<std::pair<int, int>, std::set<long>> m_serialsByCell;
+    std::map<std::tuple<const IMemAPIValueObserver*, int, int>, std::set<long>> m_serialsByKey;
     long m_nextSerial = 0;
     std::map<std::string, int> m_calls;
     std::vector<Write> m_writes;
