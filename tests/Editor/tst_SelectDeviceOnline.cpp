@@ -183,10 +183,12 @@ private:
     // Connects in a direction and waits for the first synchronisation.
     bool connectAndSync(const SimProcessor& sim, QPushButton* button)
     {
-        if (!select(sim) || !button->isEnabled())
+        // The buttons come back once the dialog has heard that an earlier link
+        // closed, which reaches it through its event queue.
+        if (!select(sim) || !QTest::qWaitFor([&] { return button->isEnabled(); }, kWaitMs))
             return false;
         QTest::mouseClick(button, Qt::LeftButton);
-        return waitOnline() && m_api->attachedModel() != nullptr;
+        return QTest::qWaitFor([&] { return m_window->isOnline() && m_api->attachedModel() != nullptr; }, kWaitMs);
     }
 
 private slots:
@@ -663,7 +665,8 @@ private slots:
             clock.join();
             QVERIFY(QTest::qWaitFor([&] { return dialog()->connectedDeviceAddress().isEmpty(); }, kWaitMs));
             QVERIFY(m_api->attachedModel() == nullptr);
-            QVERIFY(!m_window->isOnline());
+            // The window hears of the close through its event queue.
+            QVERIFY(QTest::qWaitFor([&] { return !m_window->isOnline(); }, kWaitMs));
             QVERIFY(sim.waitForUnlinked(kWaitMs));
         }
         QTest::qWait(50);
