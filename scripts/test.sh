@@ -18,7 +18,9 @@ configure() { # dir, extra cmake args...
 }
 run_ctest() { # dir, extra ctest args...
   local dir=$1; shift
-  bash scripts/netns.sh ctest --test-dir "$root/$dir" --output-on-failure -j "$jobs" "$@"
+  # Twice as many tests as cores: many of them spend much of their time
+  # waiting on timers and sockets.
+  bash scripts/netns.sh ctest --test-dir "$root/$dir" --output-on-failure -j "$((jobs * 2))" "$@"
 }
 stage() { echo; echo "== $* (at ${SECONDS}s)"; }
 
