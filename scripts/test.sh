@@ -3,8 +3,8 @@
 # the core and the benchmarks built; everything again with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer (the editor and its widget
 # tests offscreen, with leak detection), where each fuzz target also runs
-# briefly; and the threaded layers under ThreadSanitizer. Tests run inside a private network namespace
-# with only loopback up.
+# briefly; and the threaded layers under ThreadSanitizer. Tests run inside a
+# private network namespace with only loopback up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
