@@ -97,12 +97,53 @@ macro(rdq4_unoptimised_under_sanitizers)
   endif()
 endmacro()
 
+# Precompiled headers. Every test program parses the same framework headers
+# (GoogleTest, or QtTest with QtWidgets) and every source of the editor library
+# the same Qt headers; parsing them once per build instead of once per source
+# file saves about a quarter of the sanitizer pass's compile time.
+#
+# A test program reuses the header compiled by a host: a tiny executable built
+# with the same flags as the programs it serves (a precompiled header is only
+# valid for the flags it was built with), made before any rdq4_gtest or
+# rdq4_qtest in its folder. Usage:
+#   rdq4_pch_host(NAME HEADERS ... LIBS ...)
+#
+# Only with clang: gcc's precompiled Qt headers are far larger, and loading one
+# costs each source file more than parsing the headers did (measured: the
+# Release build took 60 % longer with them).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(rdq4_pch_default ON)
+else()
+  set(rdq4_pch_default OFF)
+endif()
+option(RDQ4_PCH "Precompile the headers every test program and editor source includes" ${rdq4_pch_default})
+function(rdq4_pch_host name)
+  cmake_parse_arguments(A "" "" "HEADERS;LIBS" ${ARGN})
+  if(NOT RDQ4_PCH)
+    return()
+  endif()
+  set(src ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "int main() { return 0; }\n")
+  endif()
+  add_executable(${name} EXCLUDE_FROM_ALL ${src})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_precompile_headers(${name} PRIVATE ${A_HEADERS})
+endfunction()
+
+function(_rdq4_reuse_pch target host)
+  if(RDQ4_PCH AND TARGET ${host})
+    target_precompile_headers(${target} REUSE_FROM ${host})
+  endif()
+endfunction()
+
 # A GoogleTest executable whose CTest names start with PREFIX (the folder it tests).
 # Usage: rdq4_gtest(NAME PREFIX SOURCES ... LIBS ... [LABELS ...])
 function(rdq4_gtest name prefix)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
+  _rdq4_reuse_pch(${name} rdq4_gtest_pch)
   # gtest_discover_tests flattens list-valued properties, so each test carries
   # one label: the extra one when given (e.g. tsan), else the prefix. Names
   # already start with the prefix, which is what selects a library's tests.
@@ -133,11 +174,17 @@ function(rdq4_qt_test_environment out)
 endfunction()
 
 # A QtTest executable registered as one CTest test named PREFIX.NAME, run offscreen.
+# Programs of widgets reuse the precompiled QtTest and QtWidgets headers of
+# rdq4_qtest_pch; NO_WIDGETS marks one that links no widget module (its Qt
+# macros differ, so that header is not valid for it).
 function(rdq4_qtest name prefix)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "NO_WIDGETS" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE ${A_LIBS} Qt5::Test Threads::Threads)
+  if(NOT A_NO_WIDGETS)
+    _rdq4_reuse_pch(${name} rdq4_qtest_pch)
+  endif()
   add_test(NAME ${prefix}.${name} COMMAND ${name})
   if("tsan" IN_LIST A_LABELS)
     rdq4_tsan_target(${name})

@@ -21,7 +21,7 @@ rdq4_qtest(tst_EditorSettings Editor
 rdq4_qtest(tst_EditorStartup Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorStartup.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
   LIBS ${frame_libs})
-rdq4_qtest(tst_EditorProcesses Editor
+rdq4_qtest(tst_EditorProcesses Editor NO_WIDGETS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorProcesses.cpp LIBS Qt5::Network)
 target_compile_definitions(tst_EditorProcesses PRIVATE RDQ4_EDITOR_EXE="$<TARGET_FILE:RDQ4Editor>")
 add_dependencies(tst_EditorProcesses RDQ4Editor)
