@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja > build.configure.log 2>&1 || { cat build.configure.log; exit 1; }
+# clang, the compiler every CI pass builds with (scripts/test.sh).
+CC=clang CXX=clang++ cmake -S . -B build -G Ninja > build.configure.log 2>&1 || { cat build.configure.log; exit 1; }
 cmake --build build -j "$(nproc)"
 if [ -x build/Editor/RDQ4Editor ]; then
   exec build/Editor/RDQ4Editor "$@"

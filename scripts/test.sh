@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the ordinary build with the tests of
-# the core and the benchmarks built; everything again with clang under
-# AddressSanitizer and UndefinedBehaviorSanitizer (the editor and its widget
-# tests offscreen, with leak detection), where each fuzz target also runs
-# briefly; and the threaded layers under ThreadSanitizer. Tests run inside a
-# private network namespace with only loopback up.
+# Builds everything and runs every test, all with clang: the ordinary build
+# (the one scripts/run.sh makes) with the tests of the core and the benchmarks
+# built; everything again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the editor and its widget tests offscreen, with leak detection), where each
+# fuzz target also runs briefly; and the threaded layers under
+# ThreadSanitizer. Tests run inside a private network namespace with only
+# loopback up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,7 +29,9 @@ status=0
 stage "build everything, run the core's tests"
 # The widget tests run once, in the sanitizer pass below: building them a
 # second time here would cost a 2-core CI machine a third of its time.
-configure build -DCMAKE_BUILD_TYPE=Release -DRDQ4_WIDGET_TESTS=OFF
+# clang, as in the passes below and in scripts/run.sh: one compiler everywhere,
+# and with its precompiled headers this build takes half the time of gcc's.
+CC=clang CXX=clang++ configure build -DCMAKE_BUILD_TYPE=Release -DRDQ4_WIDGET_TESTS=OFF
 cmake --build build -j "$jobs"
 run_ctest build || status=1
 
