@@ -146,7 +146,12 @@ void replaceFamilies(QWidget* w, QFontDatabase& db)
         return;
     const int pointSize = current.pointSize();
     QFont font = db.font(family, style, pointSize > 0 ? pointSize : 10);
-    if (pointSize <= 0 && current.pixelSize() > 0)
+    // The pixel size applyPixelSizes would give it next, given here: a second
+    // setFont on each of the window's thousands of widgets costs as much as
+    // the first (each one sends events to the widget and its children).
+    if (pointSize > 0)
+        font.setPixelSize(EditorWindow::pixelSizeForPointSize(pointSize));
+    else if (current.pixelSize() > 0)
         font.setPixelSize(current.pixelSize());
     // The style name keeps the face: the mapped family holds every weight, so
     // the weight alone would pick another one.
