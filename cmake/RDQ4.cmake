@@ -129,6 +129,17 @@ function(rdq4_pch_host name)
   add_executable(${name} EXCLUDE_FROM_ALL ${src})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   target_precompile_headers(${name} PRIVATE ${A_HEADERS})
+  _rdq4_unoptimised_test(${name})
+endfunction()
+
+# Test programs' own sources (GoogleTest's macros expanded hundreds of times
+# per file) are compiled without optimisation under the sanitizers: the
+# optimiser with the instrumentation more than doubles their compile time, and
+# the libraries they test keep their optimisation.
+function(_rdq4_unoptimised_test target)
+  if(RDQ4_SANITIZE OR RDQ4_FUZZ OR RDQ4_TSAN)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
 endfunction()
 
 function(_rdq4_reuse_pch target host)
@@ -143,6 +154,7 @@ function(rdq4_gtest name prefix)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
+  _rdq4_unoptimised_test(${name})
   _rdq4_reuse_pch(${name} rdq4_gtest_pch)
   # gtest_discover_tests flattens list-valued properties, so each test carries
   # one label: the extra one when given (e.g. tsan), else the prefix. Names
