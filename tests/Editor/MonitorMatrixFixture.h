@@ -6,6 +6,10 @@
 // by the editor.
 #pragma once
 
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -13,12 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "Controls/MultiLineTextEditController.h"
+#include "Controls/TextLabelController.h"
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "ParameterMemory/SmdItems.h"
 #include "ParameterMemory/SmdMemory.h"
 #include "RDQ4/IMemAPIDeviceModel.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "RDQ4/RDQ4Presentation.h"
+#include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
 
 namespace mmv {
@@ -122,6 +130,71 @@ public:
     }
     QWindow* handle() const { return window->windowHandle(); }
 
+    // For a program whose tests share one window: builds it on first use and
+    // afterwards puts back what the tests change, so that each test starts
+    // on a window as build() leaves it: hidden, on the main view, over the
+    // values it was built with, nothing sent yet.
+    void reuse()
+    {
+        if (!window) {
+            build();
+            m_builtValues = rdq4present::exportDefaults(*api->engine());
+            return;
+        }
+        restore();
+    }
+
+    // What reuse() does to a window that exists.
+    void restore()
+    {
+        // A menu left open by a failed test would take the next test's input.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        // Hidden, the window is deactivated, which ends a hover over the grid
+        // and an inline edit; with no focus widget kept, the next activation
+        // gives the focus where a new window's first one does.
+        window->hide();
+        if (QWidget* focus = window->focusWidget())
+            focus->clearFocus();
+        // The offscreen platform keeps a hidden window as its focus window,
+        // and showing it again then activates nothing: another window takes
+        // the focus over and goes, as a window torn down does.
+        {
+            QWidget other;
+            other.show();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        // Leaving the view also ends a range selection.
+        window->selectMainView();
+        // With no view shown, no label the reset empties is given a default
+        // name: the memory ends where it was when the window was built.
+        QVERIFY(api->initialize());
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // What the view holds apart from the memory, as its constructor sets it.
+        for (MatrixInWidget* row : view->inWidgets())
+            row->setSourceInfo(QStringLiteral("---"), 0);
+        // The label blocks, all hidden again with the formats at 0.
+        for (const bool monitor : {true, false}) {
+            for (int s = 0; s < 8; ++s) {
+                MultiLineTextEditController* edit = (monitor ? view->monitorLabelEdits() : view->cueLabelEdits())[s];
+                edit->setString(QString());
+                edit->setGeometry(224, 0, 128, 16);
+                edit->setEditHeight(46);
+                (monitor ? view->monitorTypeLabels() : view->cueTypeLabels())[s]->setGeometry(149, 0, 49, 16);
+                (monitor ? view->monitorNumberLabels() : view->cueNumberLabels())[s]->setGeometry(199, 0, 24, 16);
+            }
+        }
+        view->selectIn(-1, -1, 0);
+        view->selectOut(-1, -1, 0);
+        view->scrollArea()->verticalScrollBar()->setValue(0);
+        view->scrollArea()->horizontalScrollBar()->setValue(0);
+
+        QVERIFY(rdq4present::exportDefaults(*api->engine()) == m_builtValues);
+        sink.clear();
+    }
+
     // A text as the processor reports it: written into the memory at once,
     // observers told, nothing sent back to the processor.
     void processorText(int item, int x, const QByteArray& bytes)
@@ -140,6 +213,10 @@ public:
         engine.write(SMD_FLAG_CLAMP, SMD_NOTIFY_OWN_CLIENT, 0, &first, desc, uint32_t(x));
     }
     QByteArray storedBytes(int item, int x) const { return QByteArray::fromStdString(api->getString(item, x, 0)); }
+
+private:
+    // Every value of the memory right after the window was built.
+    std::vector<uint8_t> m_builtValues;
 };
 
 } // namespace mmv

@@ -3,6 +3,7 @@
 // button over its rows through the window's QWindow, as a user would.
 #pragma once
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -70,6 +71,61 @@ public:
         return view->isVisible();
     }
     QWindow* handle() const { return window->windowHandle(); }
+
+    // Hands the window of an earlier test to the next one as build() leaves a
+    // new one: no menu, EQ popup or veil, no pending selection, the factory
+    // values, no current row and no locks, the scroll area at its start, the
+    // user type given; a shown window back at the top left and active. False
+    // when something would not go back.
+    bool reset(int userType = EditorWindow::Administrator)
+    {
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            if (QApplication::activePopupWidget() == popup)
+                return false;
+        }
+        // A closed EQ popup is deleted from the event loop, its veil hidden 100 ms later.
+        if (!QTest::qWaitFor([this] { return view->equalizerPopup() == nullptr && view->popupMask()->isHidden(); }))
+            return false;
+        view->cancelMultiSelect();
+        // Changes queued from other threads land now, not in the next test.
+        QCoreApplication::sendPostedEvents();
+        // The view lets go of its current row only when a lock takes it, and
+        // a lock also clears what a test disabled directly: every row is
+        // locked for a moment, as an Advanced User sees sets over all 32.
+        window->setUserType(EditorWindow::AdvancedUser);
+        setSets({24, 16, 8, 0}, {1, 1, 0, 0});
+        if (!api->initialize())
+            return false;
+        window->setUserType(EditorWindow::Administrator);
+        if (view->currentRow() != -1 || view->isSelecting() || view->isFrameShown())
+            return false;
+        for (int r = 0; r < 32; ++r) {
+            if (view->outRows()[r]->isHighlighted() || view->outRows()[r]->isLocked())
+                return false;
+            for (SpeakerManagementEQWidget* cell : view->eqLists()[r]->cells())
+                if (cell->isSelected() || cell->isRowDisabled())
+                    return false;
+        }
+        setUserType(userType);
+        view->scrollArea()->horizontalScrollBar()->setValue(0);
+        view->scrollArea()->verticalScrollBar()->setValue(0);
+        if (!window->isVisible())
+            return true;
+        window->move(0, 0);
+        window->activateWindow();
+        return QTest::qWaitFor([this] { return window->pos() == QPoint(0, 0); })
+               && QTest::qWaitForWindowActive(window.get());
+    }
+    // The window of an earlier test put back, or a new one when there is none.
+    bool reuse(int userType = EditorWindow::Administrator)
+    {
+        if (window == nullptr) {
+            build(userType);
+            return true;
+        }
+        return reset(userType);
+    }
 
     void setSets(const QList<int>& formats, const QList<int>& process)
     {

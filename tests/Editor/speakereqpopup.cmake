@@ -5,6 +5,3 @@ rdq4_qtest(tst_SpeakerEqPopup Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SpeakerEqPopup.cpp ${CMAKE_CURRENT_LIST_DIR}/SpeakerManagementFixture.h
           ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
   LIBS EditorLib EditorTestSupport)
-# Every case builds the whole main window; under AddressSanitizer with full
-# stack unwinding that takes longer than the usual limit.
-set_tests_properties(Editor.tst_SpeakerEqPopup PROPERTIES TIMEOUT 900)

@@ -63,9 +63,35 @@ class TestChangePasswordDialog : public QObject {
 private:
     EditorTestEnvironment m_env;
     FakeMemAPI m_api;
-    std::unique_ptr<EditorWindow> m_window;
+    // The window a test works with: the shared one, or one of its own.
+    EditorWindow* m_window = nullptr;
+    // Shared by the tests that only change passwords through it; init() takes
+    // them back, so it holds none, as a window on an empty store.
+    std::unique_ptr<EditorWindow> m_shared;
+    std::unique_ptr<EditorWindow> m_own;
 
-    void makeWindow() { m_window.reset(new EditorWindow(&m_api, nullptr)); }
+    void useSharedWindow()
+    {
+        if (m_shared == nullptr)
+            m_shared.reset(new EditorWindow(&m_api, nullptr));
+        m_window = m_shared.get();
+    }
+    // The only window, on an empty store: for a test that breaks the store,
+    // which no other window may hold meanwhile.
+    void useOwnWindow()
+    {
+        m_shared.reset(); // writes its position into the store on the way out
+        m_env.clearSettings();
+        makeWindow();
+    }
+    // A new window of the test's own, reading what the store holds; the one it
+    // had before goes first.
+    void makeWindow()
+    {
+        m_own.reset();
+        m_own.reset(new EditorWindow(&m_api, nullptr));
+        m_window = m_own.get();
+    }
     EditorSettingsTab* page() const { return m_window->findChild<EditorSettingsTab*>(); }
     static QLineEdit* field(QDialog& dialog, int i) { return dialog.findChild<QLineEdit*>(QLatin1String(kFields[i])); }
     static void enter(QDialog& dialog, const QStringList& entries)
@@ -91,22 +117,32 @@ private:
 
 private slots:
     void initTestCase() { g_testLog = qInstallMessageHandler(collectMessage); }
+    void cleanupTestCase() { m_shared.reset(); }
     void init()
     {
         m_env.clearSettings();
-        makeWindow();
+        if (m_shared != nullptr) {
+            // Through the window, so that its own copies of the digests go too.
+            QVERIFY(m_shared->setAdministratorPassword(QString()));
+            QVERIFY(m_shared->setAdvancedUserPassword(QString()));
+        }
     }
     void cleanup()
     {
-        m_window.reset();
+        m_window = nullptr;
+        m_own.reset();
+        // A failed test may leave a dialog or a password behind.
+        if (QTest::currentTestFailed())
+            m_shared.reset();
         if (QFileInfo(m_env.settingsFile()).isDir())
             QDir(m_env.settingsFile()).removeRecursively();
     }
 
     void bothModesLookTheSame()
     {
+        useSharedWindow();
         for (int mode : {0, 1}) {
-            ChangePasswordDialog dialog(page(), m_window.get(), mode);
+            ChangePasswordDialog dialog(page(), m_window, mode);
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Change Password"));
             QStringList captions;
             for (const char* name : {"m_pCurrentPasswordLabel", "m_pNewPasswordLabel", "m_pConfirmNewPasswordLabel"})
@@ -161,6 +197,7 @@ private slots:
     }
     void ok()
     {
+        useSharedWindow();
         QFETCH(bool, passwordsSet);
         QFETCH(int, mode);
         QFETCH(QStringList, entries);
@@ -178,7 +215,7 @@ private slots:
         QStringList after = before;
         {
             MessageBoxCatcher catcher;
-            ChangePasswordDialog dialog(page(), m_window.get(), mode);
+            ChangePasswordDialog dialog(page(), m_window, mode);
             dialog.show();
             enter(dialog, entries);
             press(dialog, QDialogButtonBox::Ok);
@@ -206,7 +243,6 @@ private slots:
             }
         }
         // A new window reads what was stored.
-        m_window.reset();
         makeWindow();
         QCOMPARE(storedDigests(), after);
         for (const QString& message : g_messages)
@@ -223,10 +259,11 @@ private slots:
     }
     void oldPasswordStopsWorking()
     {
+        useSharedWindow();
         QFETCH(int, mode);
         MessageBoxCatcher catcher;
         auto change = [&](const QString& current, const QString& fresh) {
-            ChangePasswordDialog dialog(page(), m_window.get(), mode);
+            ChangePasswordDialog dialog(page(), m_window, mode);
             dialog.show();
             enter(dialog, {current, fresh, fresh});
             press(dialog, QDialogButtonBox::Ok);
@@ -241,7 +278,6 @@ private slots:
         QVERIFY(!change(QString(), QStringLiteral("Third3")));
         QCOMPARE(catcher.texts.size(), 2);
         // And after the settings are opened anew.
-        m_window.reset();
         makeWindow();
         QVERIFY(!change(QStringLiteral("First1"), QStringLiteral("Third3")));
         QVERIFY(change(QStringLiteral("Second2"), QStringLiteral("Third3")));
@@ -271,11 +307,12 @@ private slots:
     }
     void entryRule()
     {
+        useSharedWindow();
         QFETCH(bool, paste);
         QFETCH(QString, start);
         QFETCH(QString, entry);
         QFETCH(QString, result);
-        ChangePasswordDialog dialog(page(), m_window.get(), 0);
+        ChangePasswordDialog dialog(page(), m_window, 0);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         for (int i = 0; i < 3; ++i) {
@@ -301,6 +338,7 @@ private slots:
     }
     void storeThatCannotBeWritten()
     {
+        useOwnWindow();
         QFETCH(int, mode);
         QVERIFY(m_window->setAdministratorPassword(QStringLiteral("Admin1")));
         QVERIFY(m_window->setAdvancedUserPassword(QStringLiteral("Adv2")));
@@ -326,7 +364,7 @@ private slots:
             // The settings file becomes a folder: nothing can be written any more.
             QFile::remove(m_env.settingsFile());
             QVERIFY(QDir().mkpath(m_env.settingsFile()));
-            ChangePasswordDialog dialog(page(), m_window.get(), mode);
+            ChangePasswordDialog dialog(page(), m_window, mode);
             dialog.show();
             enter(dialog, {old, "Fresh3", "Fresh3"});
             press(dialog, QDialogButtonBox::Ok);
@@ -346,13 +384,12 @@ private slots:
         QVERIFY(QDir(m_env.settingsFile()).removeRecursively());
         m_window->setLockSPLLevel(true);
         QCOMPARE(storedLine(), key + '=' + EditorWindow::passwordHash(old));
-        m_window.reset();
         makeWindow();
         QVERIFY(check(old));
         QVERIFY(!check(QStringLiteral("Fresh3")));
 
         // And a change goes through again.
-        ChangePasswordDialog dialog(page(), m_window.get(), mode);
+        ChangePasswordDialog dialog(page(), m_window, mode);
         dialog.show();
         enter(dialog, {old, "Fresh3", "Fresh3"});
         press(dialog, QDialogButtonBox::Ok);
@@ -366,11 +403,12 @@ private slots:
     // A failed write must not spoil the writes after it in the same run.
     void storeRecoversWithinTheRun()
     {
+        useOwnWindow();
         QVERIFY(m_window->setAdministratorPassword(QStringLiteral("Admin1")));
         QFile::remove(m_env.settingsFile());
         QVERIFY(QDir().mkpath(m_env.settingsFile()));
         MessageBoxCatcher catcher;
-        ChangePasswordDialog dialog(page(), m_window.get(), 0);
+        ChangePasswordDialog dialog(page(), m_window, 0);
         dialog.show();
         enter(dialog, {"Admin1", "Fresh3", "Fresh3"});
         press(dialog, QDialogButtonBox::Ok);

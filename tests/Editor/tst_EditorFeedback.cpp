@@ -87,14 +87,65 @@ private:
         return QPixmap(QStringLiteral(":/Editor/Images/") + QLatin1String(name)).toImage();
     }
 
+    // Tests that follow a window through its life get one of their own.
+    static bool needsFreshWindow()
+    {
+        return qstrcmp(QTest::currentTestFunction(), "statusObserversAreRegisteredForTheWindowsLife") == 0;
+    }
+    // Puts the window back to how a new one starts, as far as these tests
+    // change it: nothing running or covered, offline with no loss announced,
+    // an empty store, no passcode handed to the device selection, hidden.
+    // False when something is left that only a new window clears.
+    bool resetWindow()
+    {
+        EditorWindow* w = m_window.get();
+        MessageBoxCatcher boxes;
+        boxes.onDialog = [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); };
+        // Anything still queued from a worker lands first.
+        QCoreApplication::processEvents();
+        if (w->isSynchronizing())
+            w->synchronizeComplete();
+        if (w->isFirmwareUpdating())
+            w->firmwareUpdateComplete();
+        // No processor is attached now: these read the offline answers.
+        w->updateRunStatus();
+        w->updateDanteLockStatus();
+        // A link that comes up forgets the loss it announced; each change of
+        // the online state goes quietly, as when the user disconnects.
+        w->goOffline();
+        w->setOnline(true);
+        w->goOffline();
+        w->hide();
+        w->settings().clear();
+        w->settings().sync();
+        w->selectDeviceDialog()->setPasscode(QString());
+        QCoreApplication::processEvents();
+        return !covered() && !w->isSynchronizing() && !w->isFirmwareUpdating() && !w->isBusy()
+            && !w->isDanteLocked() && !w->isOnline() && boxes.dialogs.isEmpty()
+            && QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr
+            && w->findChildren<PasscodeDialog*>().isEmpty() && w->settings().allKeys().isEmpty();
+    }
+
 private slots:
+    // One window serves every test that does not watch a window's own life:
+    // building one is most of this program's time.
     void init()
     {
-        m_env.clearSettings();
-        m_window.reset(new EditorWindow(&m_api, nullptr));
+        if (m_window && (needsFreshWindow() || !resetWindow()))
+            m_window.reset();
+        if (!m_window) {
+            m_env.clearSettings();
+            m_window.reset(new EditorWindow(&m_api, nullptr));
+        }
         m_window->setUserType(EditorWindow::Administrator);
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        // A failed test may have left the window anywhere; the next gets a new one.
+        if (QTest::currentTestFailed())
+            m_window.reset();
+    }
+    void cleanupTestCase() { m_window.reset(); }
 
     // ---- error codes --------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 
 #include "AttachedProcessor.h"
@@ -82,18 +83,62 @@ private:
     EditorTestEnvironment m_env;
     QTemporaryDir m_files;
     int m_trim = -1;
+    // The projects the factory memory makes, by the value of the one trim
+    // they change.
+    QMap<int, QByteArray> m_projects;
+    // The memory and the window the tests share: building a window is most of
+    // this program's time. Every parameter API works on the one parameter
+    // image, so a new API always comes after the old one has gone.
+    std::unique_ptr<RDQ4MemAPI> m_api;
+    std::unique_ptr<EditorWindow> m_window;
 
-    // The project the factory memory makes, with one trim changed.
+    void dropWindow()
+    {
+        m_window.reset();
+        m_api.reset();
+    }
+    void buildWindow()
+    {
+        dropWindow();
+        m_api.reset(new RDQ4MemAPI);
+        m_window.reset(new EditorWindow(m_api.get(), nullptr));
+    }
+    // Tests that read the title tooltip and where the file dialogs start,
+    // as a window has them before any project file, get one of their own.
+    static bool needsFreshWindow() { return qstrcmp(QTest::currentTestFunction(), "saveAsAndBackup") == 0; }
+    // Ends what a test left running and tells whether the window is now as a
+    // new one is for these tests: no project file named anywhere, nothing
+    // running or covered, offline, the link sending.
+    bool resetWindow()
+    {
+        EditorWindow& window = *m_window;
+        MessageBoxCatcher boxes;
+        boxes.onDialog = [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); };
+        QCoreApplication::processEvents();
+        if (window.isSynchronizing())
+            window.synchronizeComplete();
+        if (window.isFirmwareUpdating())
+            window.firmwareUpdateComplete();
+        // No processor is attached now: this reads the offline answer.
+        window.updateRunStatus();
+        window.goOffline();
+        QCoreApplication::processEvents();
+        auto tip = [&window](const char* name) { return window.findChild<QWidget*>(QLatin1String(name))->toolTip(); };
+        return window.filePath().isEmpty() && tip("m_pTitleLabel").isEmpty() && tip("m_pFileNameLabel").isEmpty()
+            && !window.isSynchronizing() && !window.isFirmwareUpdating() && !window.isBusy() && !window.isOnline()
+            && window.findChild<QWidget*>(QStringLiteral("m_pViewMask"))->isHidden()
+            && !window.isUserTypeDialogOpen() && m_api->isSendEnabled() && boxes.dialogs.isEmpty()
+            && QApplication::activeModalWidget() == nullptr;
+    }
+
+    // The project the factory memory makes, with one trim changed; `api`
+    // gets that trim too.
     QByteArray savedProject(RDQ4MemAPI& api, int value)
     {
-        EditorWindow window(&api, nullptr);
-        window.setUserType(EditorWindow::Administrator);
         api.setValue(m_trim, 3, 0, value);
-        SerializerProjectFileAccess files(api);
-        QByteArray bytes;
-        if (!files.writeProject(&bytes))
-            return QByteArray();
-        return bytes;
+        if (!m_projects.contains(value))
+            QTest::qFail("no project was taken for this trim value", __FILE__, __LINE__);
+        return m_projects.value(value);
     }
     QString write(const QString& name, const QByteArray& bytes)
     {
@@ -107,22 +152,49 @@ private:
 private slots:
     void initTestCase()
     {
-        RDQ4MemAPI api;
+        buildWindow();
+        RDQ4MemAPI& api = *m_api;
         m_trim = api.getAddress("SMD_ITEM_UID_MonMtrxMatrxinTrim");
         QVERIFY(m_trim >= 0);
         QVERIFY(api.getMaximum(m_trim, 3, 0) > api.getMinimum(m_trim, 3, 0) + 2);
+        // The projects are taken while the memory is as the window was built
+        // on it, before any test changes it.
+        m_window->setUserType(EditorWindow::Administrator);
+        SerializerProjectFileAccess files(api);
+        for (int value : {api.getMinimum(m_trim, 3, 0), api.getMinimum(m_trim, 3, 0) + 1}) {
+            api.setValue(m_trim, 3, 0, value);
+            // Empty when the writer fails, as a save would be.
+            QByteArray bytes;
+            if (!files.writeProject(&bytes))
+                bytes.clear();
+            m_projects.insert(value, bytes);
+        }
     }
+    void init()
+    {
+        if (m_window && (needsFreshWindow() || !resetWindow()))
+            dropWindow();
+        if (!m_window)
+            buildWindow();
+        m_window->setUserType(EditorWindow::Administrator);
+    }
+    void cleanup()
+    {
+        // A failed test may have left the window or the memory anywhere.
+        if (QTest::currentTestFailed())
+            dropWindow();
+    }
+    void cleanupTestCase() { dropWindow(); }
 
     void savedProjectOpensBack()
     {
-        RDQ4MemAPI api;
+        RDQ4MemAPI& api = *m_api;
+        EditorWindow& window = *m_window;
         const int saved = api.getMinimum(m_trim, 3, 0) + 1;
         const QByteArray project = savedProject(api, saved);
         QVERIFY(project.startsWith("RDQ4 Project"));
         const QString path = write("saved.RDQ4", project);
 
-        EditorWindow window(&api, nullptr);
-        window.setUserType(EditorWindow::Administrator);
         api.setValue(m_trim, 3, 0, saved + 1);
         api.clearModified();
         MessageBoxCatcher boxes;
@@ -144,7 +216,8 @@ private slots:
     void damagedProjectLeavesMemoryAlone()
     {
         QFETCH(QString, damage);
-        RDQ4MemAPI api;
+        RDQ4MemAPI& api = *m_api;
+        EditorWindow& window = *m_window;
         const int saved = api.getMinimum(m_trim, 3, 0) + 1;
         QByteArray project = savedProject(api, saved);
         QVERIFY(project.size() > 100);
@@ -158,8 +231,6 @@ private slots:
             project.append("garbage");
         const QString path = write("damaged.RDQ4", project);
 
-        EditorWindow window(&api, nullptr);
-        window.setUserType(EditorWindow::Administrator);
         const int current = saved + 2;
         api.setValue(m_trim, 3, 0, current);
         api.clearModified();
@@ -173,9 +244,8 @@ private slots:
 
     void saveWritesWhatOpens()
     {
-        RDQ4MemAPI api;
-        EditorWindow window(&api, nullptr);
-        window.setUserType(EditorWindow::Administrator);
+        RDQ4MemAPI& api = *m_api;
+        EditorWindow& window = *m_window;
         const int saved = api.getMinimum(m_trim, 3, 0) + 2;
         const QString path = write("round.RDQ4", savedProject(api, api.getMinimum(m_trim, 3, 0)));
         api.clearModified();
@@ -207,10 +277,9 @@ private slots:
     {
         QFETCH(QString, state);
         QFETCH(QString, command);
-        RDQ4MemAPI api;
+        RDQ4MemAPI& api = *m_api;
+        EditorWindow& window = *m_window;
         const QString path = write("good.RDQ4", savedProject(api, api.getMinimum(m_trim, 3, 0)));
-        EditorWindow window(&api, nullptr);
-        window.setUserType(EditorWindow::Administrator);
         api.setValue(m_trim, 3, 0, api.getMinimum(m_trim, 3, 0) + 1);
         QVERIFY(api.isModified());
         AttachedProcessor processor(api);
@@ -257,10 +326,9 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(bool, result);
-        RDQ4MemAPI api;
+        RDQ4MemAPI& api = *m_api;
+        EditorWindow& window = *m_window;
         const QString existing = write("late.RDQ4", savedProject(api, api.getMinimum(m_trim, 3, 0)));
-        EditorWindow window(&api, nullptr);
-        window.setUserType(EditorWindow::Administrator);
         window.settings().setValue(QStringLiteral("DocumentsPath"), m_files.path());
         api.clearModified();
         const QString target = command == "open" ? existing : m_files.path() + QStringLiteral("/late-new");
@@ -308,9 +376,8 @@ private slots:
         auto full = [&root](const QString& name) { return name.startsWith('/') ? name : root + name; };
         QFile::remove(full(written));
 
-        RDQ4MemAPI api;
-        EditorWindow window(&api, nullptr);
-        window.setUserType(EditorWindow::Administrator);
+        RDQ4MemAPI& api = *m_api;
+        EditorWindow& window = *m_window;
         window.settings().setValue(QStringLiteral("DocumentsPath"), root + QStringLiteral("start"));
         api.setValue(m_trim, 3, 0, api.getMinimum(m_trim, 3, 0) + 1);
         MessageBoxCatcher boxes;
@@ -355,12 +422,11 @@ private slots:
 
     void failedSaveKeepsTheOldFileWhole()
     {
-        RDQ4MemAPI api;
+        RDQ4MemAPI& api = *m_api;
+        EditorWindow& window = *m_window;
         const QByteArray old = savedProject(api, api.getMinimum(m_trim, 3, 0));
         QVERIFY(old.size() > 4096);
         const QString path = write("kept.RDQ4", old);
-        EditorWindow window(&api, nullptr);
-        window.setUserType(EditorWindow::Administrator);
         api.clearModified();
         MessageBoxCatcher boxes;
         QVERIFY(window.openFile(path));
@@ -386,14 +452,13 @@ private slots:
 
     void deviceLinkHeldWhileTheMemoryIsReplaced()
     {
-        RDQ4MemAPI api;
+        RDQ4MemAPI& api = *m_api;
+        EditorWindow& window = *m_window;
         const int low = api.getMinimum(m_trim, 3, 0);
         const QString good = write("linked.RDQ4", savedProject(api, low));
         QByteArray bad = savedProject(api, low);
         bad.truncate(bad.size() / 2);
         const QString damaged = write("linked-bad.RDQ4", bad);
-        EditorWindow window(&api, nullptr);
-        window.setUserType(EditorWindow::Administrator);
 
         // Each change the load or New makes is seen with sending switched off.
         struct SendWatch : IMemAPIValueObserver {

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
@@ -69,9 +71,37 @@ class TestEditorSettings : public QObject {
 private:
     EditorTestEnvironment m_env;
     FakeMemAPI m_api;
+    // A window shared by the rows of one test function, which only read back
+    // what they write into its store. Any other test function checks what a
+    // window reads when it starts or writes when it goes, so it builds its own
+    // on an empty store and never meets this one.
+    std::unique_ptr<EditorWindow> m_rowWindow;
+    QByteArray m_rowWindowFunction;
+
+    EditorWindow& rowWindow()
+    {
+        if (!m_rowWindow) {
+            m_rowWindow.reset(new EditorWindow(&m_api, nullptr));
+            m_rowWindowFunction = QTest::currentTestFunction();
+        }
+        return *m_rowWindow;
+    }
 
 private slots:
-    void init() { m_env.clearSettings(); }
+    void init()
+    {
+        if (m_rowWindow && m_rowWindowFunction != QTest::currentTestFunction())
+            m_rowWindow.reset();
+        // The shared window keeps its store; cleanup takes back what a row wrote.
+        if (!m_rowWindow)
+            m_env.clearSettings();
+    }
+    void cleanup()
+    {
+        if (m_rowWindow)
+            m_rowWindow->settings().remove(QStringLiteral("UserType"));
+    }
+    void cleanupTestCase() { m_rowWindow.reset(); }
 
     void firstRunDefaults()
     {
@@ -184,7 +214,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(int, type);
-        EditorWindow window(&m_api, nullptr);
+        EditorWindow& window = rowWindow();
         window.settings().setValue(QStringLiteral("UserType"), stored);
         // Read anew on every call.
         QCOMPARE(window.userType(), type);

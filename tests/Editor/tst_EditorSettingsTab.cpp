@@ -81,12 +81,35 @@ private:
     EditorTestEnvironment m_env;
     FakeMemAPI m_api;
     std::unique_ptr<EditorWindow> m_window;
+    // Whether m_window is the window shared by the tests that only drive an
+    // open window. A test that checks what a window reads when it starts
+    // builds its own instead, and cleanup drops that one.
+    bool m_shared = false;
 
-    // A window on the current store, shown on the Editor page with its
-    // event loop run, so the choice rows have registered their buttons.
+    // The shared window, shown on the Editor page with its event loop run, so
+    // the choice rows have registered their buttons. It is built on an empty
+    // store at first use; after that it gets back what the tests change: the
+    // page's preferences (the page hands them on to the window), the two
+    // passwords and the user type. cleanup puts the sample rate back.
     void makeWindow()
     {
-        m_window.reset(new EditorWindow(&m_api, nullptr));
+        if (!m_window || !m_shared) {
+            m_window.reset();
+            m_env.clearSettings();
+            m_window.reset(new EditorWindow(&m_api, nullptr));
+            m_shared = true;
+        } else {
+            EditorSettingsTab* tab = page();
+            tab->setKnobOperationType(1);
+            tab->setRecallConfirmation(true);
+            tab->setStoreConfirmation(true);
+            tab->setTalkbackButtonBehavior(0);
+            for (int channel = 0; channel < 8; ++channel)
+                tab->setShowVoiceOver(channel, false);
+            tab->setLockSPLLevel(false);
+            QVERIFY(m_window->setAdministratorPassword(QString()));
+            QVERIFY(m_window->setAdvancedUserPassword(QString()));
+        }
         m_window->setUserType(EditorWindow::Administrator);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -163,12 +186,13 @@ private:
     }
 
 private slots:
-    void init() { m_env.clearSettings(); }
     void cleanup()
     {
-        m_window.reset();
+        if (!m_shared)
+            m_window.reset();
         m_api.setValue(kRate, 0, 0, 1);
     }
+    void cleanupTestCase() { m_window.reset(); }
 
     void startup_data()
     {
@@ -204,6 +228,10 @@ private slots:
         QFETCH(QStringList, afterEvents);
         QFETCH(QStringList, shown);
         const QStringList& expectedShown = shown;
+        // The only window, started on a store that holds just these entries.
+        m_window.reset();
+        m_shared = false;
+        m_env.clearSettings();
         {
             QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvan"),
                                QStringLiteral("RDQ4 Editor"));

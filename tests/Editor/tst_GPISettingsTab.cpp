@@ -80,6 +80,9 @@ private:
     std::unique_ptr<FakeMemAPI> m_api;
     std::unique_ptr<EditorWindow> m_window;
     GPISettingsTab* m_page = nullptr;
+    // The window may serve the next test: built over empty items, and no test
+    // on it has failed since.
+    bool m_reusable = false;
 
     void defineItems(FakeMemAPI& api)
     {
@@ -100,6 +103,34 @@ private:
             before(*m_api);
         m_window.reset(new EditorWindow(m_api.get(), nullptr));
         openGlobalSettingsPage(*m_window, QStringLiteral("m_pGPIButton"), m_page);
+        m_reusable = !before;
+    }
+
+    // The page as openPage() without `before` shows it, on the window of an
+    // earlier test where there is one: every GPI item back at 0, each input's
+    // function before its trigger so that no row normalises on the way, and
+    // the log emptied.
+    void usePage()
+    {
+        if (!m_reusable) {
+            openPage();
+            return;
+        }
+        // A notification still queued from a worker thread lands before the reset.
+        QCoreApplication::processEvents();
+        for (int row = 0; row < 16; ++row) {
+            m_api->deviceWrite(kInFunction, row, 0, 0);
+            m_api->deviceWrite(kInTrigger, row, 0, 0);
+        }
+        for (int row = 0; row < 10; ++row) {
+            m_api->deviceWrite(kOutFunction, row, 0, 0);
+            m_api->deviceWrite(kOutBehavior, row, 0, 0);
+        }
+        m_api->resetCounters();
+        // A closing menu leaves no window active on this platform; a new window
+        // is active once shown.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
 
     PullDownButtonController* pullDown(bool input, int row, const char* kind) const
@@ -205,15 +236,25 @@ private:
 
 private slots:
     void initTestCase() { QuietWindowMessages::install(); }
-    void cleanupTestCase() { QuietWindowMessages::restore(); }
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        m_api.reset();
+        QuietWindowMessages::restore();
+    }
     void cleanup()
     {
+        // A failed test may leave a drag, a menu or a value behind.
+        if (m_reusable && !QTest::currentTestFailed())
+            return;
+        m_reusable = false;
         m_window.reset();
         m_api.reset();
     }
 
     void formHoldsItsWidgets()
     {
+        // A new window: the defaults are what the page shows as it is built.
         openPage();
         const QList<QWidget*> form = m_page->findChildren<QWidget*>();
         std::set<QString> names;
@@ -277,7 +318,7 @@ private slots:
     // The behaviour pull-downs are bound to item 76 row by row.
     void behavioursFollowAndWriteTheirItem()
     {
-        openPage();
+        usePage();
         const QStringList names{"Make", "Break", "Pulse"};
         for (int row = 0; row < 10; ++row)
             m_api->deviceWrite(kOutBehavior, row, 0, (row + 1) % 3);
@@ -405,7 +446,7 @@ private slots:
         QFETCH(QString, parameter);
         QFETCH(QStringList, triggers);
         QFETCH(QString, shownTrigger);
-        openPage();
+        usePage();
         storeInput(kIn, storedWord, storedTrigger);
         QCOMPARE(m_api->stored(kInFunction, kIn, 0), storedWord);
         QCOMPARE(m_api->stored(kInTrigger, kIn, 0), storedTrigger);
@@ -489,7 +530,7 @@ private slots:
         QFETCH(QString, function);
         QFETCH(QStringList, parameters);
         QFETCH(QString, parameter);
-        openPage();
+        usePage();
         m_api->deviceWrite(kOutFunction, kOut, 0, storedWord);
         QCOMPARE(m_api->stored(kOutFunction, kOut, 0), storedWord);
         m_api->resetCounters();
@@ -510,7 +551,7 @@ private slots:
 
     void workerThreadNotificationReachesTheRow()
     {
-        openPage();
+        usePage();
         std::thread worker([this] {
             m_api->deviceWrite(kInTrigger, 5, 0, 3);
             m_api->deviceWrite(kInFunction, 5, 0, word(9, 3));
@@ -579,7 +620,7 @@ private slots:
         QFETCH(QString, choice);
         QFETCH(bool, changeRow9);
         QFETCH(QStringList, expectedWrites);
-        openPage();
+        usePage();
         storeMixedTriggerTypes();
         m_api->deviceWrite(kOutFunction, 2, 0, word(9, 0));
         m_api->deviceWrite(kOutBehavior, 7, 0, 2);
@@ -655,7 +696,7 @@ private slots:
         QFETCH(QString, ending);
         QFETCH(bool, disableAnchor);
         QFETCH(bool, menu);
-        openPage();
+        usePage();
         storeMixedTriggerTypes();
         m_api->resetCounters();
         const int anchor = 7;
@@ -729,7 +770,7 @@ private slots:
     void rightPressesThatStartNoRange()
     {
         QFETCH(QString, target);
-        openPage();
+        usePage();
         storeMixedTriggerTypes();
         m_api->resetCounters();
         auto* button = m_page->findChild<PullDownButtonController*>(target);

@@ -94,8 +94,11 @@ private:
         return archive;
     }
 
-private slots:
-    void init()
+    // A window connected to a processor of its own takes most of this
+    // program's time, so the rows share one. Each row reports the passcode it
+    // starts from. The backup a firmware row saves becomes the window's
+    // project file, which only moves where the next backup's dialog opens.
+    void connectWindow()
     {
         os_init();
         m_env.clearSettings();
@@ -110,17 +113,56 @@ private slots:
         QVERIFY2(m_rig->connect(1), m_rig->error.c_str());
         // What the window takes when a synchronisation completes.
         m_window->synchronizeComplete();
-        QVERIFY(m_window->isOnline());
-        m_window->selectInformationView();
     }
-    void cleanup()
+    void disconnectWindow()
     {
+        if (m_api == nullptr)
+            return;
         m_window.reset();
         m_device.reset();
         m_rig.reset();
         m_api.reset();
         os_shutdown();
     }
+    // The link is shared too: the processor's answer to the last row's new
+    // passcode may still be on its way and would land in this row. A passcode
+    // the processor reports now arrives after it.
+    void settleLink()
+    {
+        const std::string mark = m_api->checkPasscode("5555") ? "5556" : "5555";
+        sim().notifySet(kPasscodePath, 0, 0, SimProcessor::quote(mark));
+        QVERIFY(online::waitUntil([&] { return m_api->checkPasscode(mark); }, online::OnlineRig::kWaitMs));
+    }
+    // An update that runs reports to the window after the row has ended and
+    // leaves the processor's update behind: such a row has a window and a
+    // processor of its own, before and after.
+    static bool runsAnUpdate()
+    {
+        return qstrcmp(QTest::currentTestFunction(), "firmwareUpdate") == 0
+            && qstrcmp(QTest::currentDataTag(), "valid") == 0;
+    }
+
+private slots:
+    void init()
+    {
+        if (runsAnUpdate())
+            disconnectWindow();
+        if (m_window == nullptr)
+            connectWindow();
+        else
+            settleLink();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(m_window->isOnline());
+        m_window->selectInformationView();
+    }
+    void cleanup()
+    {
+        // A failed row may have left a dialog's flow half done.
+        if (runsAnUpdate() || QTest::currentTestFailed() || m_device == nullptr || !m_device->firmwareResult().empty())
+            disconnectWindow();
+    }
+    void cleanupTestCase() { disconnectWindow(); }
 
     void changePasscode_data()
     {

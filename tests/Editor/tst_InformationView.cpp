@@ -96,27 +96,74 @@ private:
     }
     QString text(const char* area) const { return child<QPlainTextEdit>(area)->toPlainText(); }
 
-private slots:
-    void init()
+    // Building the window is most of this program's time, so the tests share
+    // one and each starts from the values a new API holds.
+    void buildWindow()
     {
         m_env.clearSettings();
         m_api.reset(new FakeMemAPI);
         defineInformationItems(*m_api);
-        m_boxes.reset(new MessageBoxCatcher);
         m_window.reset(new EditorWindow(m_api.get(), nullptr));
+    }
+    void dropWindow()
+    {
+        m_window.reset();
+        m_api.reset();
+    }
+    // Every item back at its default through the view's own observers (the
+    // error list empties with the alarm word), and nothing counted since.
+    void resetItems()
+    {
+        for (int item : {kIp, kMask, kGateway})
+            for (int x = 0; x < 4; ++x)
+                m_api->deviceWrite(item, x, 0, 255);
+        m_api->deviceWrite(kMode, 0, 0, 0);
+        for (int x = 0; x < 16; ++x)
+            m_api->deviceWrite(kClients, x, 0, 0);
+        m_api->deviceWrite(kAlarm, 0, 0, 0);
+        m_api->setString(kNickname, 0, 0, std::string());
+        m_api->resetCounters();
+        m_api->clearModified();
+    }
+    // Tests that build a window of their own over the real API.
+    static bool bringsItsOwnWindow()
+    {
+        return qstrcmp(QTest::currentTestFunction(), "nicknameNeedsUserTypeAndClearDeviceLock") == 0;
+    }
+
+private slots:
+    void init()
+    {
+        m_boxes.reset(new MessageBoxCatcher);
+        if (bringsItsOwnWindow()) {
+            dropWindow();
+            m_env.clearSettings();
+            return;
+        }
+        if (m_window == nullptr)
+            buildWindow();
+        else
+            resetItems();
         m_window->setUserType(EditorWindow::Administrator);
         m_window->show();
+        // A dialog of an earlier test took the activation with it.
+        m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         m_window->selectInformationView();
         m_window->setOnline(true);
+        // The window's alarm handling is queued: an earlier test's alarm word
+        // must reach it now, cleared, and not as a box in a later test.
+        QCoreApplication::processEvents();
         QVERIFY(view()->isVisible());
     }
     void cleanup()
     {
-        m_window.reset();
         m_boxes.reset();
-        m_api.reset();
+        // A failed test may have left an editor open or a value half-written.
+        if (QTest::currentTestFailed())
+            dropWindow();
     }
+    void cleanupTestCase() { dropWindow(); }
 
     void addressCommits_data()
     {

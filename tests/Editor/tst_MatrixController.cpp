@@ -17,6 +17,7 @@
 #include "Controls/MonMatrixTextEdit.h"
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
+#include "FakeMemAPI.h"
 #include "RDQ4/RDQ4MemAPI.h"
 
 namespace {
@@ -83,8 +84,13 @@ class TestMatrixController : public QObject {
 
 private:
     EditorTestEnvironment m_env;
-    std::unique_ptr<RDQ4MemAPI> m_api;
+    // The grid asks the window only for its user type, its interrupted signal
+    // and its menu font, so one window serves every test. It watches an API of
+    // its own: the parameter memory under the grid is the test's alone, and a
+    // new RDQ4MemAPI per test starts it on the factory settings.
+    FakeMemAPI m_windowApi;
     std::unique_ptr<EditorWindow> m_window;
+    std::unique_ptr<RDQ4MemAPI> m_api;
     std::unique_ptr<Host> m_host;
     QScrollArea* m_area = nullptr;
     QWidget* m_contents = nullptr;
@@ -175,7 +181,11 @@ private:
     }
 
     // Answers the next menu with `choice` (Escape when empty), from a
-    // single-shot timer that runs inside the menu's own event loop.
+    // single-shot timer that runs inside the menu's own event loop. The answer
+    // waits until the menu has the focus, as a user's would: the timer may
+    // come due while the menu is being built, ahead of the menu's activation,
+    // and an activation handled after the menu closed takes the focus from
+    // whatever the chosen action focused.
     void answerMenu(const QString& choice)
     {
         m_menuTexts.clear();
@@ -185,6 +195,7 @@ private:
         QTimer::singleShot(50, this, [this, choice] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 m_menuShown = true;
+                (void)QTest::qWaitFor([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); });
                 QAction* pick = nullptr;
                 for (QAction* action : menu->actions()) {
                     if (action->isSeparator())
@@ -227,17 +238,20 @@ private:
     QColor pixel(int x, int y) { return m_grid->grab().toImage().pixelColor(x, y); }
 
 private slots:
-    void init()
+    void initTestCase()
     {
         m_env.clearSettings();
+        m_window.reset(new EditorWindow(&m_windowApi, nullptr));
+    }
+    void cleanupTestCase() { m_window.reset(); }
+    void init()
+    {
         m_api.reset(new RDQ4MemAPI);
-        m_window.reset(new EditorWindow(m_api.get(), nullptr));
         m_window->setUserType(EditorWindow::Administrator);
     }
     void cleanup()
     {
         m_host.reset();
-        m_window.reset();
         m_api.reset();
     }
 

@@ -89,16 +89,14 @@ private:
     }
 
 private slots:
+    // One window for all tests: none of them is about how a window starts.
     void init()
     {
-        m.build();
+        m.reuse();
         QVERIFY(m.show());
     }
-    void cleanup()
-    {
-        QLoggingCategory::setFilterRules(QString());
-        m.tearDown();
-    }
+    void cleanup() { QLoggingCategory::setFilterRules(QString()); }
+    void cleanupTestCase() { m.tearDown(); }
 
     // ---- range drag with a choice --------------------------------------------
 

@@ -86,8 +86,9 @@ private:
     }
 
 private slots:
-    void init() { m.build(); }
-    void cleanup() { m.tearDown(); }
+    // One window for all tests: none of them is about how a window starts.
+    void init() { m.reuse(); }
+    void cleanupTestCase() { m.tearDown(); }
 
     // ---- label blocks ---------------------------------------------------------
 

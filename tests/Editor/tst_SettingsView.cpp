@@ -62,19 +62,46 @@ class TestSettingsView : public QObject {
 private:
     EditorTestEnvironment m_env;
     FakeMemAPI m_api;
-    std::unique_ptr<EditorWindow> m_window;
+    // Shown on the settings view and kept for every test that does not look
+    // at how a window starts; useSharedWindow() puts back what tests change.
+    std::unique_ptr<EditorWindow> m_shared;
+    // Built for one test, which sees it as its constructor left it.
+    std::unique_ptr<EditorWindow> m_fresh;
+    EditorWindow* m_window = nullptr; // the one the test works on
 
-    // A new window; shown on the settings view with its event loop run when asked.
-    void makeWindow(bool shown)
+    // A new window, not shown, its event loop not run.
+    void makeWindow()
     {
-        m_window.reset();
-        m_window.reset(new EditorWindow(&m_api, nullptr));
-        if (!shown)
-            return;
+        m_fresh.reset();
+        m_fresh.reset(new EditorWindow(&m_api, nullptr));
+        m_window = m_fresh.get();
+    }
+    // The shown window on the settings view with its event loop run, built on
+    // first use and otherwise brought back to how a new one shows: the user
+    // type, the Editor page's preferences at their defaults (through the calls
+    // the window itself makes when it starts, which reach the window's own
+    // setters too) and the first tab in every container.
+    void useSharedWindow()
+    {
+        if (!m_shared) {
+            m_shared.reset(new EditorWindow(&m_api, nullptr));
+            m_shared->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_shared.get()));
+            QCoreApplication::processEvents();
+        }
+        m_window = m_shared.get();
         m_window->setUserType(EditorWindow::Administrator);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        SettingsView* view = m_window->settingsView();
+        view->setKnobOperationType(1);
+        view->setRecallConfirmation(true);
+        view->setStoreConfirmation(true);
+        view->setTalkbackButtonBehavior(0);
+        for (int channel = 0; channel < 8; ++channel)
+            view->setShowVoiceOver(channel, false);
+        view->setLockSPLLevel(false);
         m_window->selectSettingsView();
+        for (int c : {kScene, kGlobal, kView})
+            press(c, 0);
         QCoreApplication::processEvents();
     }
     QWidget* root(int c) const { return m_window->findChild<QWidget*>(QLatin1String(kContainers[c].name)); }
@@ -162,7 +189,15 @@ private:
     MISCSettingsTab* miscPage() const { return m_window->findChild<MISCSettingsTab*>(); }
 
 private slots:
-    void cleanup() { m_window.reset(); }
+    // Every test starts on an empty store, so a new window reads no value
+    // left by another test.
+    void init() { m_env.clearSettings(); }
+    void cleanup()
+    {
+        m_window = nullptr;
+        m_fresh.reset();
+    }
+    void cleanupTestCase() { m_shared.reset(); }
 
     void tabs_data()
     {
@@ -196,7 +231,10 @@ private slots:
         QFETCH(int, pressed);
         QFETCH(int, shown);
         QFETCH(int, refreshes);
-        makeWindow(eventsRun);
+        if (eventsRun)
+            useSharedWindow();
+        else
+            makeWindow();
         const int c = container;
         if (!eventsRun) {
             QVERIFY(group(c)->pendingChildren() > 0);
@@ -222,7 +260,7 @@ private slots:
 
     void chosenTabsSurviveLeavingAndReturning()
     {
-        makeWindow(true);
+        useSharedWindow();
         press(kScene, 4); // Talkback Destination
         press(kView, 1);  // Global
         press(kGlobal, 1); // IO Label
@@ -255,7 +293,7 @@ private slots:
     {
         QFETCH(int, container);
         QFETCH(int, widgets);
-        makeWindow(false);
+        useSharedWindow();
         const QList<QWidget*> form = formWidgets(root(container));
         QCOMPARE(form.size(), widgets);
         std::set<QString> names;
@@ -291,7 +329,7 @@ private slots:
         QFETCH(QPoint, firstBar);
         QFETCH(int, separators);
         QFETCH(QRect, pageRect);
-        makeWindow(false);
+        useSharedWindow();
         const int c = container;
         QCOMPARE(root(c)->geometry(), rootRect);
         QCOMPARE(group(c)->geometry(), groupRect);
@@ -353,7 +391,7 @@ private slots:
             settings.setValue(QStringLiteral("ShowVoiceOverChannel8"), true);
             settings.setValue(QStringLiteral("LockSPLLevel"), true);
         }
-        makeWindow(false);
+        makeWindow();
         // Every value is on the page when the constructor returns; the choice
         // rows show theirs once their buttons have registered.
         QCOMPARE(editorPageState(), state);
@@ -400,8 +438,7 @@ private slots:
             [](SettingsView* v) { v->updateSceneList(); },
             [](SettingsView* v) { v->setShowVoiceOver(4, true); },
         };
-        m_env.clearSettings();
-        makeWindow(true);
+        useSharedWindow();
         // Everything the calls reach is hidden: the Global tab is chosen and the
         // window shows another view.
         press(kView, 1);
@@ -430,7 +467,7 @@ private slots:
 
     void loadingAProjectRefreshesTheSceneList()
     {
-        makeWindow(false);
+        useSharedWindow();
         const int before = miscPage()->refreshSceneListCount();
         m_window->resetAfterLoad(0);
         QCOMPARE(miscPage()->refreshSceneListCount(), before + 1);

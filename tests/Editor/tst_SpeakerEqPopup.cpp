@@ -88,6 +88,11 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         m_forced[{address, addressX, addressY}] = value;
     }
+    void clearForced()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_forced.clear();
+    }
 
 private:
     mutable std::mutex m_lock;
@@ -99,6 +104,7 @@ private:
 class PopupFixture : public Fixture {
 public:
     CountingMemAPI* counting = nullptr;
+    int knobOperationType = 0;  // as the window started
 
     void build(int userType = EditorWindow::Administrator)
     {
@@ -108,7 +114,23 @@ public:
         window.reset(new EditorWindow(api.get(), nullptr));
         window->setUserType(EditorWindow::Administrator);
         view = static_cast<SpeakerManagementView*>(window->view(4));
+        knobOperationType = window->knobOperationType();
         setUserType(userType);
+    }
+    // The window of an earlier test put back (forced reads and the knob
+    // operation type too), or a new one when there is none.
+    bool reuse(int userType = EditorWindow::Administrator)
+    {
+        if (window == nullptr) {
+            build(userType);
+            return true;
+        }
+        counting->clearForced();
+        if (!reset(userType))
+            return false;
+        if (window->knobOperationType() != knobOperationType)
+            window->setKnobOperationType(knobOperationType);
+        return true;
     }
     SpeakerManagementEqualizerPopup* popup() const { return view->equalizerPopup(); }
     // Opens the popup as a click on the output row's EQ button does.
@@ -142,12 +164,19 @@ class TestSpeakerEqPopup : public QObject {
     PopupFixture m;
 
 private slots:
-    void cleanup() { m.tearDown(); }
+    // One window serves every test; one that failed may have left it in any
+    // state, so the next test starts on a new one.
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            m.tearDown();
+    }
+    void cleanupTestCase() { m.tearDown(); }
 
     // The form as the popup builds it, before any output is bound.
     void formUnbound()
     {
-        m.build();
+        QVERIFY(m.reuse());
         SpeakerManagementEqualizerPopup popup(m.view->popupMask(), m.view, m.api.get());
         QVERIFY(popup.windowFlags() & Qt::Popup);
         QVERIFY(popup.windowFlags() & Qt::FramelessWindowHint);
@@ -193,7 +222,7 @@ private slots:
     // decade and 10 dB, dark grey at 2 and 5 and the other 5 dB steps.
     void gridLines()
     {
-        m.build();
+        QVERIFY(m.reuse());
         SpeakerManagementEqualizerPopup popup(m.view->popupMask(), m.view, m.api.get());
         popup.graph()->hide();
         const QImage image = popup.grab().toImage();
@@ -255,7 +284,7 @@ private slots:
         QFETCH(QString, tenth);
         QFETCH(QString, last);
 
-        m.build(user);
+        QVERIFY(m.reuse(user));
         m.api->setValue(kSampleRate, 0, 0, fs);
         m.setSets(formats, process);
         m.api->setString(kLabel, 9, 0, "Ceiling L");
@@ -285,7 +314,7 @@ private slots:
     // and also when it arrives from the device link's thread.
     void renameKeepsSelection()
     {
-        m.build();
+        QVERIFY(m.reuse());
         m.setSets({6, 2, 0, 0}, {1, 1, 0, 0});
         QVERIFY(m.show());
         SpeakerManagementEqualizerPopup* popup = m.open(12);
@@ -333,7 +362,7 @@ private slots:
         QFETCH(int, qElement);
         QFETCH(bool, gainShown);
 
-        m.build();
+        QVERIFY(m.reuse());
         QVERIFY(m.show());
         const int output = 7;
         SpeakerManagementEqualizerPopup* popup = m.open(output);
@@ -359,7 +388,7 @@ private slots:
     // The type selector of a band writes the type of the popup's output.
     void typeSelectorWrites()
     {
-        m.build();
+        QVERIFY(m.reuse());
         QVERIFY(m.show());
         SpeakerManagementEqualizerPopup* popup = m.open(4);
         QVERIFY(popup != nullptr);
@@ -378,7 +407,7 @@ private slots:
     // changes nothing.
     void switchOutput()
     {
-        m.build();
+        QVERIFY(m.reuse());
         QVERIFY(m.show());
         SpeakerManagementEqualizerPopup* popup = m.open(3);
         QVERIFY(popup != nullptr);
@@ -423,7 +452,7 @@ private slots:
     void closing()
     {
         QFETCH(QString, how);
-        m.build();
+        QVERIFY(m.reuse());
         QVERIFY(m.show());
         QPointer<SpeakerManagementEqualizerPopup> popup = m.open(6);
         QVERIFY(!popup.isNull());
@@ -460,7 +489,7 @@ private slots:
     // new popup, not the one on its way out.
     void reopenWithinTheDelay()
     {
-        m.build();
+        QVERIFY(m.reuse());
         QVERIFY(m.show());
         QPointer<SpeakerManagementEqualizerPopup> first = m.open(2);
         QVERIFY(!first.isNull());
@@ -484,7 +513,7 @@ private slots:
     // The knob operation type of the main window reaches every knob.
     void knobOperationType()
     {
-        m.build();
+        QVERIFY(m.reuse());
         QVERIFY(m.show());
         for (int type : {KnobController::Rotary, KnobController::Linear}) {
             m.window->setKnobOperationType(type);
@@ -552,7 +581,7 @@ private slots:
     void placementOnScreen()
     {
         QFETCH(QPoint, windowAt);
-        m.build();
+        QVERIFY(m.reuse());
         QVERIFY(m.show());
         m.window->move(windowAt);
         QTRY_COMPARE(m.window->pos(), windowAt);
@@ -584,7 +613,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(int, button);
         QFETCH(bool, moves);
-        m.build();
+        QVERIFY(m.reuse());
         QVERIFY(m.show());
         SpeakerManagementEqualizerPopup* popup = m.open(0);
         QVERIFY(popup != nullptr);

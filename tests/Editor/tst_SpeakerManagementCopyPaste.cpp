@@ -61,14 +61,26 @@ class TestSpeakerManagementCopyPaste : public QObject {
         m.rightPress(p);
         return release(p, answer);
     }
-    void start(int user = EditorWindow::Administrator)
+    // The window of an earlier test, shown. The view keeps the last copy for
+    // as long as it lives: a test that must find nothing copied gets a new
+    // window when an earlier one copied.
+    void start(int user = EditorWindow::Administrator, bool nothingCopied = false)
     {
-        m.build(user);
+        if (nothingCopied && m.window != nullptr && m.view->copyKind() != SpeakerManagementView::CopyNothing)
+            m.tearDown();
+        QVERIFY(m.reuse(user));
         QVERIFY(m.show());
     }
 
 private slots:
-    void cleanup() { m.tearDown(); }
+    // One window serves every test; one that failed may have left it in any
+    // state, so the next test starts on a new one.
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            m.tearDown();
+    }
+    void cleanupTestCase() { m.tearDown(); }
 
     // Column by x for each kind of row: the copy entry the click offers, or
     // no menu at all.
@@ -98,7 +110,7 @@ private slots:
         QFETCH(RowKind, kind);
         QFETCH(int, x);
         QFETCH(QString, copy);
-        start();
+        start(EditorWindow::Administrator, true);
         const Seen seen = rightClick(kind, 3, x);
         QCOMPARE(seen.opened, !copy.isEmpty());
         if (kind != Direct)

@@ -56,10 +56,19 @@ class TestSpeakerManagementView : public QObject {
     Fixture m;
 
 private slots:
-    void cleanup() { m.tearDown(); }
+    // One window serves every test; one that failed may have left it in any
+    // state, so the next test starts on a new one.
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            m.tearDown();
+    }
+    void cleanupTestCase() { m.tearDown(); }
 
+    // The form as the window builds it: a new window.
     void formAndRows()
     {
+        m.tearDown();
         m.build();
         SpeakerManagementView* v = m.view;
         QCOMPARE(v->size(), QSize(1360, 726));
@@ -137,7 +146,7 @@ private slots:
         QFETCH(QList<int>, formats);
         QFETCH(QList<int>, process);
         QFETCH(int, user);
-        m.build(user);
+        QVERIFY(m.reuse(user));
         m.view->setCurrentRow(3);
         m.api->setValue(kSampleRate, 0, 0, fs);
         m.setSets(formats, process);
@@ -176,7 +185,7 @@ private slots:
     // takes over from an Advanced User can edit the set rows.
     void rateRoundTrip()
     {
-        m.build(EditorWindow::AdvancedUser);
+        QVERIFY(m.reuse(EditorWindow::AdvancedUser));
         m.api->setValue(kSampleRate, 0, 0, 4);
         m.setSets({20, 4, 0, 0}, {1, 1, 0, 0});
         m.api->setValue(kSampleRate, 0, 0, 1);
@@ -250,7 +259,7 @@ private slots:
         QFETCH(bool, selected);
         QFETCH(bool, typeWhileDisabled);
         QFETCH(bool, unlockAfter);
-        m.build();
+        QVERIFY(m.reuse());
         SpeakerManagementEQList* list = m.view->eqLists()[7];
         SpeakerManagementEQWidget* cell = list->cell(band);
         if (typeWhileDisabled) {
@@ -299,7 +308,7 @@ private slots:
     // Locking a selected row leaves it unselected.
     void lockClearsSelection()
     {
-        m.build();
+        QVERIFY(m.reuse());
         m.view->setCurrentRow(2);
         m.view->eqLists()[2]->setRowDisabled(true);
         for (SpeakerManagementEQWidget* cell : m.view->eqLists()[2]->cells())
@@ -314,7 +323,7 @@ private slots:
     // the view watches, so only the cell's own handling is at work.
     void typePressMakesCurrent()
     {
-        m.build(EditorWindow::AdvancedUser);
+        QVERIFY(m.reuse(EditorWindow::AdvancedUser));
         m.setSets({2, 0, 0, 0}, {1, 0, 0, 0});
         QWidget host;
         host.resize(1300, 60);
@@ -349,7 +358,7 @@ private slots:
     // Type and set changes from the device link's worker reach the GUI thread.
     void changesFromWorker()
     {
-        m.build(EditorWindow::AdvancedUser);
+        QVERIFY(m.reuse(EditorWindow::AdvancedUser));
         SpeakerManagementEQWidget* cell = m.view->eqLists()[4]->cell(3);
         std::thread worker([this] {
             // Set changes move the outputs' settings: the type comes last.

@@ -62,7 +62,8 @@ private:
     void write(int item, int x, int value) { QVERIFY(m.api->setValue(item, x, 0, value)); }
 
 private slots:
-    void cleanup() { m.tearDown(); }
+    void cleanup() { m.putAside(); }
+    void cleanupTestCase() { m.tearDownAll(); }
 
     // ---- process type and filter summary -------------------------------------
 
@@ -209,7 +210,7 @@ private slots:
         QFETCH(int, after);
         QFETCH(bool, editable);
 
-        m.build(user, [before](FakeMemAPI& api) { api.setValue(kType, kRow, 0, before); });
+        m.reuse(user, [before](FakeMemAPI& api) { api.setValue(kType, kRow, 0, before); });
         SpeakerMatrixInWidget* row = m.row(kRow);
         // Signing in applied the rights of the type stored then.
         const bool editableBefore = user == EditorWindow::Administrator || before == 0;
@@ -241,7 +242,7 @@ private slots:
 
     void signingInAsAnotherUserAppliesTheRights()
     {
-        m.build(EditorWindow::Administrator);
+        m.reuse(EditorWindow::Administrator);
         m.api->setValue(kType, kRow, 0, 1);
         SpeakerMatrixInWidget* row = m.row(kRow);
         QVERIFY(row->sourceButton()->isEnabled());
@@ -256,7 +257,7 @@ private slots:
 
     void typeChangeRepaintsTheGrid()
     {
-        m.build(EditorWindow::AdvancedUser);
+        m.reuse(EditorWindow::AdvancedUser);
         QVERIFY(m.show());
         PaintCounter paints;
         m.view->matrix()->installEventFilter(&paints);
@@ -270,7 +271,7 @@ private slots:
 
     void sourceCaptionFollowsItsOwnInput()
     {
-        m.build();
+        m.reuse();
         m.api->setValue(kSource, kRow, 0, kFirstDante + 19);
         QCOMPARE(m.row(kRow)->sourceButton()->text(), QStringLiteral("Dante In 20"));
         m.api->setValue(kSource, kRow + 1, 0, kPflBus);
@@ -284,7 +285,7 @@ private slots:
         // The menu is taller than the offscreen screen's lower part: the
         // window stands high, so the menu fits below the button it belongs to.
         constexpr int row = 1;
-        m.build();
+        m.reuse();
         m.api->setValue(kSource, row, 0, kPflBus);
         QVERIFY(m.show());
         m.window->move(0, -150);
@@ -304,7 +305,7 @@ private slots:
 
     void valuesFromAWorkerThread()
     {
-        m.build();
+        m.reuse();
         SpeakerMatrixInWidget* row = m.row(kRow);
         std::thread link([this] {
             m.api->deviceWrite(kType, kRow, 0, 1);

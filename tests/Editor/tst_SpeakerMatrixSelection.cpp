@@ -46,7 +46,7 @@ private:
 
     void buildAndShow(int user, const Inputs& locked, int rate)
     {
-        m.build(user, [&](FakeMemAPI& api) {
+        m.reuse(user, [&](FakeMemAPI& api) {
             api.setValue(kSampleRate, 0, 0, rate);
             // Every input has an AES/EBU input of its own, so a kept value shows.
             for (int x = 0; x < 32; ++x)
@@ -99,7 +99,8 @@ private:
     }
 
 private slots:
-    void cleanup() { m.tearDown(); }
+    void cleanup() { m.putAside(); }
+    void cleanupTestCase() { m.tearDownAll(); }
 
     // ---- range drag with a choice --------------------------------------------
 

@@ -91,13 +91,14 @@ private:
     }
 
 private slots:
-    void cleanup() { m.tearDown(); }
+    void cleanup() { m.putAside(); }
+    void cleanupTestCase() { m.tearDownAll(); }
 
     // ---- form --------------------------------------------------------------------
 
     void form()
     {
-        m.build();
+        m.reuse();
         // The form's widgets are the named ones; the view adds only nameless ones.
         QStringList order;
         QMap<QString, int> classes;
@@ -154,6 +155,7 @@ private slots:
 
     void registrations()
     {
+        // A window of its own: what building one registers, and its end removes.
         m.build();
         // 177, the four sets' 123 and 124, 32 x 32 crosspoints, 32 labels.
         QCOMPARE(m.api->registrationCount(m.view), 1065);
@@ -214,7 +216,7 @@ private slots:
         QFETCH(QStringList, names);
 
         // Set while the view lives (through its observers) ...
-        m.build();
+        m.reuse();
         setSets(formats, processes);
         for (auto it = labels.begin(); it != labels.end(); ++it)
             QVERIFY(m.api->setString(kOutLabel, it.key(), 0, it.value().toStdString()));
@@ -222,6 +224,7 @@ private slots:
         QCOMPARE(m.names(), names);
         QCOMPARE(visibleCount(m.view->outHeaders()), 32);
         // ... and found by a view built on them.
+        m.putAside();
         m.build(EditorWindow::Administrator, [&](FakeMemAPI& api) {
             for (int s = 0; s < 4; ++s) {
                 api.setValue(kSetProcess, s, 0, processes[s]);
@@ -238,7 +241,7 @@ private slots:
 
     void anOutputLabelTouchesOnlyItsColumn()
     {
-        m.build();
+        m.reuse();
         setSets({2, 0, 0, 0}, {1, 0, 0, 0});
         const QStringList before = m.names();
         QVERIFY(m.api->setString(kOutLabel, 7, 0, "Booth L"));
@@ -286,7 +289,7 @@ private slots:
         QFETCH(int, output);
         QFETCH(bool, written);
 
-        m.build(user, [rate](FakeMemAPI& api) {
+        m.reuse(user, [rate](FakeMemAPI& api) {
             api.setValue(kSampleRate, 0, 0, rate);
             api.setValue(kSetFormat, 0, 0, 2);
             api.setValue(kSetProcess, 1, 0, 0);
@@ -320,7 +323,7 @@ private slots:
         QFETCH(int, rate);
         QFETCH(int, channels);
 
-        m.build();
+        m.reuse();
         // Input 20 takes Dante In 20, which the high rates do not offer.
         m.api->setValue(kSource, 19, 0, kFirstDante + 19);
         m.api->setValue(kSource, 0, 0, kFirstDante + 19);
@@ -366,7 +369,7 @@ private slots:
 
     void workerThreadChanges()
     {
-        m.build();
+        m.reuse();
         MetaCallCounter toGrid;
         MetaCallCounter toView;
         m.view->matrix()->installEventFilter(&toGrid);

@@ -23,6 +23,7 @@
 #include "MenuAnswer.h"
 #include "MessageBoxCatcher.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "RDQ4/RDQ4Presentation.h"
 #include "RDQ4/RDQ4Stream.h"
 #include "RDQ4/SceneManager.h"
 #include "Views/SnapShotView.h"
@@ -87,21 +88,66 @@ struct Rig {
     std::unique_ptr<EditorWindow> window;
     std::unique_ptr<AttachedProcessor> processor;
     SubView* view = nullptr;
+    // Every value of the memory right after the window was built.
+    const std::vector<uint8_t> builtValues;
 
     Rig()
+        : window(std::make_unique<EditorWindow>(&api, nullptr))
+        , builtValues(rdq4present::exportDefaults(*api.engine()))
     {
-        window = std::make_unique<EditorWindow>(&api, nullptr);
         window->setUserType(EditorWindow::Administrator);
         window->setStoreConfirmation(true);
         window->setRecallConfirmation(true);
         view = window->subView();
-        window->show();
-        window->selectSubView();
+        show();
     }
     ~Rig()
     {
         // Detached before the window goes, as the link closes before exit.
         processor.reset();
+    }
+    // Puts a window that earlier tests used back to how the constructor left
+    // it, hidden until show(). Only for a rig that never had a processor
+    // attached nor a synchronisation entered.
+    void restore()
+    {
+        // A menu left open by a failed test would take the next test's input.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        // Hidden, the window is deactivated, which ends an edit in place;
+        // with no focus widget kept, the next activation gives the focus
+        // where a new window's first one does, so a row clicked gets it anew.
+        window->hide();
+        if (QWidget* focus = window->focusWidget())
+            focus->clearFocus();
+        // The offscreen platform keeps a hidden window as its focus window,
+        // and showing it again then activates nothing: another window takes
+        // the focus over and goes, as the window of the last test did.
+        {
+            QWidget other;
+            other.show();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        // The factory values, no stored snapshot or scene, nothing copied,
+        // nothing unsaved; the list's notification empties the rows.
+        QVERIFY(api.initialize());
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view->selectedSnapshot = 0;
+        view->moveSnapShotButtons();
+        // A wheel turn over a name leaves its count in the field.
+        for (SnapShotView* row : rows())
+            row->nameField()->setValue(0);
+        window->setUserType(EditorWindow::Administrator);
+        window->setStoreConfirmation(true);
+        window->setRecallConfirmation(true);
+        QVERIFY(rdq4present::exportDefaults(*api.engine()) == builtValues);
+        QVERIFY(!api.isModified());
+    }
+    void show()
+    {
+        window->show();
+        window->selectSubView();
     }
     bool active() { return QTest::qWaitForWindowActive(window.get()); }
     QList<SnapShotView*> rows() const { return rowsOf(view); }
@@ -152,8 +198,24 @@ class TestSubViewSnapshots : public QObject {
 
 private:
     EditorTestEnvironment m_env;
+    // The window of the tests that store, recall, name and lock offline:
+    // built once and put back before each test.
+    std::unique_ptr<Rig> m_shared;
+    // A window of its own for a test that attaches a processor or enters a
+    // synchronisation: a detached processor leaves its link errors in the API
+    // and a synchronisation the window's cover, which nothing puts back.
+    std::unique_ptr<Rig> m_own;
+
+    Rig& sharedRig();
+    Rig& ownRig();
+    // Every parameter API works on the one parameter memory of the program:
+    // a test that makes one of its own may not share it with the shared window.
+    void dropSharedRig() { m_shared.reset(); }
 
 private slots:
+    void init();
+    void cleanup();
+    void cleanupTestCase();
     void rows_data();
     void rows();
     void frame_data();
@@ -181,6 +243,38 @@ private slots:
     void withoutTheSceneLibraryNothingHappens();
 };
 
+void TestSubViewSnapshots::init()
+{
+    if (m_shared)
+        m_shared->restore();
+}
+
+void TestSubViewSnapshots::cleanup()
+{
+    m_own.reset();
+}
+
+void TestSubViewSnapshots::cleanupTestCase()
+{
+    m_shared.reset();
+}
+
+Rig& TestSubViewSnapshots::sharedRig()
+{
+    if (m_shared)
+        m_shared->show();
+    else
+        m_shared = std::make_unique<Rig>();
+    return *m_shared;
+}
+
+Rig& TestSubViewSnapshots::ownRig()
+{
+    dropSharedRig();
+    m_own = std::make_unique<Rig>();
+    return *m_own;
+}
+
 // ---- rows ---------------------------------------------------------------------------
 
 void TestSubViewSnapshots::rows_data()
@@ -199,6 +293,7 @@ void TestSubViewSnapshots::rows()
     QFETCH(bool, stored);
     QFETCH(bool, locked);
     QFETCH(bool, deletedAgain);
+    dropSharedRig();
     RDQ4MemAPI api;
     SubView view(nullptr, &api);
     if (stored)
@@ -248,6 +343,7 @@ void TestSubViewSnapshots::frame()
 {
     QFETCH(int, selected);
     QFETCH(bool, framed);
+    dropSharedRig();
     RDQ4MemAPI api;
     SubView view(nullptr, &api);
     view.selectedSnapshot = selected;
@@ -285,7 +381,7 @@ void TestSubViewSnapshots::frame()
 
 void TestSubViewSnapshots::focusSelectsAndRefreshesTheButtons()
 {
-    Rig rig;
+    Rig& rig = sharedRig();
     QVERIFY(rig.active());
     storeSlot(rig.api, 5, "Chorus");
     // At start slot 1 is selected: empty, so Store on and Recall off.
@@ -361,7 +457,7 @@ void TestSubViewSnapshots::store()
     QFETCH(bool, storeOn);
     QFETCH(bool, recallOn);
 
-    Rig rig;
+    Rig& rig = processor || !state.isEmpty() ? ownRig() : sharedRig();
     QVERIFY(rig.active());
     rig.window->setStoreConfirmation(confirm);
     if (slotState != QLatin1String("empty"))
@@ -451,7 +547,7 @@ void TestSubViewSnapshots::recall()
     QFETCH(QString, busyText);
     QFETCH(bool, made);
 
-    Rig rig;
+    Rig& rig = processor || !state.isEmpty() ? ownRig() : sharedRig();
     QVERIFY(rig.active());
     rig.window->setRecallConfirmation(confirm);
     const int low = rig.api.getMinimum(kTrimItem, 0, 0) + 1;
@@ -510,7 +606,7 @@ void TestSubViewSnapshots::deleteQuestion()
     QFETCH(int, key);
     QFETCH(int, word);
     QFETCH(QString, question);
-    Rig rig;
+    Rig& rig = ownRig();
     QVERIFY(rig.active());
     storeSlot(rig.api, 1, "Bridge");
     if (key >= 0) {
@@ -570,7 +666,7 @@ void TestSubViewSnapshots::menu()
     QFETCH(QString, slotState);
     QFETCH(bool, copied);
     QFETCH(QStringList, entries);
-    Rig rig;
+    Rig& rig = sharedRig();
     QVERIFY(rig.active());
     if (copied) {
         storeSlot(rig.api, 9, "Source");
@@ -593,7 +689,7 @@ void TestSubViewSnapshots::menu()
 
 void TestSubViewSnapshots::copyAndPasteRefreshTheRow()
 {
-    Rig rig;
+    Rig& rig = sharedRig();
     QVERIFY(rig.active());
     storeSlot(rig.api, 0, "Source");
     MessageBoxCatcher boxes;
@@ -646,7 +742,7 @@ void TestSubViewSnapshots::typedNames()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
-    Rig rig;
+    Rig& rig = sharedRig();
     QVERIFY(rig.active());
     storeSlot(rig.api, 3, "Before");
     SnapShotView* row = rig.row(3);
@@ -674,7 +770,7 @@ void TestSubViewSnapshots::typedNames()
 
 void TestSubViewSnapshots::unchangedCommitRenamesNothing()
 {
-    Rig rig;
+    Rig& rig = sharedRig();
     QVERIFY(rig.active());
     storeSlot(rig.api, 3, "Same");
     rig.api.clearModified();
@@ -692,7 +788,7 @@ void TestSubViewSnapshots::unchangedCommitRenamesNothing()
 
 void TestSubViewSnapshots::lockClick()
 {
-    Rig rig;
+    Rig& rig = sharedRig();
     QVERIFY(rig.active());
     storeSlot(rig.api, 2, "Lockable");
     SnapShotView* row = rig.row(2);
@@ -711,7 +807,7 @@ void TestSubViewSnapshots::lockClick()
 
 void TestSubViewSnapshots::lockClickOnARowThatKeptTheFocus()
 {
-    Rig rig;
+    Rig& rig = sharedRig();
     QVERIFY(rig.active());
     storeSlot(rig.api, 6, "Kept");
     rig.select(6);
@@ -749,7 +845,7 @@ void TestSubViewSnapshots::notificationsSendNoName()
     QFETCH(QByteArray, name);
     QFETCH(bool, modifiedAfter);
     const std::string bytes(name.constData(), std::size_t(name.size()));
-    Rig rig;
+    Rig& rig = sharedRig();
     const int slot = 7;
 
     RDQ4Stream stream;
@@ -785,6 +881,7 @@ void TestSubViewSnapshots::notificationsSendNoName()
 
 void TestSubViewSnapshots::notificationFromAWorkerReachesTheGuiThread()
 {
+    dropSharedRig();
     RDQ4MemAPI api;
     SubView view(nullptr, &api);
     storeSlot(api, 4);
@@ -804,7 +901,7 @@ void TestSubViewSnapshots::notificationFromAWorkerReachesTheGuiThread()
 void TestSubViewSnapshots::openedProjectAndNewSelectSlotOne()
 {
     QTemporaryDir dir;
-    Rig rig;
+    Rig& rig = ownRig();
     QVERIFY(rig.active());
     rig.window->setStoreConfirmation(false);
     storeSlot(rig.api, 2, "Saved");
@@ -847,7 +944,7 @@ void TestSubViewSnapshots::openedProjectAndNewSelectSlotOne()
 
 void TestSubViewSnapshots::recalledSceneKeepsTheListObserved()
 {
-    Rig rig;
+    Rig& rig = ownRig();
     QVERIFY(rig.active());
     rig.window->setStoreConfirmation(false);
     SceneManager* scenes = rig.api.getSceneManager();
