@@ -28,6 +28,7 @@
 #include "RDQ4/RDQ4Presentation.h"
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
+#include "WindowReuse.h"
 
 namespace mmv {
 
@@ -147,23 +148,7 @@ public:
     // What reuse() does to a window that exists.
     void restore()
     {
-        // A menu left open by a failed test would take the next test's input.
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        // Hidden, the window is deactivated, which ends a hover over the grid
-        // and an inline edit; with no focus widget kept, the next activation
-        // gives the focus where a new window's first one does.
-        window->hide();
-        if (QWidget* focus = window->focusWidget())
-            focus->clearFocus();
-        // The offscreen platform keeps a hidden window as its focus window,
-        // and showing it again then activates nothing: another window takes
-        // the focus over and goes, as a window torn down does.
-        {
-            QWidget other;
-            other.show();
-            QVERIFY(QTest::qWaitForWindowActive(&other));
-        }
+        QVERIFY(putWindowAside(window.get()));
         // Leaving the view also ends a range selection.
         window->selectMainView();
         // With no view shown, no label the reset empties is given a default

@@ -28,6 +28,7 @@
 #include "RDQ4/SceneManager.h"
 #include "Views/SnapShotView.h"
 #include "Views/SubView.h"
+#include "WindowReuse.h"
 
 namespace {
 
@@ -111,23 +112,7 @@ struct Rig {
     // attached nor a synchronisation entered.
     void restore()
     {
-        // A menu left open by a failed test would take the next test's input.
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        // Hidden, the window is deactivated, which ends an edit in place;
-        // with no focus widget kept, the next activation gives the focus
-        // where a new window's first one does, so a row clicked gets it anew.
-        window->hide();
-        if (QWidget* focus = window->focusWidget())
-            focus->clearFocus();
-        // The offscreen platform keeps a hidden window as its focus window,
-        // and showing it again then activates nothing: another window takes
-        // the focus over and goes, as the window of the last test did.
-        {
-            QWidget other;
-            other.show();
-            QVERIFY(QTest::qWaitForWindowActive(&other));
-        }
+        QVERIFY(putWindowAside(window.get()));
         // The factory values, no stored snapshot or scene, nothing copied,
         // nothing unsaved; the list's notification empties the rows.
         QVERIFY(api.initialize());
