@@ -7,7 +7,14 @@
 #include <QCoreApplication>
 #include <QtTest>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "EditorWindow.h"
+#include "RDQ4/RDQ4MemAPI.h"
+#include "RDQ4/RDQ4Presentation.h"
+#include "WindowReuse.h"
 
 // Shows `window` to an administrator on Settings > Global, presses the page
 // button `pageButton` (empty: the first page stays) and finds the page, which
@@ -28,6 +35,41 @@ void openGlobalSettingsPage(EditorWindow& window, const QString& pageButton, Pag
     QVERIFY(page != nullptr);
     QVERIFY(page->isVisible());
 }
+
+// For tests that share a window: brings one that openGlobalSettingsPage()
+// showed before back to how a new window shows the page. The window is put
+// aside on the main view, where a new one starts; `reset` (when given) puts
+// back the values while no page shows them and says whether it could; the
+// events both post are run before the page is opened again.
+template <class Page>
+void reopenGlobalSettingsPage(EditorWindow& window, const QString& pageButton, Page*& page,
+                              const std::function<bool()>& reset = {})
+{
+    page = nullptr;
+    QVERIFY(putWindowAside(&window));
+    window.selectMainView();
+    if (reset)
+        QVERIFY(reset());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    openGlobalSettingsPage(window, pageButton, page);
+}
+
+// The real parameter memory under a window that tests share. keep() takes it
+// as it is once the window is built; restore() loads the factory defaults
+// again, notifying the window's controls, and tells whether that gave back
+// every value kept.
+class KeptParameterMemory {
+public:
+    void keep(RDQ4MemAPI& api) { m_values = rdq4present::exportDefaults(*api.engine()); }
+    bool restore(RDQ4MemAPI& api) const
+    {
+        return !m_values.empty() && api.initialize() && rdq4present::exportDefaults(*api.engine()) == m_values;
+    }
+
+private:
+    std::vector<uint8_t> m_values;
+};
 
 // Between install() and restore() (initTestCase and cleanupTestCase: the test
 // run puts in its own handler first): the window's other controls find none of

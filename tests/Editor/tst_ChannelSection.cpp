@@ -6,8 +6,10 @@
 // section's own copy and paste.
 #include <QtTest>
 
+#include <map>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "Controls/MeterBar.h"
@@ -74,7 +76,65 @@ private:
         QTest::qWait(30);
     }
 
+    // Building a window takes most of this program's time. Where the
+    // section under test only needs one for its selection, the tests share a
+    // window over one fake, built on first use and put back before each use:
+    // every value as defineStripItems left it, channel 0 selected, nothing
+    // counted. Values go back as from the processor, so none of it is logged.
+    struct Shared {
+        FakeMemAPI api;
+        std::unique_ptr<EditorWindow> window;
+        std::map<std::tuple<int, int, int>, int> built;
+    };
+    std::unique_ptr<Shared> m_shared;
+
+    static std::map<std::tuple<int, int, int>, int> values(FakeMemAPI& api)
+    {
+        std::map<std::tuple<int, int, int>, int> all;
+        for (int address = 0; address < 1024; ++address)
+            for (int x = 0; x < ChannelSection::kStripCount; ++x)
+                for (int y = 0;; ++y) {
+                    bool ok = false;
+                    const int v = api.getValue(address, x, y, &ok);
+                    if (!ok)
+                        break;
+                    all[std::make_tuple(address, x, y)] = v;
+                }
+        return all;
+    }
+
+    void useSharedWindow()
+    {
+        // Reads off the GUI thread cannot be uncounted: only a fake without
+        // any goes on.
+        if (m_shared && m_shared->api.offThreadReads() != 0)
+            m_shared.reset();
+        if (!m_shared) {
+            m_shared = std::make_unique<Shared>();
+            defineStripItems(m_shared->api);
+            m_shared->window = std::make_unique<EditorWindow>(&m_shared->api, nullptr);
+            m_shared->built = values(m_shared->api);
+        } else {
+            for (const auto& v : m_shared->built)
+                if (m_shared->api.stored(std::get<0>(v.first), std::get<1>(v.first), std::get<2>(v.first)) != v.second)
+                    m_shared->api.deviceWrite(std::get<0>(v.first), std::get<1>(v.first), std::get<2>(v.first), v.second);
+            m_shared->window->selectStrip(0);
+            QCoreApplication::processEvents();
+            QVERIFY(values(m_shared->api) == m_shared->built);
+        }
+        QCOMPARE(m_shared->window->currentChannel(), 0);
+        m_shared->api.resetCounters();
+    }
+
 private slots:
+    void cleanup()
+    {
+        // A failed test may leave what useSharedWindow() does not know of.
+        if (QTest::currentTestFailed())
+            m_shared.reset();
+    }
+    void cleanupTestCase() { m_shared.reset(); }
+
     void sampleRate_data()
     {
         QTest::addColumn<int>("start");
@@ -99,10 +159,12 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, strips);
         QFETCH(int, channel);
-        FakeMemAPI api;
-        defineStripItems(api);
+        useSharedWindow();
+        if (QTest::currentTestFailed())
+            return;
+        FakeMemAPI& api = m_shared->api;
+        EditorWindow& window = *m_shared->window;
         api.setValue(kDevFsInfo, 0, 0, start);
-        EditorWindow window(&api, nullptr);
         ChannelSection section(nullptr, &window, &api);
         QCOMPARE(visibleStrips(section), start >= 4 ? 4 : 8);
         window.selectStrip(selected);
@@ -121,9 +183,11 @@ private slots:
     // A notification with the value already stored lays the section out again.
     void sameValueAgain()
     {
-        FakeMemAPI api;
-        defineStripItems(api);
-        EditorWindow window(&api, nullptr);
+        useSharedWindow();
+        if (QTest::currentTestFailed())
+            return;
+        FakeMemAPI& api = m_shared->api;
+        EditorWindow& window = *m_shared->window;
         ChannelSection section(nullptr, &window, &api);
         api.deviceWrite(kDevFsInfo, 0, 0, 4);
         section.strip(6)->show();
@@ -139,9 +203,11 @@ private slots:
 
     void frameAndPlaces()
     {
-        FakeMemAPI api;
-        defineStripItems(api);
-        EditorWindow window(&api, nullptr);
+        useSharedWindow();
+        if (QTest::currentTestFailed())
+            return;
+        FakeMemAPI& api = m_shared->api;
+        EditorWindow& window = *m_shared->window;
         ChannelSection section(nullptr, &window, &api);
         for (int i = 0; i < ChannelSection::kStripCount; ++i)
             QCOMPARE(section.strip(i)->geometry(), QRect(1 + 55 * i, 1, 54, 575));
@@ -177,9 +243,11 @@ private slots:
     // read and change nothing off the GUI thread.
     void workerNotifications()
     {
-        FakeMemAPI api;
-        defineStripItems(api);
-        EditorWindow window(&api, nullptr);
+        useSharedWindow();
+        if (QTest::currentTestFailed())
+            return;
+        FakeMemAPI& api = m_shared->api;
+        EditorWindow& window = *m_shared->window;
         ChannelSection section(nullptr, &window, &api);
         section.setShowVoiceOver(3, true);
         for (int y = 0; y < 5; ++y)
@@ -204,9 +272,11 @@ private slots:
 
     void registrationsRemoved()
     {
-        FakeMemAPI api;
-        defineStripItems(api);
-        EditorWindow window(&api, nullptr);
+        useSharedWindow();
+        if (QTest::currentTestFailed())
+            return;
+        FakeMemAPI& api = m_shared->api;
+        EditorWindow& window = *m_shared->window;
         const int before = api.registrationCount();
         {
             ChannelSection section(nullptr, &window, &api);

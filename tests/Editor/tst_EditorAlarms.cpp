@@ -16,6 +16,7 @@
 #include "EditorWindow.h"
 #include "MessageBoxCatcher.h"
 #include "RDQ4/SceneManager.h"
+#include "WindowReuse.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ class TestEditorAlarms : public QObject {
 private:
     EditorTestEnvironment m_env;
     RDQ4MemAPI m_api;
+    // One window for all tests: none looks at how a window starts, and init()
+    // puts back what they change. A second window on the same API would take
+    // the processor's status over from it, so there is never more than one.
     std::unique_ptr<EditorWindow> m_window;
     int m_trim = -1;
     QImage m_iconBackground; // the icon before any alarm: title bar only
@@ -75,14 +79,35 @@ private slots:
     void init()
     {
         m_env.clearSettings();
-        m_api.setValue(kAlarmItem, 0, 0, 0);
-        scenes().clearScenes();
-        m_window.reset(new EditorWindow(&m_api, nullptr));
+        if (!m_window) {
+            m_api.setValue(kAlarmItem, 0, 0, 0);
+            scenes().clearScenes();
+            m_window.reset(new EditorWindow(&m_api, nullptr));
+        } else {
+            // Hidden, not active, offline, not blinking, no alarm on record
+            // (with the word at 0 the update forgets every alarm it showed),
+            // asking before a recall and with an empty scene library.
+            QVERIFY(putWindowAside(m_window.get()));
+            if (m_window->isSynchronizing())
+                m_window->synchronizeComplete();
+            m_window->goOffline();
+            m_window->updateRunMode();
+            reportAlarms(0);
+            m_window->updateAlarm();
+            m_window->setRecallConfirmation(true);
+            scenes().clearScenes();
+        }
         m_window->setUserType(EditorWindow::Administrator);
         QCoreApplication::processEvents();
         m_iconBackground = shownIcon();
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        // A failed test may have left the window in any state.
+        if (QTest::currentTestFailed())
+            m_window.reset();
+    }
+    void cleanupTestCase() { m_window.reset(); }
 
     // ---- alarms -------------------------------------------------------------------
 

@@ -28,6 +28,7 @@
 #include "Views/ChannelSection.h"
 #include "Views/MainView.h"
 #include "Views/SubView.h"
+#include "WindowReuse.h"
 
 namespace {
 
@@ -73,7 +74,43 @@ private:
     QTemporaryDir m_files;
     FakeMemAPI m_api;
     FakeProjectFiles m_projects;
+    // Built once and kept: every test here drives a window that is already
+    // built (the user-type dialog, the files, the hand-off), none looks at how
+    // one starts, so init() gives it back as a new one is for them.
     std::unique_ptr<EditorWindow> m_window;
+
+    void newWindow()
+    {
+        m_window.reset();
+        m_window.reset(new EditorWindow(&m_api, nullptr));
+    }
+    // What the tests change in a window, back to how a new one has it: hidden
+    // (an accepted dialog shows it), offline (a finished synchronisation puts
+    // it online), no user-type dialog open, the Administrator's controls, the
+    // first strip, no scene. The password hashes are read only when a window
+    // is built, so they go back through the setters (an empty password keeps
+    // an empty hash, as an empty store gives); the store is emptied last,
+    // after the setters wrote to it.
+    void putBackWindow()
+    {
+        // Every test ends a synchronisation it starts; one still running was left by a failure.
+        if (m_window->isSynchronizing() || m_window->isBusy()) {
+            newWindow();
+            return;
+        }
+        if (m_window->isVisible())
+            QVERIFY(putWindowAside(m_window.get()));
+        m_window->goOffline();
+        m_window->setUserTypeDialogOpen(false);
+        m_window->setUserType(EditorWindow::Administrator);
+        QVERIFY(m_window->setAdministratorPassword(QString()));
+        QVERIFY(m_window->setAdvancedUserPassword(QString()));
+        m_window->resetAfterLoad(-1);
+        m_window->settings().clear();
+        m_window->settings().sync();
+        QVERIFY(m_window->settings().allKeys().isEmpty());
+        QCoreApplication::processEvents();
+    }
 
     QString file(const QString& name, const QByteArray& content)
     {
@@ -95,10 +132,23 @@ private slots:
         m_env.clearSettings();
         m_api.clearModified();
         m_projects = FakeProjectFiles();
-        m_window.reset(new EditorWindow(&m_api, nullptr));
+        if (m_window)
+            putBackWindow();
+        if (QTest::currentTestFailed()) {
+            m_window.reset();
+            return;
+        }
+        if (!m_window)
+            newWindow();
         m_window->setProjectFileAccess(&m_projects);
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        // After a failure the window may be left in any state: the next test starts on a new one.
+        if (QTest::currentTestFailed())
+            m_window.reset();
+    }
+    void cleanupTestCase() { m_window.reset(); }
 
     // ---- the user-type dialog --------------------------------------------------
 
@@ -262,6 +312,12 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, message);
         QFETCH(int, reads);
+        // A window has no project until one is loaded, and nothing but New
+        // (which clears the memory too) takes a loaded one back.
+        if (!m_window->filePath().isEmpty()) {
+            newWindow();
+            m_window->setProjectFileAccess(&m_projects);
+        }
         QString path;
         if (kind == "missing") {
             path = m_files.path() + "/missing.RDQ4";

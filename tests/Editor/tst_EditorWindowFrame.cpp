@@ -18,6 +18,7 @@
 #include "Views/ChannelItems.h"
 #include "Views/MainView.h"
 #include "Views/MeterSection.h"
+#include "WindowReuse.h"
 
 namespace {
 
@@ -54,30 +55,85 @@ class TestEditorWindowFrame : public QObject {
 private:
     EditorTestEnvironment m_env;
     FakeMemAPI m_api;
-    std::unique_ptr<EditorWindow> m_window;
+    // Most tests only switch views, user types and the busy states, which
+    // useSharedWindow() puts back; building a window is what takes the time.
+    std::unique_ptr<EditorWindow> m_shared;
+    QPoint m_sharedPosition; // where the shared window stood when it was built
+    // Built for one test that looks at how a window starts or ends.
+    std::unique_ptr<EditorWindow> m_fresh;
+    EditorWindow* m_window = nullptr; // the one the test works on
 
     QAbstractButton* tab(int index) { return m_window->findChild<QAbstractButton*>(QLatin1String(kTabs[index])); }
     void pressCtrl(int key)
     {
-        QTest::keyClick(m_window.get(), Qt::Key(key), Qt::ControlModifier);
+        QTest::keyClick(m_window, Qt::Key(key), Qt::ControlModifier);
         QCoreApplication::processEvents();
+    }
+    bool showActive()
+    {
+        m_window->show();
+        if (!QTest::qWaitForWindowActive(m_window))
+            return false;
+        // The view selector registers its tabs from the event loop.
+        QCoreApplication::processEvents();
+        return true;
+    }
+    // A new window on an empty settings store, shown and active.
+    bool useFreshWindow()
+    {
+        if (m_shared && !putWindowAside(m_shared.get()))
+            return false;
+        m_env.clearSettings();
+        m_fresh.reset(new EditorWindow(&m_api, nullptr));
+        m_window = m_fresh.get();
+        m_window->setUserType(EditorWindow::Administrator);
+        return showActive();
+    }
+    // The shared window, shown and active as a new one is: not busy, offline,
+    // an administrator's, on the main view, where it was built. Switching the
+    // view posts releases to the buttons; showActive() delivers them.
+    bool useSharedWindow()
+    {
+        if (!m_shared) {
+            m_env.clearSettings();
+            m_shared.reset(new EditorWindow(&m_api, nullptr));
+            m_sharedPosition = m_shared->pos();
+        } else if (!putWindowAside(m_shared.get())) {
+            return false;
+        }
+        m_window = m_shared.get();
+        if (m_window->isSynchronizing())
+            m_window->synchronizeComplete();
+        if (m_window->isFirmwareUpdating())
+            m_window->firmwareUpdateError();
+        m_window->goOffline();
+        m_window->setUserType(EditorWindow::Administrator);
+        m_window->selectMainView();
+        m_window->move(m_sharedPosition);
+        return showActive() && m_window->currentView() == 0;
+    }
+    void dropWindow()
+    {
+        if (m_window == m_shared.get())
+            m_shared.reset();
+        m_fresh.reset();
+        m_window = nullptr;
     }
 
 private slots:
-    void init()
+    void cleanup()
     {
-        m_env.clearSettings();
-        m_window.reset(new EditorWindow(&m_api, nullptr));
-        m_window->setUserType(EditorWindow::Administrator);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        // The view selector registers its tabs from the event loop.
-        QCoreApplication::processEvents();
+        m_fresh.reset();
+        // A failed test may have left the shared window in any state.
+        if (QTest::currentTestFailed())
+            m_shared.reset();
+        m_window = nullptr;
     }
-    void cleanup() { m_window.reset(); }
+    void cleanupTestCase() { m_shared.reset(); }
 
     void startsOnMainViewWithMeters()
     {
+        QVERIFY(useFreshWindow());
         QCOMPARE(m_window->currentView(), 0);
         QCOMPARE(visibleViews(*m_window), QList<int>{0});
         QVERIFY(!m_window->meterSection()->isHidden());
@@ -98,12 +154,13 @@ private slots:
     {
         QFETCH(int, view);
         QFETCH(bool, meters);
+        QVERIFY(useSharedWindow());
         // By tab (tabs switch on the press)...
         const int other = view == 7 ? 6 : 7;
         QTest::mousePress(tab(other), Qt::LeftButton);
         QTest::mouseRelease(tab(other), Qt::LeftButton);
         QCOMPARE(m_window->currentView(), other);
-        QSignalSpy interrupted(m_window.get(), &EditorWindow::interrupted);
+        QSignalSpy interrupted(m_window, &EditorWindow::interrupted);
         QTest::mousePress(tab(view), Qt::LeftButton);
         QTest::mouseRelease(tab(view), Qt::LeftButton);
         QCOMPARE(m_window->currentView(), view);
@@ -122,6 +179,7 @@ private slots:
 
     void refusedWhileSynchronisingOrUpdating()
     {
+        QVERIFY(useSharedWindow());
         m_window->synchronizeEnter();
         QVERIFY(m_window->isSynchronizing());
         pressCtrl(Qt::Key_3);
@@ -140,6 +198,7 @@ private slots:
 
     void closeIsIgnoredWhileSynchronising()
     {
+        QVERIFY(useFreshWindow());
         m_window->synchronizeEnter();
         QVERIFY(!m_window->close());
         QVERIFY(m_window->isVisible());
@@ -164,7 +223,8 @@ private slots:
         QFETCH(int, type);
         QFETCH(QList<int>, enabledTabs);
         QFETCH(bool, fileShortcuts);
-        QSignalSpy changed(m_window.get(), &EditorWindow::userTypeChanged);
+        QVERIFY(useSharedWindow());
+        QSignalSpy changed(m_window, &EditorWindow::userTypeChanged);
         m_window->setUserType(type);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(m_window->userType(), type);
@@ -191,7 +251,8 @@ private slots:
     // need the real parameter API (the channel clipboard works on its memory).
     void channelCopyOnlyOnMainView()
     {
-        m_window.reset();
+        if (m_shared)
+            QVERIFY(putWindowAside(m_shared.get()));
         RDQ4MemAPI api;
         EditorWindow window(&api, nullptr);
         window.setUserType(EditorWindow::Administrator);
@@ -229,6 +290,7 @@ private slots:
 
     void statusFromWorkerThreadHopsToGuiThread()
     {
+        QVERIFY(useSharedWindow());
         std::thread worker([this] { m_window->synchronizeEnter(); });
         worker.join();
         // Only the private signal was emitted on the worker.
@@ -241,8 +303,9 @@ private slots:
 
     void registersSceneAndAlarmObserversForItsLifetime()
     {
-        QCOMPARE(m_api.registrationCount(m_window.get()), 2);
-        m_window.reset();
+        QVERIFY(useSharedWindow());
+        QCOMPARE(m_api.registrationCount(m_window), 2);
+        dropWindow();
         QCOMPARE(m_api.registrationCount(), 0);
     }
 
@@ -275,6 +338,7 @@ private slots:
 
     void viewChangeReleasesAHeldButton()
     {
+        QVERIFY(useSharedWindow());
         QPushButton* minimise = m_window->findChild<QPushButton*>(QStringLiteral("m_pMinimizeButton"));
         ReleaseCounter counter;
         minimise->installEventFilter(&counter);
@@ -303,6 +367,7 @@ private slots:
 
     void titleBarDragMovesTheWindow()
     {
+        QVERIFY(useSharedWindow());
         QWidget* bar = m_window->findChild<QWidget*>(QStringLiteral("m_pTitleBar"));
         const QPoint start = m_window->pos();
         const QPoint at(230, 17); // between the logo and the file button

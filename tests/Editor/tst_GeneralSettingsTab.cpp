@@ -73,6 +73,9 @@ private:
     std::unique_ptr<RDQ4MemAPI> m_api;
     std::unique_ptr<EditorWindow> m_window;
     GeneralSettingsTab* m_page = nullptr;
+    // The memory as the window was built over it. The tests share the window
+    // until one fails.
+    KeptParameterMemory m_built;
 
     template <class T = QWidget>
     T* widget(const QString& name) const
@@ -91,15 +94,31 @@ private:
     }
 
 private slots:
-    // A real window over the real parameter API, showing Settings > Global > General.
+    // A real window over the real parameter API, showing Settings > Global >
+    // General: built for the first test, afterwards the same one offline again
+    // over the values it was built with.
     void init()
     {
+        if (m_window) {
+            m_window->goOffline();
+            reopenGlobalSettingsPage(*m_window, QString(), m_page, [this] { return m_built.restore(*m_api); });
+            return;
+        }
         m_env.clearSettings();
         m_api.reset(new RDQ4MemAPI);
         m_window.reset(new EditorWindow(m_api.get(), nullptr));
+        m_built.keep(*m_api);
         openGlobalSettingsPage(*m_window, QString(), m_page);
     }
     void cleanup()
+    {
+        // A failed test may leave a value, a menu or the online state behind.
+        if (!QTest::currentTestFailed())
+            return;
+        m_window.reset();
+        m_api.reset();
+    }
+    void cleanupTestCase()
     {
         m_window.reset();
         m_api.reset();

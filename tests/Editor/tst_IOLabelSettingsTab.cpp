@@ -78,25 +78,64 @@ private:
     std::unique_ptr<RDQ4MemAPI> m_real;
     std::unique_ptr<EditorWindow> m_window;
     IOLabelSettingsTab* m_page = nullptr;
+    // The real memory as the window over it was built. The tests over the
+    // fake share one window, those over the real API another, until a test
+    // fails.
+    KeptParameterMemory m_built;
 
-    // A window showing Settings > Global > IO Label over the given API.
+    // A new window showing Settings > Global > IO Label over the given API.
     void openPage(IMemAPI* api)
     {
         m_window.reset(new EditorWindow(api, nullptr));
         openGlobalSettingsPage(*m_window, QStringLiteral("m_pIOLabelButton"), m_page);
     }
-    // The fake with the six label items, each port holding labelOf(item, port).
-    void openOverFake()
+    // The window goes before its API.
+    void dropWindow()
     {
-        m_fake.reset(new FakeMemAPI);
+        m_window.reset();
+        m_fake.reset();
+        m_real.reset();
+    }
+    // Every label of the fake at labelOf(item, port), and no call counted.
+    void fillFake()
+    {
         for (const Group& g : kGroups) {
-            m_fake->defineItem(g.item, FakeMemAPI::Item{std::string("SMD_ITEM_UID_") + g.uid, 0, 0, 0, 17, g.ports,
-                                                        true});
             for (int x = 0; x < g.ports; ++x)
                 m_fake->setString(g.item, x, 0, labelOf(g.item, x));
         }
         m_fake->resetCounters();
+    }
+    // The fake with the six label items, each port holding labelOf(item, port).
+    void openOverFake()
+    {
+        if (m_window && m_fake) {
+            reopenGlobalSettingsPage(*m_window, QStringLiteral("m_pIOLabelButton"), m_page, [this] {
+                fillFake();
+                return true;
+            });
+            return;
+        }
+        dropWindow();
+        m_fake.reset(new FakeMemAPI);
+        for (const Group& g : kGroups)
+            m_fake->defineItem(g.item, FakeMemAPI::Item{std::string("SMD_ITEM_UID_") + g.uid, 0, 0, 0, 17, g.ports,
+                                                        true});
+        fillFake();
         openPage(m_fake.get());
+    }
+    // The real API, its memory holding what a new one holds.
+    void openOverReal()
+    {
+        if (m_window && m_real) {
+            reopenGlobalSettingsPage(*m_window, QStringLiteral("m_pIOLabelButton"), m_page,
+                                     [this] { return m_built.restore(*m_real); });
+            return;
+        }
+        dropWindow();
+        m_real.reset(new RDQ4MemAPI);
+        m_window.reset(new EditorWindow(m_real.get(), nullptr));
+        m_built.keep(*m_real);
+        openGlobalSettingsPage(*m_window, QStringLiteral("m_pIOLabelButton"), m_page);
     }
 
     TextEditController* editor(const char* key, int port) const
@@ -133,12 +172,16 @@ private:
 
 private slots:
     void initTestCase() { QuietWindowMessages::install(); }
-    void cleanupTestCase() { QuietWindowMessages::restore(); }
+    void cleanupTestCase()
+    {
+        dropWindow();
+        QuietWindowMessages::restore();
+    }
     void cleanup()
     {
-        m_window.reset();
-        m_fake.reset();
-        m_real.reset();
+        // A failed test may leave an editor open or a label changed.
+        if (QTest::currentTestFailed())
+            dropWindow();
     }
 
     void formHoldsItsWidgets()
@@ -302,8 +345,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(int, port);
         QFETCH(int, item);
-        m_real.reset(new RDQ4MemAPI);
-        openPage(m_real.get());
+        openOverReal();
         TextEditController* label = editor(qPrintable(key), port);
         const QString full = QStringLiteral("~Lead Vox Left 1 ");
         QCOMPARE(full.size(), 17);

@@ -73,6 +73,7 @@ private:
     std::unique_ptr<RDQ4MemAPI> m_api;
     std::unique_ptr<AttachedProcessor> m_processor;
     std::unique_ptr<EditorWindow> m_window;
+    int m_builtCompressors[8] = {};
 
     MainView* view() const { return m_window->mainView(); }
     RecordingLink& link() const { return m_processor->link; }
@@ -134,25 +135,65 @@ private:
         receive(outputs({20, 21, 22, 23, 24, 25, 26, 27}));
     }
 
-private slots:
-    void init()
+    // Building the window takes most of this program's time, so the tests
+    // share one over one API. Each test gets a processor of its own: a fresh
+    // model holds no meter values and a fresh link no lines.
+    void build()
     {
         m_env.clearSettings();
         m_api = std::make_unique<RDQ4MemAPI>();
         m_processor = std::make_unique<AttachedProcessor>(*m_api);
         m_window = std::make_unique<EditorWindow>(m_api.get(), nullptr);
         m_window->setUserType(EditorWindow::Administrator);
+        for (int channel = 0; channel < 8; ++channel)
+            m_builtCompressors[channel] = m_api->getValue(MainView::kChProcInCompOn, channel, 0);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QVERIFY(view()->isVisible());
     }
-    void cleanup()
+    // Puts the shared window back where build() leaves it: offline, the main
+    // view shown with channel 0 selected, the compressors as built, every
+    // meter at rest and a new processor attached.
+    void restore()
+    {
+        m_window->goOffline();
+        m_window->selectMainView();
+        m_window->selectStrip(0);
+        for (int channel = 0; channel < 8; ++channel)
+            QVERIFY(m_api->setValue(MainView::kChProcInCompOn, channel, 0, m_builtCompressors[channel]));
+        // Detaching while the view is shown hands it empty vectors: a meter
+        // left over from a view hidden while offline goes back to rest too.
+        m_processor.reset();
+        m_processor = std::make_unique<AttachedProcessor>(*m_api);
+        QCoreApplication::processEvents();
+        QVERIFY(!m_window->isOnline());
+        QVERIFY(!view()->meterTimer().isActive());
+        QCOMPARE(strips(), QVector<int>(8, 0));
+        QCOMPARE(tab(), (TabMeters{0, 126, 0}));
+    }
+    void tearDown()
     {
         // The view lets go of the meter observers while the processor is attached.
         m_window.reset();
         m_processor.reset();
         m_api.reset();
     }
+
+private slots:
+    void init()
+    {
+        if (m_window)
+            restore();
+        else
+            build();
+        QVERIFY(view()->isVisible());
+    }
+    void cleanup()
+    {
+        // A failed test may leave what restore() does not know of.
+        if (QTest::currentTestFailed())
+            tearDown();
+    }
+    void cleanupTestCase() { tearDown(); }
 
     void sectionsAtTheirPlaces()
     {

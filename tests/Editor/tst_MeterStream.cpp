@@ -50,6 +50,7 @@ private:
     std::unique_ptr<RDQ4MemAPI> m_api;
     std::unique_ptr<online::OnlineRig> m_rig;
     std::unique_ptr<EditorWindow> m_window;
+    bool m_tasksRunning = false;
 
     MeterSection* strip() const { return m_window->meterSection(); }
     SimProcessor& sim() const { return *m_rig->sim; }
@@ -104,28 +105,73 @@ private:
         return out;
     }
 
-private slots:
-    void init()
+    // Building the window takes most of this program's time, so the tests
+    // share one over one API. Each test gets a processor, a device list and
+    // a task layer of its own: nothing a test left on the link reaches the next.
+    void build()
     {
-        os_init();
         m_env.clearSettings();
         m_api.reset(new RDQ4MemAPI);
         m_window.reset(new EditorWindow(m_api.get(), nullptr));
         m_window->setUserType(EditorWindow::Administrator);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    // Puts the shared window back where build() leaves it: offline, the strip
+    // shown, its bars at rest and no processor attached.
+    void restore()
+    {
+        m_window->goOffline();
+        m_window->selectMainView();
+        // Detaching while the strip is shown hands it an empty vector: bars
+        // left over from a strip hidden while offline go back to rest too.
+        closeLink();
+        QVERIFY(m_api->attachedModel() == nullptr);
+        QCoreApplication::processEvents();
+        QVERIFY(!m_window->isOnline());
+        QVERIFY(strip()->isVisible());
+        QVERIFY(!strip()->requestTimer().isActive());
+        QCOMPARE(levels(), QVector<int>(MeterSection::kMeters, 0));
+    }
+    void closeLink()
+    {
+        m_rig.reset();
+        if (m_tasksRunning)
+            os_shutdown();
+        m_tasksRunning = false;
+    }
+    void tearDown()
+    {
+        // The strip lets go of the meter observer while the processor is attached.
+        m_window.reset();
+        closeLink();
+        m_api.reset();
+    }
+
+private slots:
+    void init()
+    {
+        if (m_window)
+            restore();
+        if (QTest::currentTestFailed())
+            return;
+        os_init();
+        m_tasksRunning = true;
+        if (!m_window)
+            build();
+        if (QTest::currentTestFailed())
+            return;
         m_rig.reset(new online::OnlineRig(*m_api));
         QVERIFY2(m_rig->start(), m_rig->error.c_str());
         QVERIFY2(m_rig->connect(1), m_rig->error.c_str());
     }
     void cleanup()
     {
-        // The strip lets go of the meter observer while the processor is attached.
-        m_window.reset();
-        m_rig.reset();
-        m_api.reset();
-        os_shutdown();
+        // A failed test may leave what restore() does not know of.
+        if (QTest::currentTestFailed())
+            tearDown();
     }
+    void cleanupTestCase() { tearDown(); }
 
     void streamFollowsVisibilityAndOnline_data()
     {

@@ -41,8 +41,33 @@ class TestSelectDeviceDialog : public QObject {
 private:
     EditorTestEnvironment m_env;
     FakeMemAPI m_api;
-    std::unique_ptr<EditorWindow> m_window;
+    // The dialog's form and its behaviour without a device list do not depend
+    // on how the window started, so those tests share one window;
+    // useSharedWindow() puts back what they change.
+    std::unique_ptr<EditorWindow> m_shared;
+    QString m_sharedPasscode; // as the shared window's dialog started
+    // Built for one test that looks at how a window starts.
+    std::unique_ptr<EditorWindow> m_fresh;
+    EditorWindow* m_window = nullptr; // the one the test works on
 
+    // A new window over the interfaces offered now and the settings stored now.
+    void makeWindow()
+    {
+        m_fresh.reset();
+        m_fresh.reset(new EditorWindow(&m_api, nullptr));
+        m_fresh->setUserType(EditorWindow::Administrator);
+        m_window = m_fresh.get();
+    }
+    void useSharedWindow()
+    {
+        if (!m_shared) {
+            m_shared.reset(new EditorWindow(&m_api, nullptr));
+            m_sharedPasscode = m_shared->selectDeviceDialog()->passcode();
+        }
+        m_window = m_shared.get();
+        m_window->setUserType(EditorWindow::Administrator);
+        dialog()->setPasscode(m_sharedPasscode);
+    }
     SelectDeviceDialog* dialog() const { return m_window->selectDeviceDialog(); }
     template <typename T>
     T* child(const char* name) const
@@ -59,17 +84,21 @@ private slots:
                                     makeInterface("eth0", "02:11:22:33:44:55", {"fe80::1", "192.0.2.10"}),
                                     makeInterface("eth1", "02:11:22:33:44:66", {"198.51.100.7"})};
         });
-        m_window.reset(new EditorWindow(&m_api, nullptr));
-        m_window->setUserType(EditorWindow::Administrator);
     }
     void cleanup()
     {
-        m_window.reset();
+        m_window = nullptr;
+        m_fresh.reset();
+        // A dialog left open or half-used by a failed test is not put back.
+        if (QTest::currentTestFailed())
+            m_shared.reset();
         SelectDeviceDialog::setInterfaceProvider(nullptr);
     }
+    void cleanupTestCase() { m_shared.reset(); }
 
     void formAsLaidOut()
     {
+        useSharedWindow();
         SelectDeviceDialog* d = dialog();
         QCOMPARE(d->objectName(), QStringLiteral("SelectDeviceDialog"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Select RDQ4"));
@@ -154,6 +183,7 @@ private slots:
 
     void offeredInterfacesAreListedOnceAndTheFirstIsSelected()
     {
+        makeWindow();
         auto* list = child<QListWidget>("m_pInterfaceList");
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QStringLiteral("eth0"));
@@ -168,8 +198,9 @@ private slots:
         QCOMPARE(dialog()->interfaceAddress(), QStringLiteral("02:11:22:33:44:66"));
 
         // The window stores the selected interface and selects it again next time.
-        m_window.reset();
-        m_window.reset(new EditorWindow(&m_api, nullptr));
+        m_fresh.reset();
+        m_fresh.reset(new EditorWindow(&m_api, nullptr));
+        m_window = m_fresh.get();
         QCOMPARE(dialog()->interfaceAddress(), QStringLiteral("02:11:22:33:44:66"));
     }
 
@@ -177,7 +208,7 @@ private slots:
     {
         SelectDeviceDialog::setInterfaceProvider(
             [] { return QList<Interface>{makeInterface("lo", "00:00:00:00:00:00", {"127.0.0.1"}, true)}; });
-        m_window.reset(new EditorWindow(&m_api, nullptr));
+        makeWindow();
         QCOMPARE(child<QListWidget>("m_pInterfaceList")->count(), 0);
         QCOMPARE(child<QTableWidget>("m_pDeviceTable")->rowCount(), 0);
         QVERIFY(dialog()->interfaceAddress().isEmpty());
@@ -187,6 +218,7 @@ private slots:
     // preselected, retried or taken offline; the dialog closes as usual.
     void withoutDeviceListNothingConnects()
     {
+        useSharedWindow();
         SelectDeviceDialog* d = dialog();
         for (const char* name : {"m_pOfflineButton", "m_pConnectEditorToDevice", "m_pConnectDeviceToEditor"})
             QVERIFY2(!child<QPushButton>(name)->isEnabled(), name);
