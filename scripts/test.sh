@@ -48,7 +48,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 stage "threaded layers under ThreadSanitizer"
 # Only the executables of the tsan-labelled tests are built (target tsan_tests),
 # among them the threaded widget tests over the editor library.
-configure build-tsan -DRDQ4_CORE_ONLY=OFF -DRDQ4_TSAN=ON -DRDQ4_BENCH=OFF -DCMAKE_BUILD_TYPE=Release \
+CC=clang CXX=clang++ configure build-tsan -DRDQ4_CORE_ONLY=OFF -DRDQ4_TSAN=ON -DRDQ4_BENCH=OFF -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS_RELEASE="-O1 -g1" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1"
 cmake --build build-tsan -j "$jobs" --target tsan_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -L tsan || status=1
