@@ -21,6 +21,7 @@
 #include "Controls/TextLabelController.h"
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
+#include "RecordingSink.h"
 #include "ParameterMemory/SmdItems.h"
 #include "ParameterMemory/SmdMemory.h"
 #include "RDQ4/IMemAPIDeviceModel.h"
@@ -55,44 +56,7 @@ enum : int {
 // Routing codes.
 enum : int { kPflBus = 105, kOscillator = 180, kFirstDante = 25 };
 
-class RecordingSink : public IMemAPIDeviceModel {
-public:
-    struct Sent {
-        int address, x;
-        std::string text;  // empty for a value
-    };
-    bool setValue(int address, int addressX, int, int) override
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_sent.push_back({address, addressX, std::string()});
-        return true;
-    }
-    bool setString(int address, int addressX, int, const std::string& text) override
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_sent.push_back({address, addressX, text});
-        return true;
-    }
-    // The texts sent for (address, x), in order.
-    std::vector<std::string> texts(int address, int x)
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        std::vector<std::string> out;
-        for (const Sent& s : m_sent)
-            if (s.address == address && s.x == x)
-                out.push_back(s.text);
-        return out;
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_sent.clear();
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<Sent> m_sent;
-};
+using ::RecordingSink;
 
 class Fixture {
 public:

@@ -1,6 +1,6 @@
-// What the tests of the Settings > Global pages share: a real window shown to
-// an administrator on one of the pages, and a message filter for the window's
-// other controls.
+// What the tests of the settings pages share: a real window shown to an
+// administrator on one of the Global or Scene pages, and a message filter for
+// the window's other controls.
 #pragma once
 
 #include <QAbstractButton>
@@ -53,6 +53,41 @@ void reopenGlobalSettingsPage(EditorWindow& window, const QString& pageButton, P
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     openGlobalSettingsPage(window, pageButton, page);
+}
+
+// Shows `window` to an administrator on Settings > Scene and presses the tab
+// button `tabButton` (for example "m_pSystemButton"; empty: the MISC page, the
+// first, stays), then finds the page, which must be visible.
+template <class Page>
+void openSceneSettingsPage(EditorWindow& window, const QString& tabButton, Page*& page)
+{
+    page = nullptr;
+    window.setUserType(EditorWindow::Administrator);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.selectSettingsView();
+    QCoreApplication::processEvents();
+    QTest::mousePress(window.findChild<QAbstractButton*>(QStringLiteral("m_pSceneButton")), Qt::LeftButton);
+    if (!tabButton.isEmpty())
+        QTest::mousePress(window.findChild<QAbstractButton*>(tabButton), Qt::LeftButton);
+    page = window.findChild<Page*>();
+    QVERIFY(page != nullptr);
+    QVERIFY(page->isVisible());
+}
+
+// reopenGlobalSettingsPage() for the Scene pages.
+template <class Page>
+void reopenSceneSettingsPage(EditorWindow& window, const QString& tabButton, Page*& page,
+                             const std::function<bool()>& reset = {})
+{
+    page = nullptr;
+    QVERIFY(putWindowAside(&window));
+    window.selectMainView();
+    if (reset)
+        QVERIFY(reset());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    openSceneSettingsPage(window, tabButton, page);
 }
 
 // The real parameter memory under a window that tests share. keep() takes it

@@ -8,7 +8,10 @@ rdq4_qtest(tst_EditorFonts Editor
 rdq4_qtest(tst_EditorStyle Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_EditorStyle.cpp LIBS ${frame_libs})
 
-add_executable(editor_screenshot EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/tools/editor_screenshot.cpp)
+# Its further steps, one file each, register themselves (tools/ScreenshotSteps.h).
+file(GLOB editor_screenshot_steps CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tools/shots/*.cpp)
+add_executable(editor_screenshot EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/tools/editor_screenshot.cpp
+  ${editor_screenshot_steps})
 # The main view is also grabbed online, with a processor model over a recording link.
 target_link_libraries(editor_screenshot PRIVATE EditorLib SimProcessor SCPDevice)
 target_include_directories(editor_screenshot PRIVATE ${CMAKE_CURRENT_LIST_DIR})

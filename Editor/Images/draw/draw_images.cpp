@@ -449,15 +449,17 @@ void drawShadow1Pix()
     save(image, "shadow1pix.png");
 }
 
-// The small check box of a checkable button: six 13 x 12 frames, unticked
-// normal, pressed, disabled, then the same ticked. A one-pixel border round a
-// clear inside, so the button's own colour shows through; pressed looks normal.
-void drawCheckBoxSmall()
+// The check box of a checkable button: six w x h frames, unticked normal,
+// pressed, disabled, then the same ticked. A one-pixel border round a clear
+// inside, so the button's own grey shows through; pressed looks normal; the
+// tick of a disabled box is faint.
+void drawCheckBox(const char* name, int w, int h)
 {
-    const int w = 13;
-    const int h = 12;
     QImage image = blank(w, 6 * h);
     QPainter p(&image);
+    // The tick of the 13 x 12 box, scaled to the others.
+    const qreal sx = w / 13.0;
+    const qreal sy = h / 12.0;
     for (int frame = 0; frame < 6; ++frame) {
         const bool ticked = frame >= 3;
         const bool disabled = frame % 3 == 2;
@@ -472,15 +474,15 @@ void drawCheckBoxSmall()
         QColor tick(Qt::white);
         if (disabled)
             tick.setAlpha(90);
-        p.setPen(QPen(tick, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(tick, 1.6 * qMin(sx, sy), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath path;
-        path.moveTo(3.0, top + 6.0);
-        path.lineTo(5.5, top + 8.5);
-        path.lineTo(10.0, top + 3.0);
+        path.moveTo(3.0 * sx, top + 6.0 * sy);
+        path.lineTo(5.5 * sx, top + 8.5 * sy);
+        path.lineTo(10.0 * sx, top + 3.0 * sy);
         p.drawPath(path);
     }
     p.end();
-    save(image, "check_box_s.png");
+    save(image, name);
 }
 
 // The 123 x 21 pull-down: clear, with a one-pixel chevron at the right end;
@@ -648,7 +650,8 @@ int main(int argc, char** argv)
     drawPadlock("icon_lock_bk.png", Qt::black);
     drawPulldown128x16();
     drawShadow1Pix();
-    drawCheckBoxSmall();
+    drawCheckBox("check_box_s.png", 13, 12);
+    drawCheckBox("check_box_l.png", 25, 23);
     drawPulldownLarge();
     drawPulldownSmall();
     drawMeterBack();

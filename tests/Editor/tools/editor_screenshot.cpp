@@ -1,6 +1,8 @@
 // Builds the editor as main does, shows the user-type dialog and the main
 // window, and writes screen grabs as PNGs for a look at the frame:
-//   editor_screenshot OUTPUT_DIR
+//   editor_screenshot OUTPUT_DIR [STEP...]
+// With STEP names, only those steps of tools/shots/ run after the main window
+// shows (ScreenshotSteps.h); without, every grab below and then every step.
 // Run it under Xvfb inside a private network namespace (see the README). The
 // device-selection dialog searches a made-up interface on loopback, first
 // with nothing there, then with a simulated processor at 127.0.0.2.
@@ -30,6 +32,7 @@
 #include "Views/MainView.h"
 
 #include "AttachedProcessor.h"
+#include "ScreenshotSteps.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,11 +46,17 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <clocale>
 #include <functional>
+#include <memory>
 #include <cstdio>
 
 namespace {
+
+void runShotSteps(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI, const QString& dir,
+                  const QStringList& only);
 
 // A mouse event sent straight to a widget (it climbs to the parents as a real
 // one does when ignored).
@@ -193,11 +202,11 @@ void grabMainView(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI,
         processor->model.receiveLine(frame("RDQ4:Current/ChProcIn/GRMeter", "gr", 126, -6));
         processor->model.receiveLine(frame("RDQ4:Current/ChProcIn/CompOutMeter", "level", 30, 10));
     });
-    QTimer::singleShot(2300, [=, &window, &app] {
+    QTimer::singleShot(2300, [=, &window, &app, &memAPI] {
         grabWindow(QStringLiteral("9-main-online.png"));
         grabCentre(QStringLiteral("9a-selected-channel-online-2x.png"));
         window.goOffline();
-        app.quit();
+        runShotSteps(app, window, memAPI, dir, QStringList());
     });
 }
 
@@ -321,9 +330,39 @@ void showPatchView(EditorWindow& window, RDQ4MemAPI& memAPI, Grab& grab, const Q
     });
 }
 
+// Runs `steps` one after the other on the shown window, then quits.
+void runShotSteps(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI, const QString& dir,
+                  const QStringList& only)
+{
+    auto steps = std::make_shared<std::vector<std::pair<QString, ShotStep>>>();
+    for (const auto& step : shotSteps())
+        if (only.isEmpty() || only.contains(step.first))
+            steps->push_back(step);
+    std::sort(steps->begin(), steps->end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const QString& name : only)
+        if (std::none_of(steps->begin(), steps->end(), [&](const auto& s) { return s.first == name; }))
+            std::fprintf(stderr, "no step named %s\n", qPrintable(name));
+    auto context = std::make_shared<ShotContext>(ShotContext{app, window, memAPI, dir, [dir](const QString& name) {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name);
+    }});
+    auto index = std::make_shared<size_t>(0);
+    auto runNext = std::make_shared<std::function<void()>>();
+    *runNext = [steps, context, index, runNext, &app] {
+        if (*index >= steps->size()) {
+            app.quit();
+            return;
+        }
+        const auto& step = (*steps)[(*index)++];
+        std::fprintf(stderr, "step %s\n", qPrintable(step.first));
+        step.second(*context, [runNext] { QTimer::singleShot(0, *runNext); });
+    };
+    QTimer::singleShot(0, *runNext);
+}
+
 // The long-lived objects in main's order, gone again before the platform
 // layer stops.
-int run(QApplication& app, const QString& dir)
+int run(QApplication& app, const QString& dir, const QStringList& only)
 {
     // The processor answers on a discovery port of its own; it starts later.
     SimProcessorOptions options;
@@ -358,6 +397,10 @@ int run(QApplication& app, const QString& dir)
         grab(QStringLiteral("1-user-type.png"));
         dialog.accept();
     });
+    if (!only.isEmpty()) {
+        QTimer::singleShot(1600, [&] { runShotSteps(app, window, memAPI, dir, only); });
+        return app.exec();
+    }
     QTimer::singleShot(1600, [&] {
         grab(QStringLiteral("2-main.png"));
         // The title bar at twice the size, to check captions for clipping.
@@ -616,7 +659,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR [STEP...]\n", argv[0]);
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
@@ -624,7 +667,10 @@ int main(int argc, char** argv)
     initEditorResources();
     os_init();
     app.setStyle(new EditorStyle);
-    const int code = run(app, dir);
+    QStringList only;
+    for (int i = 2; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
+    const int code = run(app, dir, only);
     os_shutdown();
     return code;
 }
