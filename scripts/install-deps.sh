@@ -9,11 +9,13 @@ packages=(
   clang libclang-rt-14-dev lld
   fonts-mplus
   tftp-hpa curl zip unzip socat iproute2 util-linux python3 locales
-  xvfb xauth
+  xvfb xauth stress-ng
 )
+# One query for all of them: a second start of the editor waits for nothing.
+installed=$(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null | awk '$1 == "installed" {print $2}')
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  grep -qx -- "$p" <<< "$installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 SUDO=""
