@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWizard>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -505,8 +506,8 @@ private slots:
         QTest::newRow("no") << 0 << false << QList<int>{no} << false << true << QStringList{wizard} << true;
         QTest::newRow("advanced user, no") << 1 << true << QList<int>{no} << false << true << QStringList{wizard}
                                            << true;
-        QTest::newRow("yes, wizard rejected") << 0 << false << QList<int>{yes} << false << true
-                                              << QStringList{wizard} << false;
+        QTest::newRow("yes, wizard cancelled") << 0 << false << QList<int>{yes} << false << true
+                                               << QStringList{wizard} << false;
         QTest::newRow("unsaved, cancel") << 0 << true << QList<int>{cancel} << false << false << QStringList{ask}
                                          << false;
         QTest::newRow("unsaved, not saved, no") << 0 << true << QList<int>{no, no} << false << true
@@ -550,8 +551,19 @@ private slots:
             }
             return true;
         };
+        // The wizard is cancelled as a user would, from its first page.
+        int wizardPage = -1;
+        boxes.onDialog = [&](QWidget* dialog) {
+            auto* wizard = qobject_cast<QWizard*>(dialog);
+            QVERIFY(wizard != nullptr);
+            wizardPage = wizard->currentId();
+            wizard->button(QWizard::CancelButton)->click();
+        };
         QCOMPARE(m_window->fileNew(), result);
         QCOMPARE(boxes.texts, messages);
+        const bool wizardRuns = answers.contains(QMessageBox::Yes) && !syncAfterQuestion;
+        QCOMPARE(boxes.dialogs, wizardRuns ? QStringList{"SetupWizard"} : QStringList());
+        QCOMPARE(wizardPage, wizardRuns ? 0 : -1);
         QCOMPARE(m_api.calls("initialize"), cleared ? 1 : 0);
         if (cleared) {
             QVERIFY(m_window->filePath().isEmpty());

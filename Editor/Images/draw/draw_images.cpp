@@ -438,6 +438,21 @@ void drawPulldown128x16()
     save(image, "pulldown_128x16.png");
 }
 
+// The face strip of the setup wizard's 128 x 16 pull-downs: clear bands
+// (normal, held down or lit, disabled) over the button's own white face, with
+// a seven-pixel chevron near the right end, black in the first band, white in
+// the second (on the lit green) and none in the third.
+void drawPulldownWizard()
+{
+    QImage image = blank(128, 48);
+    const QPoint chevron[] = {{117, 6}, {123, 6}, {118, 7}, {122, 7}, {119, 8}, {121, 8}, {120, 9}};
+    const QColor colours[2] = {Qt::black, Qt::white};
+    for (int band = 0; band < 2; ++band)
+        for (const QPoint& p : chevron)
+            image.setPixelColor(p.x(), p.y() + 16 * band, colours[band]);
+    save(image, "pulldown_wizard.png");
+}
+
 // The shadow under a tab row: one black column whose alpha grows downwards,
 // stretched across the row by the label that shows it.
 void drawShadow1Pix()
@@ -649,6 +664,7 @@ int main(int argc, char** argv)
     drawArrow("scroll_vertical_down.png", 10, 5, 180);
     drawPadlock("icon_lock_bk.png", Qt::black);
     drawPulldown128x16();
+    drawPulldownWizard();
     drawShadow1Pix();
     drawCheckBox("check_box_s.png", 13, 12);
     drawCheckBox("check_box_l.png", 25, 23);
