@@ -57,7 +57,9 @@ void reopenGlobalSettingsPage(EditorWindow& window, const QString& pageButton, P
 
 // Shows `window` to an administrator on Settings > Scene and presses the tab
 // button `tabButton` (for example "m_pSystemButton"; empty: the MISC page, the
-// first, stays), then finds the page, which must be visible.
+// first, stays), then finds the page, which must be visible. The tab button is
+// looked for in the Scene container: the window's view buttons share the names
+// "m_pMonitorMatrixButton" and "m_pSpeakerMatrixButton".
 template <class Page>
 void openSceneSettingsPage(EditorWindow& window, const QString& tabButton, Page*& page)
 {
@@ -68,8 +70,13 @@ void openSceneSettingsPage(EditorWindow& window, const QString& tabButton, Page*
     window.selectSettingsView();
     QCoreApplication::processEvents();
     QTest::mousePress(window.findChild<QAbstractButton*>(QStringLiteral("m_pSceneButton")), Qt::LeftButton);
-    if (!tabButton.isEmpty())
-        QTest::mousePress(window.findChild<QAbstractButton*>(tabButton), Qt::LeftButton);
+    if (!tabButton.isEmpty()) {
+        QWidget* container = window.findChild<QWidget*>(QStringLiteral("SceneSettingsTab"));
+        QVERIFY(container != nullptr);
+        QAbstractButton* button = container->findChild<QAbstractButton*>(tabButton);
+        QVERIFY(button != nullptr);
+        QTest::mousePress(button, Qt::LeftButton);
+    }
     page = window.findChild<Page*>();
     QVERIFY(page != nullptr);
     QVERIFY(page->isVisible());

@@ -633,6 +633,7 @@ void drawMonitorControlImages();
 void drawPulldownMatrix52x16();
 void drawInfoBack();
 void drawOutputPatchLock();
+void drawSpeakerMatrixPulldowns();
 
 int main(int argc, char** argv)
 {
@@ -681,6 +682,7 @@ int main(int argc, char** argv)
     drawPulldownMatrix52x16();
     drawInfoBack();
     drawOutputPatchLock();
+    drawSpeakerMatrixPulldowns();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
 }
@@ -984,4 +986,12 @@ void drawInfoBack()
 void drawOutputPatchLock()
 {
     drawPadlock("icon_lock_gray.png", QColor(0x66, 0x66, 0x66));
+}
+
+// The Speaker Matrix page's pull-downs: 77 pixels in the input rows, 71 for
+// the speaker-set formats. The blank before ".png" belongs to both names.
+void drawSpeakerMatrixPulldowns()
+{
+    drawChevronStrip16(77, "pulldown_77x16 .png");
+    drawChevronStrip16(71, "pulldown_71x16 .png");
 }
