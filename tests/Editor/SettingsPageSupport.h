@@ -68,8 +68,13 @@ void openSceneSettingsPage(EditorWindow& window, const QString& tabButton, Page*
     window.selectSettingsView();
     QCoreApplication::processEvents();
     QTest::mousePress(window.findChild<QAbstractButton*>(QStringLiteral("m_pSceneButton")), Qt::LeftButton);
-    if (!tabButton.isEmpty())
-        QTest::mousePress(window.findChild<QAbstractButton*>(tabButton), Qt::LeftButton);
+    if (!tabButton.isEmpty()) {
+        // Inside the container: the main window's view buttons share some of
+        // these names ("m_pMonitorMatrixButton").
+        QWidget* container = window.findChild<QWidget*>(QStringLiteral("SceneSettingsTab"));
+        QVERIFY(container != nullptr);
+        QTest::mousePress(container->findChild<QAbstractButton*>(tabButton), Qt::LeftButton);
+    }
     page = window.findChild<Page*>();
     QVERIFY(page != nullptr);
     QVERIFY(page->isVisible());
