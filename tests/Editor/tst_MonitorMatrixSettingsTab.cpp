@@ -309,36 +309,46 @@ private slots:
         }
     }
 
-    // An enabled pull-down draws its chevron from the first row of its strip,
-    // whichever entry it shows; a disabled one draws none.
+    // Every enabled pull-down draws its chevron from the first row of its
+    // strip, whichever entry it shows; a disabled one draws none.
     void chevron_data()
     {
-        QTest::addColumn<int>("value");
         QTest::addColumn<bool>("online");
         QTest::addColumn<QColor>("ink");
-        QTest::newRow("first entry") << 0 << false << QColor(0xcc, 0xcc, 0xcc);
-        QTest::newRow("later entry") << 2 << false << QColor(0xcc, 0xcc, 0xcc);
-        QTest::newRow("disabled while online") << 2 << true << QColor(0x66, 0x66, 0x66);
+        QTest::newRow("offline") << false << QColor(0xcc, 0xcc, 0xcc);
+        QTest::newRow("disabled while online") << true << QColor(0x66, 0x66, 0x66);
     }
     void chevron()
     {
-        QFETCH(int, value);
         QFETCH(bool, online);
         QFETCH(QColor, ink);
         usePage();
-        fillBudget(false, SMD_MonMtrxCueOutFormat, 3, 2);
-        local(SMD_MonMtrxCueOutFormat, 3, value);
+        local(SMD_DevFsInfo, 0, 1);
+        // Later entries on most rows, the first entry on the others; within
+        // both budgets (14 inputs, 18 outputs).
+        for (int x = 0; x < 8; ++x)
+            for (int item : {SMD_MonMtrxMainMonSourceFormat, SMD_MonMtrxCueSourceFormat, SMD_MonMtrxCueOutFormat,
+                             SMD_MonMtrxSlsOutFormat})
+                local(item, x, x % 3);
+        local(SMD_MonMtrxMainMonOutFormat, 0, 4);
         if (online)
             m_window->setOnline(true);
-        PullDownButtonController* control = pullDown(Cue, 3);
-        QCOMPARE(control->value(), value);
-        QCOMPARE(control->isEnabled(), !online);
-        const QImage image = control->grab().toImage();
-        // The tip of the chevron (columns 42-48, rows 6-9) and one of its arms.
-        QCOMPARE(image.pixelColor(45, 9), ink);
-        QCOMPARE(image.pixelColor(42, 6), ink);
-        // Beside it, the face.
-        QCOMPARE(image.pixelColor(45, 6), QColor(0x66, 0x66, 0x66));
+        int later = 0;
+        for (int kind = MonitorSource; kind <= Sls; ++kind) {
+            for (int x = 0; x < (kind == MainMonitor ? 1 : 8); ++x) {
+                PullDownButtonController* control = pullDown(kind, x);
+                const QString row = control->objectName() + QLatin1Char('=') + control->text();
+                QCOMPARE(control->isEnabled(), !online);
+                later += control->value() > control->minimumValue();
+                const QImage image = control->grab().toImage();
+                // The tip of the chevron (columns 42-48, rows 6-9) and one of its arms.
+                QVERIFY2(image.pixelColor(45, 9) == ink, qPrintable(row));
+                QVERIFY2(image.pixelColor(42, 6) == ink, qPrintable(row));
+                // Beside it, the face.
+                QVERIFY2(image.pixelColor(45, 6) == QColor(0x66, 0x66, 0x66), qPrintable(row));
+            }
+        }
+        QCOMPARE(later, 21);
         m_window->goOffline();
     }
 
