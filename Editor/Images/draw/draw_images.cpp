@@ -634,6 +634,7 @@ void drawPulldownMatrix52x16();
 void drawInfoBack();
 void drawOutputPatchLock();
 void drawSpeakerMatrixPulldowns();
+void drawPulldown53x16();
 
 int main(int argc, char** argv)
 {
@@ -683,6 +684,7 @@ int main(int argc, char** argv)
     drawInfoBack();
     drawOutputPatchLock();
     drawSpeakerMatrixPulldowns();
+    drawPulldown53x16();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
 }
@@ -757,19 +759,26 @@ void drawBandTypePulldown()
 namespace {
 
 // A pull-down strip w x 48 in the look of the 128 x 16 source buttons: clear
-// bands (normal, held down, disabled) with a one-pixel chevron 3 pixels from
-// the right end, grey in the first band, white in the second, none in the
-// third. It lies right of a 10-pixel caption margin, so the widest captions
-// ("Off Edge" in 63 pixels) keep a pixel clear of it.
-void drawChevronStrip16(int w, const char* name)
+// bands (normal, held down, disabled) with a one-pixel chevron 7 pixels wide
+// and 4 high from column `left`, grey in the first band, white in the second,
+// none in the third.
+void drawChevronStrip16At(int w, int left, const char* name)
 {
     QImage image = blank(w, 48);
     const int rise[7] = {0, 1, 2, 3, 2, 1, 0};
     const QColor colours[2] = {QColor(0xcc, 0xcc, 0xcc), QColor(0xff, 0xff, 0xff)};
     for (int band = 0; band < 2; ++band)
         for (int i = 0; i < 7; ++i)
-            image.setPixelColor(w - 9 + i, 16 * band + 6 + rise[i], colours[band]);
+            image.setPixelColor(left + i, 16 * band + 6 + rise[i], colours[band]);
     save(image, name);
+}
+
+// The chevron 3 pixels from the right end. It lies right of a 10-pixel
+// caption margin, so the widest captions ("Off Edge" in 63 pixels) keep a
+// pixel clear of it.
+void drawChevronStrip16(int w, const char* name)
+{
+    drawChevronStrip16At(w, w - 9, name);
 }
 
 } // namespace
@@ -779,6 +788,13 @@ void drawGpiPulldowns()
 {
     drawChevronStrip16(206, "pulldown_206x16.png");
     drawChevronStrip16(63, "pulldown_63x16.png");
+}
+
+// The channel-format pull-downs of the Monitor Matrix page: the chevron in
+// columns 42 to 48, clear of the two-digit captions left of the 10-pixel margin.
+void drawPulldown53x16()
+{
+    drawChevronStrip16At(53, 42, "pulldown_53x16.png");
 }
 
 // ---- monitor control ------------------------------------------------------------
