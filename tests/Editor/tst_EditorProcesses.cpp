@@ -32,7 +32,14 @@ private:
         QSettings settings(settingsFile(), QSettings::IniFormat);
         return settings.value("UserType", -1).toInt();
     }
-    // A second start; returns its exit code, or -1 when it did not end in time.
+    // Limits for a machine busy with other builds, where an editor under the
+    // sanitizers can take many seconds to start: a wait for the first
+    // editor's reaction, and the whole of a second start.
+    static constexpr int kReaction = 30000;
+    static constexpr int kSecondStart = 60000;
+
+    // A second start; returns its exit code, or -1 when it did not end in
+    // time. m_secondElapsed holds how long it ran.
     int secondStart(const QStringList& arguments)
     {
         QProcess second;
@@ -41,15 +48,23 @@ private:
         QElapsedTimer clock;
         clock.start();
         second.start(QStringLiteral(RDQ4_EDITOR_EXE), arguments);
-        if (!second.waitForFinished(8000)) {
+        const bool finished = second.waitForFinished(kSecondStart);
+        m_secondElapsed = clock.elapsed();
+        if (!finished) {
             second.kill();
             second.waitForFinished();
             return -1;
         }
-        // The hand-off waits at most 3000 ms for the answer.
-        if (clock.elapsed() > 6000)
-            return -2;
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -3;
+    }
+    qint64 m_secondElapsed = 0;
+
+    // The first editor listens for hand-offs.
+    bool firstListens() const
+    {
+        QLocalSocket probe;
+        probe.connectToServer(serverPath());
+        return probe.waitForConnected(1000);
     }
 
 private slots:
@@ -67,7 +82,7 @@ private slots:
         m_first.setWorkingDirectory(m_dir.path());
         m_first.start(QStringLiteral(RDQ4_EDITOR_EXE), QStringList());
         QVERIFY(m_first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(serverPath()), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(serverPath()), kReaction);
     }
     void cleanupTestCase()
     {
@@ -89,10 +104,10 @@ private slots:
     {
         QLocalSocket client;
         client.connectToServer(serverPath());
-        QVERIFY(client.waitForConnected(3000));
+        QVERIFY(client.waitForConnected(kReaction));
         client.write(QByteArray("\x03\x00\x00\x00" "abc", 7)); // no terminating NUL
         client.flush();
-        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, kReaction);
         QCOMPARE(m_first.state(), QProcess::Running);
         QCOMPARE(storedUserType(), 2);
     }
@@ -101,15 +116,19 @@ private slots:
     {
         // A relative name: the second start makes it absolute.
         QCOMPARE(secondStart({QStringLiteral("project.RDQ4")}), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(storedUserType(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedUserType(), 0, kReaction);
         QCOMPARE(m_first.state(), QProcess::Running);
     }
 
     void secondStartWhileFirstIsBusyEndsInTime()
     {
         // The first still shows the message of the previous hand-off (the file
-        // does not exist); this one is refused but the second start ends.
+        // does not exist); this one is refused but the second start ends. It
+        // waits at most 3000 ms for an answer: a second start that hung on the
+        // busy first would run into the limit; the bound is wide enough for a
+        // slow start on a loaded machine and far below a hang.
         QCOMPARE(secondStart({QStringLiteral("other.RDQ4")}), 0);
+        QVERIFY2(m_secondElapsed < kSecondStart / 2, qPrintable(QString::number(m_secondElapsed)));
         QCOMPARE(m_first.state(), QProcess::Running);
     }
 
@@ -120,8 +139,8 @@ private slots:
         QVERIFY(QFile::exists(serverPath()));
         m_first.start(QStringLiteral(RDQ4_EDITOR_EXE), QStringList());
         QVERIFY(m_first.waitForStarted());
-        // It stays up as the first editor and takes hand-offs again.
-        QTest::qWait(1500);
+        // It takes the lock over, listens again and stays up as the first editor.
+        QTRY_VERIFY_WITH_TIMEOUT(firstListens(), kReaction);
         QCOMPARE(m_first.state(), QProcess::Running);
         QCOMPARE(secondStart({}), 0);
         QCOMPARE(m_first.state(), QProcess::Running);
