@@ -98,8 +98,6 @@ std::vector<RecordingMemAPI::Call> expectedCalls(int first, int last, const Colo
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::vector<RecordingMemAPI::Call>)
-
 class TestUserAssignableColorPopup : public QObject {
     Q_OBJECT
 
