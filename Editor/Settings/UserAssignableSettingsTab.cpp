@@ -1,15 +1,14 @@
 #include "Settings/UserAssignableSettingsTab.h"
 
-#include "Placeholders/PlaceholderPaint.h"
+#include "ui_UserAssignableSettingsTab.h"
 
-UserAssignableSettingsTab::UserAssignableSettingsTab(QWidget* parent, EditorWindow*, IMemAPI*)
+UserAssignableSettingsTab::UserAssignableSettingsTab(QWidget* parent, EditorWindow* window, IMemAPI* memAPI)
     : QWidget(parent)
+    , m_pUi(new Ui_UserAssignableSettingsTab)
+    , m_pEditorWindow(window)
+    , m_pMemAPI(memAPI)
 {
-    setObjectName(QStringLiteral("UserAssignableSettingsTab"));
-    resize(1360, 663);
+    m_pUi->setupUi(this);
 }
 
-void UserAssignableSettingsTab::paintEvent(QPaintEvent*)
-{
-    Placeholder::paintPanel(this, tr("User Assignable"));
-}
+UserAssignableSettingsTab::~UserAssignableSettingsTab() = default;

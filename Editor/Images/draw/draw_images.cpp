@@ -635,6 +635,7 @@ void drawInfoBack();
 void drawOutputPatchLock();
 void drawSpeakerMatrixPulldowns();
 void drawPulldown53x16();
+void drawUserAssignableImages();
 
 int main(int argc, char** argv)
 {
@@ -685,6 +686,7 @@ int main(int argc, char** argv)
     drawOutputPatchLock();
     drawSpeakerMatrixPulldowns();
     drawPulldown53x16();
+    drawUserAssignableImages();
     std::printf("%d images written to %s\n", g_count, qPrintable(g_dir));
     return 0;
 }
@@ -1010,4 +1012,57 @@ void drawSpeakerMatrixPulldowns()
 {
     drawChevronStrip16(77, "pulldown_77x16 .png");
     drawChevronStrip16(71, "pulldown_71x16 .png");
+}
+
+// ---- user-assignable keys ------------------------------------------------------------
+
+namespace {
+
+// A pull-down strip of three 33-pixel states (normal, held down, nothing when
+// disabled) of a w-pixel button: clear, with a one-pixel chevron 7 x 4 whose
+// left edge lies 11 pixels from the right end, 14 pixels below each state's top.
+void drawChevronStrip33(int w, const QColor& normal, const QColor& held, const char* name)
+{
+    const int h = 33;
+    QImage image = blank(w, 3 * h);
+    const QPoint chevron[] = {{0, 0}, {6, 0}, {1, 1}, {5, 1}, {2, 2}, {4, 2}, {3, 3}};
+    const QColor colours[2] = {normal, held};
+    for (int state = 0; state < 2; ++state)
+        for (const QPoint& p : chevron)
+            image.setPixelColor(w - 11 + p.x(), state * h + 14 + p.y(), colours[state]);
+    save(image, name);
+}
+
+// The arrow between the key place panel and the key list: a white double
+// chevron pointing left, towards the panel, on a clear ground.
+void drawUserAssignableArrow()
+{
+    QImage image = blank(61, 59);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 7, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    for (qreal tip : {10.0, 32.0}) {
+        QPainterPath chevron;
+        chevron.moveTo(tip + 19, 11);
+        chevron.lineTo(tip, 29.5);
+        chevron.lineTo(tip + 19, 48);
+        p.drawPath(chevron);
+    }
+    p.end();
+    save(image, "arrow_user_assignable.png");
+}
+
+} // namespace
+
+// The key list's pull-downs (function, parameter), the colour buttons' strips
+// for dark and for light key colours, and the arrow.
+void drawUserAssignableImages()
+{
+    const QColor grey(204, 204, 204);
+    const QColor white(255, 255, 255);
+    drawChevronStrip33(111, grey, white, "pulldown_111x33.png");
+    drawChevronStrip33(77, grey, white, "pulldown_77x33.png");
+    drawChevronStrip33(40, grey, white, "pulldown_color_white.png");
+    drawChevronStrip33(40, QColor(51, 51, 51), QColor(0, 0, 0), "pulldown_color_black.png");
+    drawUserAssignableArrow();
 }
