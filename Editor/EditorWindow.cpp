@@ -108,8 +108,8 @@ EditorWindow::EditorWindow(IMemAPI* memAPI, SCPDeviceManager* deviceManager)
     m_pMeterSection->move(0, 34);
     m_ui->m_pViewMask->raise();
 
-    loadFonts();
-    installFonts(this);
+    EditorFonts::load();
+    EditorFonts::install(this);
 
     readSettings();
 

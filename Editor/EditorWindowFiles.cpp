@@ -258,7 +258,7 @@ bool EditorWindow::fileNew()
             return true;
         }
         std::unique_ptr<SetupWizard> wizard(new SetupWizard(this, m_memAPI));
-        installFonts(wizard.get());
+        EditorFonts::install(wizard.get());
         if (wizard->exec() != QDialog::Accepted)
             return true;
         // A finished wizard's answers are written by the wizard's appliers,

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "Controls/MonMatrixTextEdit.h"
+#include "EditorFonts.h"
 #include "EditorWindow.h"
 #include "RDQ4/RDQ4MemAPI.h"
 
@@ -86,7 +87,7 @@ MatrixController::MatrixController(const QPoint& position, int rows, int columns
     m_rateIndex = readRateIndex();
 
     QFont font = this->font();
-    font.setPixelSize(EditorWindow::pixelSizeForPointSize(7));
+    font.setPixelSize(EditorFonts::pixelSizeForPointSize(7));
     setFont(font);
 }
 

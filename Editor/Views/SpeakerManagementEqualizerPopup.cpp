@@ -6,6 +6,7 @@
 #include "Controls/KnobController.h"
 #include "Controls/PullDownButtonController.h"
 #include "Controls/PushButtonController.h"
+#include "EditorFonts.h"
 #include "EditorWindow.h"
 #include "Views/SpeakerManagementEqualizerGraphWidget.h"
 #include "Views/SpeakerManagementView.h"
@@ -44,7 +45,7 @@ SpeakerManagementEqualizerPopup::SpeakerManagementEqualizerPopup(QWidget* parent
     m_graph->setGeometry(kGraphGeometry);
 
     EditorWindow::setMemAPIRecursive(this, memAPI);
-    EditorWindow::installFonts(this);
+    EditorFonts::install(this);
 
     if (m_memAPI != nullptr) {
         m_memAPI->addObserver(this, kSampleRate, 0, 0);
