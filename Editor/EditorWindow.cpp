@@ -5,6 +5,7 @@
 #include "EditorResources.h"
 
 #include "SelectDeviceDialog.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/InformationView.h"
 #include "Views/MainView.h"
@@ -57,9 +58,6 @@ const QColor kAccentColor(0x01, 0x98, 0x75);
 const QColor kMaskColor(0, 0, 0, 192);
 const QColor kEmergencyColor(0xc0, 0x1c, 0x1c);
 
-constexpr int kSceneRecentItem = 174;
-constexpr int kSystemAlarmItem = 189;
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -108,8 +106,8 @@ EditorWindow::EditorWindow(IMemAPI* memAPI, SCPDeviceManager* deviceManager)
     m_pMeterSection->move(0, 34);
     m_ui->m_pViewMask->raise();
 
-    loadFonts();
-    installFonts(this);
+    EditorFonts::load();
+    EditorFonts::install(this);
 
     readSettings();
 
@@ -137,8 +135,8 @@ EditorWindow::EditorWindow(IMemAPI* memAPI, SCPDeviceManager* deviceManager)
     registerStatusObservers(true);
 
     if (m_memAPI != nullptr) {
-        m_memAPI->addObserver(this, kSceneRecentItem, 0, 0);
-        m_memAPI->addObserver(this, kSystemAlarmItem, 0, 0);
+        m_memAPI->addObserver(this, SMD_DevSceneRecentNum, 0, 0);
+        m_memAPI->addObserver(this, SMD_DevSystemAlarm, 0, 0);
     }
     if (auto* api = dynamic_cast<RDQ4MemAPI*>(m_memAPI)) {
         m_sceneManager = api->getSceneManager();
@@ -158,8 +156,8 @@ EditorWindow::~EditorWindow()
     m_pSelectDeviceDialog->shutDown();
     registerStatusObservers(false);
     if (m_memAPI != nullptr) {
-        m_memAPI->removeObserver(this, kSystemAlarmItem, 0, 0);
-        m_memAPI->removeObserver(this, kSceneRecentItem, 0, 0);
+        m_memAPI->removeObserver(this, SMD_DevSystemAlarm, 0, 0);
+        m_memAPI->removeObserver(this, SMD_DevSceneRecentNum, 0, 0);
     }
     if (m_sceneManager != nullptr)
         m_sceneManager->removeSceneListObserver(this);

@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "EditorFonts.h"
 #include "ProjectFileAccess.h"
 #include "RDQ4/IMemAPI.h"
 #include "RDQ4/RDQ4DeviceObservers.h"
@@ -156,18 +157,15 @@ public:
     void showBusyMessage();
 
     // ---- fonts and widget-tree operations ----------------------------------------
-    // Registers the editor fonts from the "Font" folder beside the executable and
-    // maps the design families ("M+ 1c regular", "M+ 1c medium", "M+ 1c bold")
-    // to the faces that are actually available.
-    static void loadFonts();
-    // The available family and style for a design family; false when it is no
-    // design family or nothing could be mapped.
-    static bool mappedFace(const QString& designFamily, QString* family, QString* style);
-    // Applies the editor fonts below root (root itself unchanged); top-level
-    // widgets inside the tree are skipped with their subtree.
-    static void installFonts(QWidget* root);
-    // Pixel size shown for a point size: integer part of points x 1.34 + 0.5.
-    static int pixelSizeForPointSize(qreal pointSize);
+    // The editor fonts live in EditorFonts; these forward to it for the window's
+    // older callers.
+    static void loadFonts() { EditorFonts::load(); }
+    static bool mappedFace(const QString& designFamily, QString* family, QString* style)
+    {
+        return EditorFonts::mappedFace(designFamily, family, style);
+    }
+    static void installFonts(QWidget* root) { EditorFonts::install(root); }
+    static int pixelSizeForPointSize(qreal pointSize) { return EditorFonts::pixelSizeForPointSize(pointSize); }
     // The window's font at 12 pixels, for pop-up and context menus.
     QFont menuFont() const;
     static void setMemAPIRecursive(QObject* root, IMemAPI* memAPI);

@@ -6,6 +6,8 @@
 
 #include "ui_EditorWindow.h"
 
+#include "EditorFonts.h"
+#include "ParameterMemory/SmdItems.h"
 #include "PasscodeDialog.h"
 #include "SelectDeviceDialog.h"
 #include "RDQ4/RDQ4MemAPI.h"
@@ -20,11 +22,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kClientTypeItem = 187;
-constexpr int kSceneRecentItem = 174;
-constexpr int kSystemAlarmItem = 189;
-constexpr int kSceneCount = 20;
 
 const QString kRunModeEmergency = QStringLiteral("emergency");
 
@@ -146,8 +143,8 @@ void EditorWindow::showOfflineEffects()
     m_ui->m_pSelectDeviceButton->setPixmaps(QPixmap(QStringLiteral(":/Editor/Images/btn_offline.png")));
     if (m_memAPI != nullptr) {
         for (int x = 0; x < 4; ++x)
-            m_memAPI->setValue(kClientTypeItem, x, 0, 0);
-        m_memAPI->setValue(kSystemAlarmItem, 0, 0, 0);
+            m_memAPI->setValue(SMD_DevClientType, x, 0, 0);
+        m_memAPI->setValue(SMD_DevSystemAlarm, 0, 0, 0);
     }
 }
 
@@ -276,11 +273,11 @@ void EditorWindow::updateValue(int address, int addressX, int addressY)
         emit _updateValue(address, addressX, addressY);
         return;
     }
-    if (address == kSceneRecentItem) {
-        m_currentScene = m_memAPI->getValue(kSceneRecentItem, 0, 0);
+    if (address == SMD_DevSceneRecentNum) {
+        m_currentScene = m_memAPI->getValue(SMD_DevSceneRecentNum, 0, 0);
         updateSceneName(-1);
         m_pSettingsView->refreshSceneList();
-    } else if (address == kSystemAlarmItem) {
+    } else if (address == SMD_DevSystemAlarm) {
         emit alarmUpdated();
     }
 }
@@ -369,7 +366,7 @@ void EditorWindow::showSynchronizeError(int code)
 void EditorWindow::retryWithNewPasscode()
 {
     std::unique_ptr<PasscodeDialog> dialog(new PasscodeDialog(this));
-    installFonts(dialog.get());
+    EditorFonts::install(dialog.get());
     if (dialog->exec() != QDialog::Accepted)
         return;
     const QString code = dialog->passcode();
@@ -470,7 +467,7 @@ void EditorWindow::onUpdateList()
     if (m_sceneListGuard)
         return;
     m_sceneListGuard = true;
-    m_currentScene = m_memAPI != nullptr ? m_memAPI->getValue(kSceneRecentItem, 0, 0) : -1;
+    m_currentScene = m_memAPI != nullptr ? m_memAPI->getValue(SMD_DevSceneRecentNum, 0, 0) : -1;
     updateSceneName(-1);
     m_pSettingsView->refreshSceneList();
     m_sceneListGuard = false;
@@ -490,7 +487,7 @@ void EditorWindow::updateAlarm()
     m_alarmUpdating = true;
     do {
         m_alarmUpdateAgain = false;
-        const int word = m_memAPI != nullptr ? m_memAPI->getValue(kSystemAlarmItem, 0, 0) : 0;
+        const int word = m_memAPI != nullptr ? m_memAPI->getValue(SMD_DevSystemAlarm, 0, 0) : 0;
         for (int i = 0; i < 6; ++i) {
             if (word & kAlarms[i].bit) {
                 if (!m_pendingAlarms.contains(i) && !m_shownAlarms.contains(i))
@@ -560,7 +557,7 @@ void EditorWindow::shiftEmergencyMode()
 
 bool EditorWindow::sceneExists(int scene, QString* name)
 {
-    if (m_sceneManager == nullptr || scene < 0 || scene >= kSceneCount)
+    if (m_sceneManager == nullptr || scene < 0 || scene >= SMD_SCENE_COUNT)
         return false;
     std::string text;
     int sampleRate = 0;
@@ -585,7 +582,7 @@ void EditorWindow::updateSceneName(int sceneIndex)
     if (m_sceneManager == nullptr)
         return;
     bool any = false;
-    for (int i = 0; i < kSceneCount && !any; ++i)
+    for (int i = 0; i < SMD_SCENE_COUNT && !any; ++i)
         any = sceneExists(i);
     m_ui->m_pFileLabel->setEnabled(any);
     if (sceneIndex >= 0)
@@ -603,7 +600,7 @@ void EditorWindow::selectSceneMenu()
 {
     std::unique_ptr<QMenu> menu(new QMenu(this));
     menu->setFont(m_ui->m_pFileLabel->font());
-    for (int d = 0; d < kSceneCount; ++d) {
+    for (int d = 0; d < SMD_SCENE_COUNT; ++d) {
         QString name;
         if (!sceneExists(d, &name))
             continue;

@@ -3,6 +3,7 @@
 // after a load.
 #include "EditorWindow.h"
 
+#include "ParameterMemory/SmdItems.h"
 #include "ui_EditorWindow.h"
 
 #include "RDQ4/RDQ4MemAPI.h"
@@ -109,7 +110,7 @@ bool EditorWindow::loadFile(const QString& path)
     m_filePath = path;
     storeSetting(kDocumentsPath, QFileInfo(path).absolutePath());
     setFilePathTips(path);
-    m_currentScene = m_memAPI->getValue(174, 0, 0);
+    m_currentScene = m_memAPI->getValue(SMD_DevSceneRecentNum, 0, 0);
     resetAfterLoad(m_currentScene);
     return true;
 }
@@ -258,7 +259,7 @@ bool EditorWindow::fileNew()
             return true;
         }
         std::unique_ptr<SetupWizard> wizard(new SetupWizard(this, m_memAPI));
-        installFonts(wizard.get());
+        EditorFonts::install(wizard.get());
         if (wizard->exec() != QDialog::Accepted)
             return true;
         // A finished wizard's answers are written by the wizard's appliers,

@@ -1,5 +1,6 @@
 #include "RDQ4/DefaultString.h"
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 #include "RDQ4/NumberText.h"
 
@@ -9,14 +10,6 @@
 using NumberText::formatInt;
 
 namespace {
-
-enum Item {
-    kItemMainMonOutFormat = 5,
-    kItemCueOutFormat = 10,
-    kItemSlsOutFormat = 11,
-};
-
-constexpr int kBusCount = 8;
 
 // Wide, so that odd format values cannot overflow the running output count.
 int64_t readValue(IMemAPI* api, int item, int x)
@@ -42,15 +35,15 @@ std::string DSNumbered::label(IMemAPI*, int addressX, int) const
 
 std::string DSMonitorMatrixOutLabel::label(IMemAPI* api, int x, int) const
 {
-    const int64_t main = readValue(api, kItemMainMonOutFormat, 0);
+    const int64_t main = readValue(api, SMD_MonMtrxMainMonOutFormat, 0);
     if (x < main)
         return "MainMonitorOut " + formatInt(int64_t(x) + 1);
 
     // A bus with format "none" ends the list: later buses of the same kind
     // get no outputs.
     int64_t cueOutputs = 0;
-    for (int i = 0; i < kBusCount; ++i) {
-        const int64_t n = readValue(api, kItemCueOutFormat, i);
+    for (int i = 0; i < SMD_CUE_COUNT; ++i) {
+        const int64_t n = readValue(api, SMD_MonMtrxCueOutFormat, i);
         if (n == 0)
             break;
         const int64_t end = main + cueOutputs + n;
@@ -59,8 +52,8 @@ std::string DSMonitorMatrixOutLabel::label(IMemAPI* api, int x, int) const
         cueOutputs += n;
     }
     int64_t slsOutputs = 0;
-    for (int j = 0; j < kBusCount; ++j) {
-        const int64_t n = readValue(api, kItemSlsOutFormat, j);
+    for (int j = 0; j < SMD_STUDIO_SPEAKER_COUNT; ++j) {
+        const int64_t n = readValue(api, SMD_MonMtrxSlsOutFormat, j);
         if (n == 0)
             break;
         slsOutputs += n;
@@ -82,16 +75,26 @@ struct GeneratorSet {
     DSMonitorMatrixOutLabel monitorMatrixOut;
     DSMonitorMatrixOutLabel spMatrixOut;
 
-    std::array<bool, 199> known{};
-    std::array<const DefaultString*, 199> byItem{};
+    std::array<bool, SMD_ITEM_COUNT> known{};
+    std::array<const DefaultString*, SMD_ITEM_COUNT> byItem{};
     std::vector<int> order;
 
     GeneratorSet()
     {
         const std::pair<int, const DefaultString*> entries[] = {
-            {79, &chName},     {2, &monitorSrc},        {7, nullptr},      {161, nullptr}, {159, nullptr},
-            {160, nullptr},    {170, &danteOut},        {164, &analogOut}, {167, &aesOut}, {12, &monitorMatrixOut},
-            {137, &spMatrixOut}, {172, nullptr},        {188, nullptr},
+            {SMD_ChProcInName, &chName},
+            {SMD_MonMtrxMainMonSourceSourceLabel, &monitorSrc},
+            {SMD_MonMtrxCueSourceLabel, nullptr},
+            {SMD_InPatchDanteDescript, nullptr},
+            {SMD_InPatchAnalogDescript, nullptr},
+            {SMD_InPatchAesDescript, nullptr},
+            {SMD_OutPatchDanteDescript, &danteOut},
+            {SMD_OutPatchAnalogDescript, &analogOut},
+            {SMD_OutPatchAesDescript, &aesOut},
+            {SMD_MonMtrxOutLabel, &monitorMatrixOut},
+            {SMD_SpProcMtrxOutLabel, &spMatrixOut},
+            {SMD_UserAssignLabel, nullptr},
+            {SMD_DevNickName, nullptr},
         };
         for (const auto& e : entries) {
             known[static_cast<size_t>(e.first)] = true;
@@ -111,12 +114,12 @@ const GeneratorSet& generators()
 
 bool DefaultStringRegistry::contains(int item)
 {
-    return item >= 0 && item < 199 && generators().known[static_cast<size_t>(item)];
+    return item >= 0 && item < static_cast<int>(SMD_ITEM_COUNT) && generators().known[static_cast<size_t>(item)];
 }
 
 const DefaultString* DefaultStringRegistry::generator(int item)
 {
-    if (item < 0 || item >= 199)
+    if (item < 0 || item >= static_cast<int>(SMD_ITEM_COUNT))
         return nullptr;
     return generators().byItem[static_cast<size_t>(item)];
 }

@@ -1,6 +1,6 @@
 // One user-assignable key's function, as the parameter API holds it: the API
-// runs it when item 200 is written at the key and reads its lamp from it.
-// Concrete functions observe their target item through the API.
+// runs it when IMemAPI::kUserAssignableItem is written at the key and reads its
+// lamp from it. Concrete functions observe their target item through the API.
 #pragma once
 
 #include "RDQ4/IMemAPI.h"
@@ -13,7 +13,8 @@ class RDQ4MemAPI;
 class IKeyFunction : public IMemAPIValueObserver {
 public:
     ~IKeyFunction() override = default;
-    // Carries out the key; value is what was written to item 200 (1 pressed, 0 released).
+    // Carries out the key; value is what was written to
+    // IMemAPI::kUserAssignableItem (1 pressed, 0 released).
     virtual void execute(int value) = 0;
     // The key's lamp, 0 or 1.
     virtual int state() = 0;

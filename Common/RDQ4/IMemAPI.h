@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "ParameterMemory/SmdItems.h"
+
 // Called once per element of a changed instance; the observer reads whatever it
 // needs back through IMemAPI. May be called on a worker thread.
 class IMemAPIValueObserver {
@@ -15,11 +17,12 @@ public:
 
 class IMemAPI {
 public:
-    // Address 199 is "no item"; 200 is the virtual item of the user-assignable keys.
-    static constexpr int kItemCount = 199;
-    static constexpr int kNoItem = 199;
-    static constexpr int kUserAssignableItem = 200;
-    static constexpr int kAddressCount = 201;
+    // Addresses 0..198 are the items of SmdItems.h; 199 is "no item"; 200 is the
+    // virtual item of the user-assignable keys.
+    static constexpr int kItemCount = static_cast<int>(SMD_ITEM_COUNT);
+    static constexpr int kNoItem = kItemCount;
+    static constexpr int kUserAssignableItem = kItemCount + 1;
+    static constexpr int kAddressCount = kItemCount + 2;
 
     virtual std::string getAddressName(int address) = 0;
     virtual int getAddress(const std::string& uid) = 0;

@@ -1,6 +1,7 @@
 #include "RDQ4/ItemPathTable.h"
 
 #include <cstring>
+#include "ParameterMemory/SmdItems.h"
 
 namespace RDQ4Protocol {
 
@@ -30,199 +31,199 @@ int PathTable::itemOf(const std::string& path) const
 namespace {
 
 const PathRow kItemPathRows[] = {
-    {0, "RDQ4:Current/MonMtrx/MainMon/Source/Mon/Sel"}, // MonMtrxMainMonSourceSel
-    {4, "RDQ4:Current/MonMtrx/Source/Trim/Level"}, // MonMtrxMainMonSourceTrim
-    {6, "RDQ4:Current/MonMtrx/MainMon/Source/Cue/Sel"}, // MonMtrxCueSourceSel
-    {9, "RDQ4:Current/MonMtrx/CueMix/Trim/Level"}, // MonMtrxCueSourceTrim
-    {13, "RDQ4:Current/MonMtrx/Head/Source/Mon/Sel"}, // MonMtrxHpMainMonSourceSel
-    {14, "RDQ4:Current/MonMtrx/Head/Source/Sum"}, // MonMtrxHpMainMonSourceSum
-    {15, "RDQ4:Current/MonMtrx/Head/Source/Cue/Sel"}, // MonMtrxHpCueSourceSel
-    {16, "RDQ4:Current/MonMtrx/MtrxIn/Trim/Level"}, // MonMtrxMatrxinTrim
-    {17, "RDQ4:Current/MonMtrx/MtrxIn/Mix/Level"}, // MonMtrxMatrxinMixLevel
-    {18, "RDQ4:Current/MonMtrx/MtrxIn/Mix/On"}, // MonMtrxMatrxinOn
-    {19, "RDQ4:Current/MonMtrx/Strip/Trim/Level"}, // MonMtrxStripTrim
-    {20, "RDQ4:Current/MonMtrx/Strip/Mix/Level"}, // MonMtrxStripMixLevel
-    {21, "RDQ4:Current/MonMtrx/Strip/Mix/On"}, // MonMtrxStripMixOn
-    {22, "RDQ4:Current/MonMtrx/Strip/Mix/Sel"}, // MonMtrxStripSelectLRMono
-    {26, "RDQ4:Current/MonProc/MainMon/Mono2StDim/Level"}, // MonProcMainMonMonoAssignDim
-    {27, "RDQ4:Current/MonProc/MainMon/St2MonoDim/Level"}, // MonProcMainMonStereoAssignDim
-    {28, "RDQ4:Current/MonProc/MainMon/Out/Level"}, // MonProcMainMonOutLevel
-    {30, "RDQ4:Current/MonProc/MainMon/RefLevel/Level"}, // MonProcMainMonRefLevel
-    {31, "RDQ4:Current/MonProc/MainMon/Out/SPLOffset"}, // MonProcMainMonSplOffsetLevel
-    {32, "RDQ4:Current/MonProc/MainMon/Recall/Level/Mode"}, // MonProcMainMonRecallBehave
-    {33, "RDQ4:Current/MonProc/MainMon/Launch/Level/Mode"}, // MonProcMainMonLaunchBehave
-    {34, "RDQ4:Current/MonProc/MainMon/Dim/Level"}, // MonProcMainMonDimLevel
-    {36, "RDQ4:Current/MonProc/MainMon/Dim/On"}, // MonProcMainMonDimOnForGui
-    {40, "RDQ4:Current/MonProc/MainMon/Trim/Level"}, // MonProcMainMonChAtt
-    {41, "RDQ4:Current/MonProc/MainMon/Speaker/SoloSw/Mode"}, // MonProcMainMonSoloSwMode
-    {42, "RDQ4:Current/MonProc/MainMon/Speaker/SoloSw/On"}, // MonProcMainMonSoloSwOn
-    {44, "RDQ4:Current/MonProc/MainMon/On"}, // MonProcMainMonOnCommonForGui
-    {46, "RDQ4:Current/MonProc/MainMon/DMixInt/On"}, // MonProcMainMonDMixInt
-    {47, "RDQ4:Current/MonProc/MainMon/Out/ChOrder"}, // MonProcMainMonOutChOrder
-    {49, "RDQ4:Current/MonProc/MtrxOut/OSCInt"}, // MonProcMtrxOutOscInt
-    {50, "RDQ4:Current/MonProc/MtrxOut/Meter/Order"}, // MonProcMtrxOutMeterOrder
-    {51, "RDQ4:Current/MonProc/MtrxOut/Meter/Position"}, // MonProcMtrxOutMeterPosition
-    {52, "RDQ4:Current/MonProc/DownMix/Trim/Level"}, // MonProcDownMixChAtt
-    {53, "RDQ4:Current/MonProc/Head/Level"}, // MonProcHpLevel
-    {54, "RDQ4:Current/MonProc/Head/On"}, // MonProcHpOn
-    {55, "RDQ4:Current/MonProc/OSC/Source/Sel"}, // MonProcOscSourceSel
-    {56, "RDQ4:Current/MonProc/OSC/Trim/Level"}, // MonProcOscTrim
-    {57, "RDQ4:Current/ComProc/TB/MixDim/Level"}, // ComProcTbMixDim
-    {58, "RDQ4:Current/ComProc/TB/DimLink/On"}, // ComProcTbDimLink
-    {59, "RDQ4:Current/ComProc/TB/SpfLink/On"}, // ComProcTbSpfLink
-    {60, "RDQ4:Current/MonProc/Cue/Trim/Level"}, // ComProcCueChAtt
-    {62, "RDQ4:Current/ComProc/Cue/On"}, // ComProcCueOnForGui
-    {63, "RDQ4:Current/MonProc/SLS/Trim/Level"}, // ComProcSlsChAtt
-    {65, "RDQ4:Current/ComProc/SLS/On"}, // ComProcSlsOnForGui
-    {67, "RDQ4:Current/ComProc/SLS/AutoCutConf"}, // ComProcSlsAutoCutConf
-    {69, "RDQ4:Current/ComProc/TB/Dest/On"}, // ComProcTbDestOnForGui
-    {70, "RDQ4:Current/ComProc/TB/Dest/Bus"}, // ComProcTbDestBus
-    {71, "RDQ4:Current/ComProc/TB/Dest/Mic"}, // ComProcTbDestMic
-    {72, "RDQ4:Current/ComProc/TB/Dest/Send"}, // ComProcTbDestSend
-    {73, "RDQ4:Current/ComProc/TB/Trim/Level"}, // ComProcTbDestLevel
-    {74, "RDQ4:Current/ComProc/CueLight/On"}, // ComProcCueLight
-    {76, "RDQ4:Current/ComProc/GPIOut/Behave"}, // ComProcGpiOutBehave
-    {77, "RDQ4:Current/ComProc/GPIIn/Trig"}, // ComProcGpiInTrig
-    {79, "RDQ4:Current/ChProc/Name"}, // ChProcInName
-    {80, "RDQ4:Current/ChProcIn/Source/Sel"}, // ChProcInSourceSel
-    {82, "RDQ4:Current/ComProc/Cough/On"}, // ChProcInCoughOnForGui
-    {84, "RDQ4:Current/ComProc/Cough/ForceOn"}, // ChProcInCoughForceOnForGui
-    {86, "RDQ4:Current/ComProc/RTB/On"}, // ChProcInRtbForGui
-    {87, "RDQ4:Current/ChProcIn/Trim/Level"}, // ChProcInTrim
-    {88, "RDQ4:Current/ChProcIn/Phase"}, // ChProcInPhase
-    {90, "RDQ4:Current/ChProcIn/Filter/HPF/On"}, // ChProcInFilterHpfOn
-    {91, "RDQ4:Current/ChProcIn/Filter/HPF/Freq"}, // ChProcInFilterHpfFreq
-    {92, "RDQ4:Current/ChProcIn/Filter/LPF/On"}, // ChProcInFilterLpfOn
-    {93, "RDQ4:Current/ChProcIn/Filter/LPF/Freq"}, // ChProcInFilterLpfFreq
-    {94, "RDQ4:Current/ChProcIn/EQ/On"}, // ChProcInEqOn
-    {95, "RDQ4:Current/ChProcIn/EQ/CurveType"}, // ChProcInEqCurveType
-    {96, "RDQ4:Current/ChProcIn/EQ/Freq"}, // ChProcInEqFreq
-    {97, "RDQ4:Current/ChProcIn/EQ/Gain"}, // ChProcInEqGain
-    {98, "RDQ4:Current/ChProcIn/EQ/Q/Peak"}, // ChProcInEqQPeak
-    {99, "RDQ4:Current/ChProcIn/EQ/Q/Shelv"}, // ChProcInEqQShelv
-    {100, "RDQ4:Current/ChProcIn/EQ/Q/Notch"}, // ChProcInEqQNotch
-    {101, "RDQ4:Current/ChProcIn/EQ/Type"}, // ChProcInEqType
-    {102, "RDQ4:Current/ChProcIn/Comp/On"}, // ChProcInCompOn
-    {103, "RDQ4:Current/ChProcIn/Comp/Threshold"}, // ChProcInCompThreshold
-    {104, "RDQ4:Current/ChProcIn/Comp/Ratio"}, // ChProcInCompRatio
-    {105, "RDQ4:Current/ChProcIn/Comp/Attack"}, // ChProcInCompAttack
-    {106, "RDQ4:Current/ChProcIn/Comp/Release"}, // ChProcInCompRelease
-    {107, "RDQ4:Current/ChProcIn/Comp/Knee"}, // ChProcInCompKnee
-    {108, "RDQ4:Current/ChProcIn/Comp/InGain"}, // ChProcInCompInGain
-    {109, "RDQ4:Current/ChProcIn/Comp/OutGain"}, // ChProcInCompOutGain
-    {110, "RDQ4:Current/ChProcIn/Insert/On"}, // ChProcInInsertOn
-    {111, "RDQ4:Current/ChProcIn/Insert/Trim/Level"}, // ChProcInInsertTrim
-    {112, "RDQ4:Current/ChProcIn/Fader/On"}, // ChProcInFaderOn
-    {113, "RDQ4:Current/ChProcIn/Fader/Level"}, // ChProcInFaderLevel
-    {114, "RDQ4:Current/ChProcIn/Output/PFL"}, // ChProcInOutputPfl
-    {115, "RDQ4:Current/ChProcIn/Output/AFL"}, // ChProcInOutputAfl
-    {116, "RDQ4:Current/ChProcIn/Output/Pan"}, // ChProcInOutputPan
-    {117, "RDQ4:Current/ChProc/MuteSwMode"}, // ChProcInMuteSwMode
-    {118, "RDQ4:Current/ChProc/Meter/Position"}, // ChProcInMeterPosition
-    {119, "RDQ4:Current/SpProc/Sel"}, // SpProcSel
-    {120, "RDQ4:Current/SpProc/LFE/Filter/On"}, // SpProcLfeFilter
-    {121, "RDQ4:Current/SpProc/LFE/Trim/On"}, // SpProcLfeTrimOn
-    {122, "RDQ4:Current/SpProc/LFE/Trim/Level"}, // SpProcLfeTrim
-    {125, "RDQ4:Current/SpProc/SubOut/Trim/Level"}, // SpProcSubOutTrim
-    {126, "RDQ4:Current/SpProc/MtrxIn/Type"}, // SpProcMtrxInType
-    {127, "RDQ4:Current/SpProc/MtrxIn/Trim/Level"}, // SpProcMtrxInTrim
-    {128, "RDQ4:Current/SpProc/MtrxIn/Filter/ChangeIIR"}, // SpProcMtrxInFilterChangeIIR
-    {129, "RDQ4:Current/SpProc/MtrxIn/Filter/Method"}, // SpProcMtrxInFilterMethod
-    {130, "RDQ4:Current/SpProc/MtrxIn/Filter/Type"}, // SpProcMtrxInFilterType
-    {131, "RDQ4:Current/SpProc/MtrxIn/Filter/Type/LFE"}, // SpProcMtrxInFilterTypeLfe
-    {132, "RDQ4:Current/SpProc/MtrxIn/Filter/TempIIR"}, // SpProcMtrxInFilterTempIir
-    {133, "RDQ4:Current/SpProc/MtrxIn/Filter/Freq"}, // SpProcMtrxInFilterLpfFreq
-    {134, "RDQ4:Current/SpProc/MtrxIn/IIRFilter/HPF/Slope"}, // SpProcMtrxInFilterHpfSlope
-    {135, "RDQ4:Current/SpProc/MtrxIn/IIRFilter/LPF/Slope"}, // SpProcMtrxInFilterLpfSlope
-    {136, "RDQ4:Current/SpProc/MtrxIn/Patch"}, // SpProcMtrxInPatch
-    {138, "RDQ4:Current/SpProc/MtrxOut/Trim/Level"}, // SpProcMtrxOutTrim
-    {139, "RDQ4:Current/SpProc/MtrxOut/Delay"}, // SpProcMtrxOutDelay
-    {140, "RDQ4:Current/SpProc/MtrxOut/EQ/Freq"}, // SpProcMtrxOutEqFreq
-    {141, "RDQ4:Current/SpProc/MtrxOut/EQ/Gain"}, // SpProcMtrxOutEqGain
-    {142, "RDQ4:Current/SpProc/MtrxOut/EQ/Q/Peak"}, // SpProcMtrxOutEqQPeak
-    {143, "RDQ4:Current/SpProc/MtrxOut/EQ/Q/Shelv"}, // SpProcMtrxOutEqQShelv
-    {144, "RDQ4:Current/SpProc/MtrxOut/EQ/Q/Notch"}, // SpProcMtrxOutEqQNotch
-    {145, "RDQ4:Current/SpProc/MtrxOut/EQ/Type"}, // SpProcMtrxOutEqType
-    {148, "RDQ4:Current/ComProc/TB/Mic/InPatch"}, // ComProcTbMicInPatch
-    {149, "RDQ4:Current/ComProc/TB/Mic/Lock"}, // ComProcTbMicLock
-    {150, "RDQ4:Current/SpProc/SubIn/InPatch"}, // SpProcSubInInPatch
-    {151, "RDQ4:Current/SpProc/SubIn/Lock"}, // SpProcSubInLock
-    {152, "RDQ4:Current/ChProcIn/InPatch"}, // ChProcInInPatch
-    {153, "RDQ4:Current/ChProcIn/Lock"}, // ChProcInLock
-    {154, "RDQ4:Current/ChProcIn/Insert/Rtn/InPatch"}, // ChProcInInsertRtnInPatch
-    {155, "RDQ4:Current/MonMtrx/MtrxIn/InPatch"}, // MonMtrxMtrxInInPatch
-    {156, "RDQ4:Current/MonMtrx/MtrxIn/Lock"}, // MonMtrxMtrxInLock
-    {157, "RDQ4:Current/SpProc/MtrxIn/InPatch"}, // SpProcMtrxInInPatch
-    {158, "RDQ4:Current/SpProc/MtrxIn/Lock"}, // SpProcMtrxInLock
-    {162, "RDQ4:Current/OutPatch/Analog/OutPacth"}, // OutPatchAnalogOutPatch
-    {163, "RDQ4:Current/OutPatch/Analog/Lock"}, // OutPatchAnalogLock
-    {165, "RDQ4:Current/OutPatch/AES/OutPacth"}, // OutPatchAesOutPatch
-    {166, "RDQ4:Current/OutPatch/AES/Lock"}, // OutPatchAesLock
-    {168, "RDQ4:Current/OutPatch/Dante/OutPacth"}, // OutPatchDanteOutPatch
-    {169, "RDQ4:Current/OutPatch/Dante/Lock"}, // OutPatchDanteLock
-    {176, "RDQ4:Current/Dev/Scene/UseEmg"}, // DevEmergencyMode
-    {177, "RDQ4:Current/Dev/Fs"}, // DevFsInfo
-    {178, "RDQ4:Current/Dev/WClk/Source"}, // DevWclkSource
-    {179, "RDQ4:Current/Dev/ClkSource/LockSts"}, // DevClkSourceLockSts
-    {180, "IO:Current/Dev/IPSelectMode"}, // DevIpSelectMode
-    {181, "IO:Current/Dev/IPAddress"}, // DevIpAddress
-    {182, "IO:Current/Dev/SubnetMask"}, // DevSubnetMask
-    {183, "IO:Current/Dev/DefaultGateway"}, // DevDefaultGateway
-    {184, "IO:NextBoot/Dev/IPAddress"}, // DevIpAddressNextBoot
-    {185, "IO:NextBoot/Dev/SubnetMask"}, // DevSubnetMaskNextBoot
-    {186, "IO:NextBoot/Dev/DefaultGateway"}, // DevDefaultGatewayNextBoot
-    {187, "RDQ4:Current/Dev/Connect/Node/Type"}, // DevClientType
-    {191, "RDQ4:Current/Dev/GenFunc/On"}, // DevGenfuncForGui
-    {192, "RDQ4:Current/Dev/Input/Analog/Level"}, // DevInputAnalogLevel
-    {193, "RDQ4:Current/Dev/Input/AES/SRC/On"}, // DevInputAesSrcOn
-    {196, "RDQ4:Current/MonProc/MainMon/LipSyncDly/Time"}, // MonProcMainMonLipSyncDlyExt
-    {198, "RDQ4:Current/MonMtrx/MainMon/Source/Sum"}, // MonMtrxMainMonSourceSumForGui
+    {SMD_MonMtrxMainMonSourceSel, "RDQ4:Current/MonMtrx/MainMon/Source/Mon/Sel"},
+    {SMD_MonMtrxMainMonSourceTrim, "RDQ4:Current/MonMtrx/Source/Trim/Level"},
+    {SMD_MonMtrxCueSourceSel, "RDQ4:Current/MonMtrx/MainMon/Source/Cue/Sel"},
+    {SMD_MonMtrxCueSourceTrim, "RDQ4:Current/MonMtrx/CueMix/Trim/Level"},
+    {SMD_MonMtrxHpMainMonSourceSel, "RDQ4:Current/MonMtrx/Head/Source/Mon/Sel"},
+    {SMD_MonMtrxHpMainMonSourceSum, "RDQ4:Current/MonMtrx/Head/Source/Sum"},
+    {SMD_MonMtrxHpCueSourceSel, "RDQ4:Current/MonMtrx/Head/Source/Cue/Sel"},
+    {SMD_MonMtrxMatrxinTrim, "RDQ4:Current/MonMtrx/MtrxIn/Trim/Level"},
+    {SMD_MonMtrxMatrxinMixLevel, "RDQ4:Current/MonMtrx/MtrxIn/Mix/Level"},
+    {SMD_MonMtrxMatrxinOn, "RDQ4:Current/MonMtrx/MtrxIn/Mix/On"},
+    {SMD_MonMtrxStripTrim, "RDQ4:Current/MonMtrx/Strip/Trim/Level"},
+    {SMD_MonMtrxStripMixLevel, "RDQ4:Current/MonMtrx/Strip/Mix/Level"},
+    {SMD_MonMtrxStripMixOn, "RDQ4:Current/MonMtrx/Strip/Mix/On"},
+    {SMD_MonMtrxStripSelectLRMono, "RDQ4:Current/MonMtrx/Strip/Mix/Sel"},
+    {SMD_MonProcMainMonMonoAssignDim, "RDQ4:Current/MonProc/MainMon/Mono2StDim/Level"},
+    {SMD_MonProcMainMonStereoAssignDim, "RDQ4:Current/MonProc/MainMon/St2MonoDim/Level"},
+    {SMD_MonProcMainMonOutLevel, "RDQ4:Current/MonProc/MainMon/Out/Level"},
+    {SMD_MonProcMainMonRefLevel, "RDQ4:Current/MonProc/MainMon/RefLevel/Level"},
+    {SMD_MonProcMainMonSplOffsetLevel, "RDQ4:Current/MonProc/MainMon/Out/SPLOffset"},
+    {SMD_MonProcMainMonRecallBehave, "RDQ4:Current/MonProc/MainMon/Recall/Level/Mode"},
+    {SMD_MonProcMainMonLaunchBehave, "RDQ4:Current/MonProc/MainMon/Launch/Level/Mode"},
+    {SMD_MonProcMainMonDimLevel, "RDQ4:Current/MonProc/MainMon/Dim/Level"},
+    {SMD_MonProcMainMonDimOnForGui, "RDQ4:Current/MonProc/MainMon/Dim/On"},
+    {SMD_MonProcMainMonChAtt, "RDQ4:Current/MonProc/MainMon/Trim/Level"},
+    {SMD_MonProcMainMonSoloSwMode, "RDQ4:Current/MonProc/MainMon/Speaker/SoloSw/Mode"},
+    {SMD_MonProcMainMonSoloSwOn, "RDQ4:Current/MonProc/MainMon/Speaker/SoloSw/On"},
+    {SMD_MonProcMainMonOnCommonForGui, "RDQ4:Current/MonProc/MainMon/On"},
+    {SMD_MonProcMainMonDMixInt, "RDQ4:Current/MonProc/MainMon/DMixInt/On"},
+    {SMD_MonProcMainMonOutChOrder, "RDQ4:Current/MonProc/MainMon/Out/ChOrder"},
+    {SMD_MonProcMtrxOutOscInt, "RDQ4:Current/MonProc/MtrxOut/OSCInt"},
+    {SMD_MonProcMtrxOutMeterOrder, "RDQ4:Current/MonProc/MtrxOut/Meter/Order"},
+    {SMD_MonProcMtrxOutMeterPosition, "RDQ4:Current/MonProc/MtrxOut/Meter/Position"},
+    {SMD_MonProcDownMixChAtt, "RDQ4:Current/MonProc/DownMix/Trim/Level"},
+    {SMD_MonProcHpLevel, "RDQ4:Current/MonProc/Head/Level"},
+    {SMD_MonProcHpOn, "RDQ4:Current/MonProc/Head/On"},
+    {SMD_MonProcOscSourceSel, "RDQ4:Current/MonProc/OSC/Source/Sel"},
+    {SMD_MonProcOscTrim, "RDQ4:Current/MonProc/OSC/Trim/Level"},
+    {SMD_ComProcTbMixDim, "RDQ4:Current/ComProc/TB/MixDim/Level"},
+    {SMD_ComProcTbDimLink, "RDQ4:Current/ComProc/TB/DimLink/On"},
+    {SMD_ComProcTbSpfLink, "RDQ4:Current/ComProc/TB/SpfLink/On"},
+    {SMD_ComProcCueChAtt, "RDQ4:Current/MonProc/Cue/Trim/Level"},
+    {SMD_ComProcCueOnForGui, "RDQ4:Current/ComProc/Cue/On"},
+    {SMD_ComProcSlsChAtt, "RDQ4:Current/MonProc/SLS/Trim/Level"},
+    {SMD_ComProcSlsOnForGui, "RDQ4:Current/ComProc/SLS/On"},
+    {SMD_ComProcSlsAutoCutConf, "RDQ4:Current/ComProc/SLS/AutoCutConf"},
+    {SMD_ComProcTbDestOnForGui, "RDQ4:Current/ComProc/TB/Dest/On"},
+    {SMD_ComProcTbDestBus, "RDQ4:Current/ComProc/TB/Dest/Bus"},
+    {SMD_ComProcTbDestMic, "RDQ4:Current/ComProc/TB/Dest/Mic"},
+    {SMD_ComProcTbDestSend, "RDQ4:Current/ComProc/TB/Dest/Send"},
+    {SMD_ComProcTbDestLevel, "RDQ4:Current/ComProc/TB/Trim/Level"},
+    {SMD_ComProcCueLight, "RDQ4:Current/ComProc/CueLight/On"},
+    {SMD_ComProcGpiOutBehave, "RDQ4:Current/ComProc/GPIOut/Behave"},
+    {SMD_ComProcGpiInTrig, "RDQ4:Current/ComProc/GPIIn/Trig"},
+    {SMD_ChProcInName, "RDQ4:Current/ChProc/Name"},
+    {SMD_ChProcInSourceSel, "RDQ4:Current/ChProcIn/Source/Sel"},
+    {SMD_ChProcInCoughOnForGui, "RDQ4:Current/ComProc/Cough/On"},
+    {SMD_ChProcInCoughForceOnForGui, "RDQ4:Current/ComProc/Cough/ForceOn"},
+    {SMD_ChProcInRtbForGui, "RDQ4:Current/ComProc/RTB/On"},
+    {SMD_ChProcInTrim, "RDQ4:Current/ChProcIn/Trim/Level"},
+    {SMD_ChProcInPhase, "RDQ4:Current/ChProcIn/Phase"},
+    {SMD_ChProcInFilterHpfOn, "RDQ4:Current/ChProcIn/Filter/HPF/On"},
+    {SMD_ChProcInFilterHpfFreq, "RDQ4:Current/ChProcIn/Filter/HPF/Freq"},
+    {SMD_ChProcInFilterLpfOn, "RDQ4:Current/ChProcIn/Filter/LPF/On"},
+    {SMD_ChProcInFilterLpfFreq, "RDQ4:Current/ChProcIn/Filter/LPF/Freq"},
+    {SMD_ChProcInEqOn, "RDQ4:Current/ChProcIn/EQ/On"},
+    {SMD_ChProcInEqCurveType, "RDQ4:Current/ChProcIn/EQ/CurveType"},
+    {SMD_ChProcInEqFreq, "RDQ4:Current/ChProcIn/EQ/Freq"},
+    {SMD_ChProcInEqGain, "RDQ4:Current/ChProcIn/EQ/Gain"},
+    {SMD_ChProcInEqQPeak, "RDQ4:Current/ChProcIn/EQ/Q/Peak"},
+    {SMD_ChProcInEqQShelv, "RDQ4:Current/ChProcIn/EQ/Q/Shelv"},
+    {SMD_ChProcInEqQNotch, "RDQ4:Current/ChProcIn/EQ/Q/Notch"},
+    {SMD_ChProcInEqType, "RDQ4:Current/ChProcIn/EQ/Type"},
+    {SMD_ChProcInCompOn, "RDQ4:Current/ChProcIn/Comp/On"},
+    {SMD_ChProcInCompThreshold, "RDQ4:Current/ChProcIn/Comp/Threshold"},
+    {SMD_ChProcInCompRatio, "RDQ4:Current/ChProcIn/Comp/Ratio"},
+    {SMD_ChProcInCompAttack, "RDQ4:Current/ChProcIn/Comp/Attack"},
+    {SMD_ChProcInCompRelease, "RDQ4:Current/ChProcIn/Comp/Release"},
+    {SMD_ChProcInCompKnee, "RDQ4:Current/ChProcIn/Comp/Knee"},
+    {SMD_ChProcInCompInGain, "RDQ4:Current/ChProcIn/Comp/InGain"},
+    {SMD_ChProcInCompOutGain, "RDQ4:Current/ChProcIn/Comp/OutGain"},
+    {SMD_ChProcInInsertOn, "RDQ4:Current/ChProcIn/Insert/On"},
+    {SMD_ChProcInInsertTrim, "RDQ4:Current/ChProcIn/Insert/Trim/Level"},
+    {SMD_ChProcInFaderOn, "RDQ4:Current/ChProcIn/Fader/On"},
+    {SMD_ChProcInFaderLevel, "RDQ4:Current/ChProcIn/Fader/Level"},
+    {SMD_ChProcInOutputPfl, "RDQ4:Current/ChProcIn/Output/PFL"},
+    {SMD_ChProcInOutputAfl, "RDQ4:Current/ChProcIn/Output/AFL"},
+    {SMD_ChProcInOutputPan, "RDQ4:Current/ChProcIn/Output/Pan"},
+    {SMD_ChProcInMuteSwMode, "RDQ4:Current/ChProc/MuteSwMode"},
+    {SMD_ChProcInMeterPosition, "RDQ4:Current/ChProc/Meter/Position"},
+    {SMD_SpProcSel, "RDQ4:Current/SpProc/Sel"},
+    {SMD_SpProcLfeFilter, "RDQ4:Current/SpProc/LFE/Filter/On"},
+    {SMD_SpProcLfeTrimOn, "RDQ4:Current/SpProc/LFE/Trim/On"},
+    {SMD_SpProcLfeTrim, "RDQ4:Current/SpProc/LFE/Trim/Level"},
+    {SMD_SpProcSubOutTrim, "RDQ4:Current/SpProc/SubOut/Trim/Level"},
+    {SMD_SpProcMtrxInType, "RDQ4:Current/SpProc/MtrxIn/Type"},
+    {SMD_SpProcMtrxInTrim, "RDQ4:Current/SpProc/MtrxIn/Trim/Level"},
+    {SMD_SpProcMtrxInFilterChangeIIR, "RDQ4:Current/SpProc/MtrxIn/Filter/ChangeIIR"},
+    {SMD_SpProcMtrxInFilterMethod, "RDQ4:Current/SpProc/MtrxIn/Filter/Method"},
+    {SMD_SpProcMtrxInFilterType, "RDQ4:Current/SpProc/MtrxIn/Filter/Type"},
+    {SMD_SpProcMtrxInFilterTypeLfe, "RDQ4:Current/SpProc/MtrxIn/Filter/Type/LFE"},
+    {SMD_SpProcMtrxInFilterTempIir, "RDQ4:Current/SpProc/MtrxIn/Filter/TempIIR"},
+    {SMD_SpProcMtrxInFilterLpfFreq, "RDQ4:Current/SpProc/MtrxIn/Filter/Freq"},
+    {SMD_SpProcMtrxInFilterHpfSlope, "RDQ4:Current/SpProc/MtrxIn/IIRFilter/HPF/Slope"},
+    {SMD_SpProcMtrxInFilterLpfSlope, "RDQ4:Current/SpProc/MtrxIn/IIRFilter/LPF/Slope"},
+    {SMD_SpProcMtrxInPatch, "RDQ4:Current/SpProc/MtrxIn/Patch"},
+    {SMD_SpProcMtrxOutTrim, "RDQ4:Current/SpProc/MtrxOut/Trim/Level"},
+    {SMD_SpProcMtrxOutDelay, "RDQ4:Current/SpProc/MtrxOut/Delay"},
+    {SMD_SpProcMtrxOutEqFreq, "RDQ4:Current/SpProc/MtrxOut/EQ/Freq"},
+    {SMD_SpProcMtrxOutEqGain, "RDQ4:Current/SpProc/MtrxOut/EQ/Gain"},
+    {SMD_SpProcMtrxOutEqQPeak, "RDQ4:Current/SpProc/MtrxOut/EQ/Q/Peak"},
+    {SMD_SpProcMtrxOutEqQShelv, "RDQ4:Current/SpProc/MtrxOut/EQ/Q/Shelv"},
+    {SMD_SpProcMtrxOutEqQNotch, "RDQ4:Current/SpProc/MtrxOut/EQ/Q/Notch"},
+    {SMD_SpProcMtrxOutEqType, "RDQ4:Current/SpProc/MtrxOut/EQ/Type"},
+    {SMD_ComProcTbMicInPatch, "RDQ4:Current/ComProc/TB/Mic/InPatch"},
+    {SMD_ComProcTbMicLock, "RDQ4:Current/ComProc/TB/Mic/Lock"},
+    {SMD_SpProcSubInInPatch, "RDQ4:Current/SpProc/SubIn/InPatch"},
+    {SMD_SpProcSubInLock, "RDQ4:Current/SpProc/SubIn/Lock"},
+    {SMD_ChProcInInPatch, "RDQ4:Current/ChProcIn/InPatch"},
+    {SMD_ChProcInLock, "RDQ4:Current/ChProcIn/Lock"},
+    {SMD_ChProcInInsertRtnInPatch, "RDQ4:Current/ChProcIn/Insert/Rtn/InPatch"},
+    {SMD_MonMtrxMtrxInInPatch, "RDQ4:Current/MonMtrx/MtrxIn/InPatch"},
+    {SMD_MonMtrxMtrxInLock, "RDQ4:Current/MonMtrx/MtrxIn/Lock"},
+    {SMD_SpProcMtrxInInPatch, "RDQ4:Current/SpProc/MtrxIn/InPatch"},
+    {SMD_SpProcMtrxInLock, "RDQ4:Current/SpProc/MtrxIn/Lock"},
+    {SMD_OutPatchAnalogOutPatch, "RDQ4:Current/OutPatch/Analog/OutPacth"},
+    {SMD_OutPatchAnalogLock, "RDQ4:Current/OutPatch/Analog/Lock"},
+    {SMD_OutPatchAesOutPatch, "RDQ4:Current/OutPatch/AES/OutPacth"},
+    {SMD_OutPatchAesLock, "RDQ4:Current/OutPatch/AES/Lock"},
+    {SMD_OutPatchDanteOutPatch, "RDQ4:Current/OutPatch/Dante/OutPacth"},
+    {SMD_OutPatchDanteLock, "RDQ4:Current/OutPatch/Dante/Lock"},
+    {SMD_DevEmergencyMode, "RDQ4:Current/Dev/Scene/UseEmg"},
+    {SMD_DevFsInfo, "RDQ4:Current/Dev/Fs"},
+    {SMD_DevWclkSource, "RDQ4:Current/Dev/WClk/Source"},
+    {SMD_DevClkSourceLockSts, "RDQ4:Current/Dev/ClkSource/LockSts"},
+    {SMD_DevIpSelectMode, "IO:Current/Dev/IPSelectMode"},
+    {SMD_DevIpAddress, "IO:Current/Dev/IPAddress"},
+    {SMD_DevSubnetMask, "IO:Current/Dev/SubnetMask"},
+    {SMD_DevDefaultGateway, "IO:Current/Dev/DefaultGateway"},
+    {SMD_DevIpAddressNextBoot, "IO:NextBoot/Dev/IPAddress"},
+    {SMD_DevSubnetMaskNextBoot, "IO:NextBoot/Dev/SubnetMask"},
+    {SMD_DevDefaultGatewayNextBoot, "IO:NextBoot/Dev/DefaultGateway"},
+    {SMD_DevClientType, "RDQ4:Current/Dev/Connect/Node/Type"},
+    {SMD_DevGenfuncForGui, "RDQ4:Current/Dev/GenFunc/On"},
+    {SMD_DevInputAnalogLevel, "RDQ4:Current/Dev/Input/Analog/Level"},
+    {SMD_DevInputAesSrcOn, "RDQ4:Current/Dev/Input/AES/SRC/On"},
+    {SMD_MonProcMainMonLipSyncDlyExt, "RDQ4:Current/MonProc/MainMon/LipSyncDly/Time"},
+    {SMD_MonMtrxMainMonSourceSumForGui, "RDQ4:Current/MonMtrx/MainMon/Source/Sum"},
 };
 
 const PathRow kStringItemRows[] = {
-    {2, "RDQ4:Current/MonMtrx/Source/Label"},
-    {7, "RDQ4:Current/MonMtrx/CueMix/Label"},
-    {12, "RDQ4:Current/MonMtrx/MtrxOut/Label"},
-    {79, "RDQ4:Current/ChProc/Name"},
-    {137, "RDQ4:Current/SpProc/MtrxOut/Label"},
-    {159, "RDQ4:Current/InPatch/Analog/Descript"},
-    {160, "RDQ4:Current/InPatch/AES/Descript"},
-    {161, "RDQ4:Current/InPatch/Dante/Descript"},
-    {164, "RDQ4:Current/OutPatch/Analog/Descript"},
-    {167, "RDQ4:Current/OutPatch/AES/Descript"},
-    {170, "RDQ4:Current/OutPatch/Dante/Descript"},
-    {172, "RDQ4:Current/Dev/UserAssign/Label"},
-    {188, "RDQ4:Current/Dev/Nickname"},
+    {SMD_MonMtrxMainMonSourceSourceLabel, "RDQ4:Current/MonMtrx/Source/Label"},
+    {SMD_MonMtrxCueSourceLabel, "RDQ4:Current/MonMtrx/CueMix/Label"},
+    {SMD_MonMtrxOutLabel, "RDQ4:Current/MonMtrx/MtrxOut/Label"},
+    {SMD_ChProcInName, "RDQ4:Current/ChProc/Name"},
+    {SMD_SpProcMtrxOutLabel, "RDQ4:Current/SpProc/MtrxOut/Label"},
+    {SMD_InPatchAnalogDescript, "RDQ4:Current/InPatch/Analog/Descript"},
+    {SMD_InPatchAesDescript, "RDQ4:Current/InPatch/AES/Descript"},
+    {SMD_InPatchDanteDescript, "RDQ4:Current/InPatch/Dante/Descript"},
+    {SMD_OutPatchAnalogDescript, "RDQ4:Current/OutPatch/Analog/Descript"},
+    {SMD_OutPatchAesDescript, "RDQ4:Current/OutPatch/AES/Descript"},
+    {SMD_OutPatchDanteDescript, "RDQ4:Current/OutPatch/Dante/Descript"},
+    {SMD_UserAssignLabel, "RDQ4:Current/Dev/UserAssign/Label"},
+    {SMD_DevNickName, "RDQ4:Current/Dev/Nickname"},
 };
 
 const PathRow kFunctionItemRows[] = {
-    {75, "RDQ4:Current/ComProc/GPIOut/Func"},
-    {78, "RDQ4:Current/ComProc/GPIIn/Func"},
-    {171, "RDQ4:Current/Dev/UserAssign/Func"},
-    {189, "RDQ4:Current/Dev/Alarm"},
+    {SMD_ComProcGpiOutFunc, "RDQ4:Current/ComProc/GPIOut/Func"},
+    {SMD_ComProcGpiInFunc, "RDQ4:Current/ComProc/GPIIn/Func"},
+    {SMD_UserAssignFunction, "RDQ4:Current/Dev/UserAssign/Func"},
+    {SMD_DevSystemAlarm, "RDQ4:Current/Dev/Alarm"},
 };
 
 const PathRow kEffectOrderRows[] = {
-    {89, "RDQ4:Current/ChProcIn/EffctOrder"},
+    {SMD_ChProcInEffectOrder, "RDQ4:Current/ChProcIn/EffctOrder"},
 };
 
 const PathRow kLibraryIndexRows[] = {
-    {194, "RDQ4:Current/Dev/Snapshot/LibIndex"},
-    {195, "RDQ4:Current/Dev/Scene/LibIndex"},
+    {SMD_DevSnapshot, "RDQ4:Current/Dev/Snapshot/LibIndex"},
+    {SMD_DevScene, "RDQ4:Current/Dev/Scene/LibIndex"},
 };
 
 const PathRow kColourRows[] = {
-    {173, "RDQ4:Current/Dev/UserAssign/Color"},
+    {SMD_UserAssignColor, "RDQ4:Current/Dev/UserAssign/Color"},
 };
 
 const PathRow kDeviceOnlyRows[] = {
-    {179, "RDQ4:Current/Dev/ClkSource/LockSts"},
-    {180, "IO:Current/Dev/IPSelectMode"},
-    {181, "IO:Current/Dev/IPAddress"},
-    {182, "IO:Current/Dev/SubnetMask"},
-    {183, "IO:Current/Dev/DefaultGateway"},
-    {187, "RDQ4:Current/Dev/Connect/Node/Type"},
-    {189, "RDQ4:Current/Dev/Alarm"},
+    {SMD_DevClkSourceLockSts, "RDQ4:Current/Dev/ClkSource/LockSts"},
+    {SMD_DevIpSelectMode, "IO:Current/Dev/IPSelectMode"},
+    {SMD_DevIpAddress, "IO:Current/Dev/IPAddress"},
+    {SMD_DevSubnetMask, "IO:Current/Dev/SubnetMask"},
+    {SMD_DevDefaultGateway, "IO:Current/Dev/DefaultGateway"},
+    {SMD_DevClientType, "RDQ4:Current/Dev/Connect/Node/Type"},
+    {SMD_DevSystemAlarm, "RDQ4:Current/Dev/Alarm"},
 };
 
 } // namespace
@@ -236,7 +237,16 @@ const PathTable ColourTable(kColourRows, 1);
 const PathTable DeviceOnlyTable(kDeviceOnlyRows, sizeof kDeviceOnlyRows / sizeof kDeviceOnlyRows[0]);
 
 const RelatedRow RelatedItemTable[10] = {
-    {36, 35}, {44, 43}, {62, 61}, {65, 64}, {69, 68}, {82, 81}, {84, 83}, {86, 85}, {191, 190}, {198, 197},
+    {SMD_MonProcMainMonDimOnForGui, SMD_MonProcMainMonDimOn},
+    {SMD_MonProcMainMonOnCommonForGui, SMD_MonProcMainMonOnCommon},
+    {SMD_ComProcCueOnForGui, SMD_ComProcCueOn},
+    {SMD_ComProcSlsOnForGui, SMD_ComProcSlsOn},
+    {SMD_ComProcTbDestOnForGui, SMD_ComProcTbDestOn},
+    {SMD_ChProcInCoughOnForGui, SMD_ChProcInCoughOn},
+    {SMD_ChProcInCoughForceOnForGui, SMD_ChProcInCoughForceOn},
+    {SMD_ChProcInRtbForGui, SMD_ChProcInRtb},
+    {SMD_DevGenfuncForGui, SMD_DevGenfunc},
+    {SMD_MonMtrxMainMonSourceSumForGui, SMD_MonMtrxMainMonSourceSumExt},
 };
 
 int relatedItem(int item)
@@ -249,27 +259,27 @@ int relatedItem(int item)
 }
 
 const ValueListRow DeviceValueList[21] = {
-    {46, "RDQ4:Current/MonProc/MainMon/DMixInt/On", 1, 1},
-    {49, "RDQ4:Current/MonProc/MtrxOut/OSCInt", 32, 1},
-    {69, "RDQ4:Current/ComProc/TB/Dest/On", 8, 1},
-    {74, "RDQ4:Current/ComProc/CueLight/On", 8, 1},
-    {82, "RDQ4:Current/ComProc/Cough/On", 8, 1},
-    {84, "RDQ4:Current/ComProc/Cough/ForceOn", 8, 1},
-    {86, "RDQ4:Current/ComProc/RTB/On", 8, 1},
-    {114, "RDQ4:Current/ChProcIn/Output/PFL", 8, 1},
-    {115, "RDQ4:Current/ChProcIn/Output/AFL", 8, 1},
-    {119, "RDQ4:Current/SpProc/Sel", 1, 1},
-    {179, "RDQ4:Current/Dev/ClkSource/LockSts", 5, 1},
-    {180, "IO:Current/Dev/IPSelectMode", 1, 1},
-    {181, "IO:Current/Dev/IPAddress", 4, 1},
-    {182, "IO:Current/Dev/SubnetMask", 4, 1},
-    {183, "IO:Current/Dev/DefaultGateway", 4, 1},
-    {184, "IO:NextBoot/Dev/IPAddress", 4, 1},
-    {185, "IO:NextBoot/Dev/SubnetMask", 4, 1},
-    {186, "IO:NextBoot/Dev/DefaultGateway", 4, 1},
-    {187, "RDQ4:Current/Dev/Connect/Node/Type", 16, 1},
-    {188, "RDQ4:Current/Dev/Nickname", 1, 1},
-    {189, "RDQ4:Current/Dev/Alarm", 1, 1},
+    {SMD_MonProcMainMonDMixInt, "RDQ4:Current/MonProc/MainMon/DMixInt/On", 1, 1},
+    {SMD_MonProcMtrxOutOscInt, "RDQ4:Current/MonProc/MtrxOut/OSCInt", 32, 1},
+    {SMD_ComProcTbDestOnForGui, "RDQ4:Current/ComProc/TB/Dest/On", 8, 1},
+    {SMD_ComProcCueLight, "RDQ4:Current/ComProc/CueLight/On", 8, 1},
+    {SMD_ChProcInCoughOnForGui, "RDQ4:Current/ComProc/Cough/On", 8, 1},
+    {SMD_ChProcInCoughForceOnForGui, "RDQ4:Current/ComProc/Cough/ForceOn", 8, 1},
+    {SMD_ChProcInRtbForGui, "RDQ4:Current/ComProc/RTB/On", 8, 1},
+    {SMD_ChProcInOutputPfl, "RDQ4:Current/ChProcIn/Output/PFL", 8, 1},
+    {SMD_ChProcInOutputAfl, "RDQ4:Current/ChProcIn/Output/AFL", 8, 1},
+    {SMD_SpProcSel, "RDQ4:Current/SpProc/Sel", 1, 1},
+    {SMD_DevClkSourceLockSts, "RDQ4:Current/Dev/ClkSource/LockSts", 5, 1},
+    {SMD_DevIpSelectMode, "IO:Current/Dev/IPSelectMode", 1, 1},
+    {SMD_DevIpAddress, "IO:Current/Dev/IPAddress", 4, 1},
+    {SMD_DevSubnetMask, "IO:Current/Dev/SubnetMask", 4, 1},
+    {SMD_DevDefaultGateway, "IO:Current/Dev/DefaultGateway", 4, 1},
+    {SMD_DevIpAddressNextBoot, "IO:NextBoot/Dev/IPAddress", 4, 1},
+    {SMD_DevSubnetMaskNextBoot, "IO:NextBoot/Dev/SubnetMask", 4, 1},
+    {SMD_DevDefaultGatewayNextBoot, "IO:NextBoot/Dev/DefaultGateway", 4, 1},
+    {SMD_DevClientType, "RDQ4:Current/Dev/Connect/Node/Type", 16, 1},
+    {SMD_DevNickName, "RDQ4:Current/Dev/Nickname", 1, 1},
+    {SMD_DevSystemAlarm, "RDQ4:Current/Dev/Alarm", 1, 1},
 };
 
 bool inDeviceValueList(int item)
@@ -291,87 +301,87 @@ bool inLiveValueList(int item)
 }
 
 const PasteKeyRow ChannelPasteKeyTable[46] = {
-    {80, 0, "source", "sel"},
-    {87, 0, "trim", "trim"},
-    {88, 0, "phase", "phase"},
-    {89, 0, "efford", "order"},
-    {90, 0, "hpf", "on"},
-    {91, 0, "hpf", "freq"},
-    {92, 0, "lpf", "on"},
-    {93, 0, "lpf", "freq"},
-    {94, 0, "eq", "on"},
-    {95, 0, "eq", "ctype"},
-    {96, 0, "eq1", "freq"},
-    {96, 1, "eq2", "freq"},
-    {96, 2, "eq3", "freq"},
-    {96, 3, "eq4", "freq"},
-    {97, 0, "eq1", "gain"},
-    {97, 1, "eq2", "gain"},
-    {97, 2, "eq3", "gain"},
-    {97, 3, "eq4", "gain"},
-    {98, 0, "eq1", "q_peak"},
-    {98, 1, "eq2", "q_peak"},
-    {98, 2, "eq3", "q_peak"},
-    {98, 3, "eq4", "q_peak"},
-    {99, 0, "eq1", "q_shelv"},
-    {99, 1, "eq4", "q_shelv"},
-    {100, 0, "eq2", "q_notch"},
-    {100, 1, "eq3", "q_notch"},
-    {101, 0, "eq1", "type"},
-    {101, 1, "eq2", "type"},
-    {101, 2, "eq3", "type"},
-    {101, 3, "eq4", "type"},
-    {102, 0, "comp", "on"},
-    {103, 0, "comp", "thresh"},
-    {104, 0, "comp", "ratio"},
-    {105, 0, "comp", "attack"},
-    {106, 0, "comp", "release"},
-    {107, 0, "comp", "knee"},
-    {108, 0, "comp", "ingain"},
-    {109, 0, "comp", "outgain"},
-    {110, 0, "inst", "on"},
-    {111, 0, "inst", "trim"},
-    {112, 0, "fader", "on"},
-    {113, 0, "fader", "level"},
-    {114, 0, "output", "pfl"},
-    {115, 0, "output", "afl"},
-    {116, 0, "output", "pan"},
-    {154, 0, "inst", "inpatch"},
+    {SMD_ChProcInSourceSel, 0, "source", "sel"},
+    {SMD_ChProcInTrim, 0, "trim", "trim"},
+    {SMD_ChProcInPhase, 0, "phase", "phase"},
+    {SMD_ChProcInEffectOrder, 0, "efford", "order"},
+    {SMD_ChProcInFilterHpfOn, 0, "hpf", "on"},
+    {SMD_ChProcInFilterHpfFreq, 0, "hpf", "freq"},
+    {SMD_ChProcInFilterLpfOn, 0, "lpf", "on"},
+    {SMD_ChProcInFilterLpfFreq, 0, "lpf", "freq"},
+    {SMD_ChProcInEqOn, 0, "eq", "on"},
+    {SMD_ChProcInEqCurveType, 0, "eq", "ctype"},
+    {SMD_ChProcInEqFreq, 0, "eq1", "freq"},
+    {SMD_ChProcInEqFreq, 1, "eq2", "freq"},
+    {SMD_ChProcInEqFreq, 2, "eq3", "freq"},
+    {SMD_ChProcInEqFreq, 3, "eq4", "freq"},
+    {SMD_ChProcInEqGain, 0, "eq1", "gain"},
+    {SMD_ChProcInEqGain, 1, "eq2", "gain"},
+    {SMD_ChProcInEqGain, 2, "eq3", "gain"},
+    {SMD_ChProcInEqGain, 3, "eq4", "gain"},
+    {SMD_ChProcInEqQPeak, 0, "eq1", "q_peak"},
+    {SMD_ChProcInEqQPeak, 1, "eq2", "q_peak"},
+    {SMD_ChProcInEqQPeak, 2, "eq3", "q_peak"},
+    {SMD_ChProcInEqQPeak, 3, "eq4", "q_peak"},
+    {SMD_ChProcInEqQShelv, 0, "eq1", "q_shelv"},
+    {SMD_ChProcInEqQShelv, 1, "eq4", "q_shelv"},
+    {SMD_ChProcInEqQNotch, 0, "eq2", "q_notch"},
+    {SMD_ChProcInEqQNotch, 1, "eq3", "q_notch"},
+    {SMD_ChProcInEqType, 0, "eq1", "type"},
+    {SMD_ChProcInEqType, 1, "eq2", "type"},
+    {SMD_ChProcInEqType, 2, "eq3", "type"},
+    {SMD_ChProcInEqType, 3, "eq4", "type"},
+    {SMD_ChProcInCompOn, 0, "comp", "on"},
+    {SMD_ChProcInCompThreshold, 0, "comp", "thresh"},
+    {SMD_ChProcInCompRatio, 0, "comp", "ratio"},
+    {SMD_ChProcInCompAttack, 0, "comp", "attack"},
+    {SMD_ChProcInCompRelease, 0, "comp", "release"},
+    {SMD_ChProcInCompKnee, 0, "comp", "knee"},
+    {SMD_ChProcInCompInGain, 0, "comp", "ingain"},
+    {SMD_ChProcInCompOutGain, 0, "comp", "outgain"},
+    {SMD_ChProcInInsertOn, 0, "inst", "on"},
+    {SMD_ChProcInInsertTrim, 0, "inst", "trim"},
+    {SMD_ChProcInFaderOn, 0, "fader", "on"},
+    {SMD_ChProcInFaderLevel, 0, "fader", "level"},
+    {SMD_ChProcInOutputPfl, 0, "output", "pfl"},
+    {SMD_ChProcInOutputAfl, 0, "output", "afl"},
+    {SMD_ChProcInOutputPan, 0, "output", "pan"},
+    {SMD_ChProcInInsertRtnInPatch, 0, "inst", "inpatch"},
 };
 
 const PasteKeyRow SpeakerOutPasteKeyTable[32] = {
-    {138, 0, "trim", "trim"},
-    {139, 0, "delay", "delay"},
-    {140, 0, "eq1", "freq"},
-    {140, 1, "eq2", "freq"},
-    {140, 2, "eq3", "freq"},
-    {140, 3, "eq4", "freq"},
-    {140, 4, "eq5", "freq"},
-    {140, 5, "eq6", "freq"},
-    {141, 0, "eq1", "gain"},
-    {141, 1, "eq2", "gain"},
-    {141, 2, "eq3", "gain"},
-    {141, 3, "eq4", "gain"},
-    {141, 4, "eq5", "gain"},
-    {141, 5, "eq6", "gain"},
-    {142, 0, "eq1", "q_peak"},
-    {142, 1, "eq2", "q_peak"},
-    {142, 2, "eq3", "q_peak"},
-    {142, 3, "eq4", "q_peak"},
-    {142, 4, "eq5", "q_peak"},
-    {142, 5, "eq6", "q_peak"},
-    {143, 0, "eq1", "q_shelv"},
-    {143, 1, "eq6", "q_shelv"},
-    {144, 0, "eq2", "q_notch"},
-    {144, 1, "eq3", "q_notch"},
-    {144, 2, "eq4", "q_notch"},
-    {144, 3, "eq5", "q_notch"},
-    {145, 0, "eq1", "type"},
-    {145, 1, "eq2", "type"},
-    {145, 2, "eq3", "type"},
-    {145, 3, "eq4", "type"},
-    {145, 4, "eq5", "type"},
-    {145, 5, "eq6", "type"},
+    {SMD_SpProcMtrxOutTrim, 0, "trim", "trim"},
+    {SMD_SpProcMtrxOutDelay, 0, "delay", "delay"},
+    {SMD_SpProcMtrxOutEqFreq, 0, "eq1", "freq"},
+    {SMD_SpProcMtrxOutEqFreq, 1, "eq2", "freq"},
+    {SMD_SpProcMtrxOutEqFreq, 2, "eq3", "freq"},
+    {SMD_SpProcMtrxOutEqFreq, 3, "eq4", "freq"},
+    {SMD_SpProcMtrxOutEqFreq, 4, "eq5", "freq"},
+    {SMD_SpProcMtrxOutEqFreq, 5, "eq6", "freq"},
+    {SMD_SpProcMtrxOutEqGain, 0, "eq1", "gain"},
+    {SMD_SpProcMtrxOutEqGain, 1, "eq2", "gain"},
+    {SMD_SpProcMtrxOutEqGain, 2, "eq3", "gain"},
+    {SMD_SpProcMtrxOutEqGain, 3, "eq4", "gain"},
+    {SMD_SpProcMtrxOutEqGain, 4, "eq5", "gain"},
+    {SMD_SpProcMtrxOutEqGain, 5, "eq6", "gain"},
+    {SMD_SpProcMtrxOutEqQPeak, 0, "eq1", "q_peak"},
+    {SMD_SpProcMtrxOutEqQPeak, 1, "eq2", "q_peak"},
+    {SMD_SpProcMtrxOutEqQPeak, 2, "eq3", "q_peak"},
+    {SMD_SpProcMtrxOutEqQPeak, 3, "eq4", "q_peak"},
+    {SMD_SpProcMtrxOutEqQPeak, 4, "eq5", "q_peak"},
+    {SMD_SpProcMtrxOutEqQPeak, 5, "eq6", "q_peak"},
+    {SMD_SpProcMtrxOutEqQShelv, 0, "eq1", "q_shelv"},
+    {SMD_SpProcMtrxOutEqQShelv, 1, "eq6", "q_shelv"},
+    {SMD_SpProcMtrxOutEqQNotch, 0, "eq2", "q_notch"},
+    {SMD_SpProcMtrxOutEqQNotch, 1, "eq3", "q_notch"},
+    {SMD_SpProcMtrxOutEqQNotch, 2, "eq4", "q_notch"},
+    {SMD_SpProcMtrxOutEqQNotch, 3, "eq5", "q_notch"},
+    {SMD_SpProcMtrxOutEqType, 0, "eq1", "type"},
+    {SMD_SpProcMtrxOutEqType, 1, "eq2", "type"},
+    {SMD_SpProcMtrxOutEqType, 2, "eq3", "type"},
+    {SMD_SpProcMtrxOutEqType, 3, "eq4", "type"},
+    {SMD_SpProcMtrxOutEqType, 4, "eq5", "type"},
+    {SMD_SpProcMtrxOutEqType, 5, "eq6", "type"},
 };
 
 namespace {

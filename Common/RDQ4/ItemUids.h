@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "RDQ4/IMemAPI.h"
+
 namespace ItemUids {
 
 // Entries 0..198 are the engine items, 199 is empty ("no item"), 200 is the
 // virtual item of the user-assignable keys.
-constexpr int kUidCount = 201;
+constexpr int kUidCount = IMemAPI::kAddressCount;
 
 // The UID of an address as a C string; "" for 199 and for any address outside
 // 0..200. Never null. Safe from any thread and before main().

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kChannelName = 79;     // ChProcInName
 constexpr int kInsertSendBase = 97;  // routing source code of channel 0's insert send
 
 int elementsOf(int item) {
@@ -94,16 +93,28 @@ bool ParamEdit::hasCopy() {
 
 // ---- ChEdit -------------------------------------------------------------------------
 
-const int ChEdit::kDefaultList[30] = {80,  87,  88,  89,  90,  91,  92,  93,  94,  95,
-                                      96,  97,  98,  99,  100, 101, 102, 103, 104, 105,
-                                      106, 107, 108, 109, 110, 111, 112, 113, 116, 154};
-const int ChEdit::kCopyList[26] = {87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99,
-                                   100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 116};
+const int ChEdit::kDefaultList[30] = {
+    SMD_ChProcInSourceSel, SMD_ChProcInTrim, SMD_ChProcInPhase, SMD_ChProcInEffectOrder, SMD_ChProcInFilterHpfOn,
+    SMD_ChProcInFilterHpfFreq, SMD_ChProcInFilterLpfOn, SMD_ChProcInFilterLpfFreq, SMD_ChProcInEqOn,
+    SMD_ChProcInEqCurveType, SMD_ChProcInEqFreq, SMD_ChProcInEqGain, SMD_ChProcInEqQPeak, SMD_ChProcInEqQShelv,
+    SMD_ChProcInEqQNotch, SMD_ChProcInEqType, SMD_ChProcInCompOn, SMD_ChProcInCompThreshold, SMD_ChProcInCompRatio,
+    SMD_ChProcInCompAttack, SMD_ChProcInCompRelease, SMD_ChProcInCompKnee, SMD_ChProcInCompInGain,
+    SMD_ChProcInCompOutGain, SMD_ChProcInInsertOn, SMD_ChProcInInsertTrim, SMD_ChProcInFaderOn,
+    SMD_ChProcInFaderLevel, SMD_ChProcInOutputPan, SMD_ChProcInInsertRtnInPatch,
+};
+const int ChEdit::kCopyList[26] = {
+    SMD_ChProcInTrim, SMD_ChProcInPhase, SMD_ChProcInEffectOrder, SMD_ChProcInFilterHpfOn, SMD_ChProcInFilterHpfFreq,
+    SMD_ChProcInFilterLpfOn, SMD_ChProcInFilterLpfFreq, SMD_ChProcInEqOn, SMD_ChProcInEqCurveType, SMD_ChProcInEqFreq,
+    SMD_ChProcInEqGain, SMD_ChProcInEqQPeak, SMD_ChProcInEqQShelv, SMD_ChProcInEqQNotch, SMD_ChProcInEqType,
+    SMD_ChProcInCompOn, SMD_ChProcInCompThreshold, SMD_ChProcInCompRatio, SMD_ChProcInCompAttack,
+    SMD_ChProcInCompRelease, SMD_ChProcInCompKnee, SMD_ChProcInCompInGain, SMD_ChProcInCompOutGain,
+    SMD_ChProcInInsertOn, SMD_ChProcInInsertTrim, SMD_ChProcInOutputPan,
+};
 
 ChEdit::ChEdit(RDQ4MemAPI* api) : ParamEdit(api, kDefaultList, 30) {
     capture(0, defaults);
     for (unsigned c = 0; c < kChannels; ++c)
-        defaultNames.push_back(api->getString(kChannelName, static_cast<int>(c), 0));
+        defaultNames.push_back(api->getString(SMD_ChProcInName, static_cast<int>(c), 0));
     useList(kCopyList, 26);
 }
 
@@ -120,7 +131,7 @@ bool ChEdit::setDefault(unsigned channel) {
     useList(kCopyList, 26);
     bool named = true;
     if (channel < defaultNames.size())
-        named = api->setString(kChannelName, c, 0, defaultNames[channel]);
+        named = api->setString(SMD_ChProcInName, c, 0, defaultNames[channel]);
 
     // A reset channel has no insert in use, so no output may still carry its
     // send: the first output of each kind that does is set to no source.

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "ParameterMemory/SmdItems.h"
+
 class RDQ4MemAPI;
 
 class IChEdit {
@@ -29,7 +31,7 @@ public:
 
 class ParamEdit : public IChEdit {
 public:
-    static constexpr unsigned kChannels = 8;
+    static constexpr unsigned kChannels = SMD_CHANNEL_COUNT;
     using Buffer = std::vector<std::vector<int>>;
 
     // False for a channel above 7 (the buffer is then kept).

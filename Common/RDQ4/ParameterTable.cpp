@@ -1,5 +1,6 @@
 #include "RDQ4/ParameterTable.h"
 
+#include "ParameterMemory/SmdItems.h"
 #include "ParameterMemory/SmdMemory.h"
 
 #include <algorithm>
@@ -9,33 +10,6 @@
 #include <memory>
 
 namespace {
-
-enum Item {
-    kItemMonOutLevel = 28,
-    kItemMonOutLevelForRecall = 29,
-    kItemRefLevel = 30,
-    kItemSplOffset = 31,
-    kItemLipSyncDelay = 39,
-    kItemHpLevel = 53,
-    kItemHpfFreq = 91,
-    kItemLpfFreq = 93,
-    kItemEqFreq = 96,
-    kItemEqQPeak = 98,
-    kItemEqQShelv = 99,
-    kItemEqQNotch = 100,
-    kItemCompThreshold = 103,
-    kItemCompRatio = 104,
-    kItemCompAttack = 105,
-    kItemCompRelease = 106,
-    kItemFaderLevel = 113,
-    kItemSpMatrixDelay = 139,
-    kItemSpEqFreq = 140,
-    kItemSpEqQPeak = 142,
-    kItemSpEqQShelv = 143,
-    kItemSpEqQNotch = 144,
-    kItemSceneRecent = 174,
-    kItemSnapshotRecent = 175,
-};
 
 constexpr int32_t kLowestLevel = -1351;
 
@@ -295,15 +269,15 @@ int32_t PTFreq::defaultValue(int item, int /*x*/, int y, IParameterCellReader* /
     static const int32_t eqBands[] = {64, 100, 180, 200};
     static const int32_t spEqBands[] = {48, 96, 120, 144, 168, 216};
     switch (item) {
-    case kItemHpfFreq:
+    case SMD_ChProcInFilterHpfFreq:
         return 48;
-    case kItemLpfFreq:
+    case SMD_ChProcInFilterLpfFreq:
         return 232;
-    case kItemEqFreq:
+    case SMD_ChProcInEqFreq:
         if (y >= 0 && y < static_cast<int>(std::size(eqBands)))
             return eqBands[y];
         break;
-    case kItemSpEqFreq:
+    case SMD_SpProcMtrxOutEqFreq:
         if (y >= 0 && y < static_cast<int>(std::size(spEqBands)))
             return spEqBands[y];
         break;
@@ -380,11 +354,11 @@ int32_t PTSPL::toValue(int32_t index, IParameterCellReader* engine) const
     int32_t level = 0;
     int32_t current = 0;
     if (engine)
-        engine->readCell(kItemMonOutLevelForRecall, 0, 0, level);
+        engine->readCell(SMD_MonProcMainMonOutLevelForRecall, 0, 0, level);
     if (level == kLowestLevel)
         return 0;
     if (engine)
-        engine->readCell(kItemSplOffset, 0, 0, current);
+        engine->readCell(SMD_MonProcMainMonSplOffsetLevel, 0, 0, current);
     const int direction = index > current ? 1 : index < current ? -1 : 0;
     const int64_t sum = int64_t(level) + index;
     if (sum < kLowest)
@@ -411,7 +385,7 @@ struct TableSet {
     PTEqQShelv qShelv;
     PTEqQNotch qNotch;
     // The range follows the item's raw limit (a constant table, so safe here).
-    PTLipSyncDelay lipSync{smd_itemTable[kItemLipSyncDelay].maximum};
+    PTLipSyncDelay lipSync{smd_itemTable[SMD_MonProcMainMonLipSyncDly].maximum};
     // The speaker EQ has Q tables of its own, alike in content.
     PTEqQPeak spQPeak;
     PTEqQShelv spQShelv;
@@ -419,20 +393,35 @@ struct TableSet {
     PTSpMatrixDelay spDelay;
     PTSceneRecentNum recent;
 
-    std::array<const ParameterTable*, 199> byItem{};
+    std::array<const ParameterTable*, SMD_ITEM_COUNT> byItem{};
     std::vector<int> order;
 
     TableSet()
     {
         const std::pair<int, const ParameterTable*> entries[] = {
-            {kItemEqFreq, &freq},          {kItemHpfFreq, &freq},         {kItemLpfFreq, &freq},
-            {kItemSpEqFreq, &freq},        {kItemFaderLevel, &fader},     {kItemMonOutLevel, &master},
-            {kItemRefLevel, &master},      {kItemHpLevel, &master},       {kItemSplOffset, &spl},
-            {kItemCompThreshold, &threshold}, {kItemCompAttack, &attack}, {kItemCompRelease, &release},
-            {kItemCompRatio, &ratio},      {kItemEqQPeak, &qPeak},        {kItemEqQShelv, &qShelv},
-            {kItemEqQNotch, &qNotch},      {kItemLipSyncDelay, &lipSync}, {kItemSpEqQPeak, &spQPeak},
-            {kItemSpEqQShelv, &spQShelv},  {kItemSpEqQNotch, &spQNotch},  {kItemSpMatrixDelay, &spDelay},
-            {kItemSceneRecent, &recent},   {kItemSnapshotRecent, &recent},
+            {SMD_ChProcInEqFreq, &freq},
+            {SMD_ChProcInFilterHpfFreq, &freq},
+            {SMD_ChProcInFilterLpfFreq, &freq},
+            {SMD_SpProcMtrxOutEqFreq, &freq},
+            {SMD_ChProcInFaderLevel, &fader},
+            {SMD_MonProcMainMonOutLevel, &master},
+            {SMD_MonProcMainMonRefLevel, &master},
+            {SMD_MonProcHpLevel, &master},
+            {SMD_MonProcMainMonSplOffsetLevel, &spl},
+            {SMD_ChProcInCompThreshold, &threshold},
+            {SMD_ChProcInCompAttack, &attack},
+            {SMD_ChProcInCompRelease, &release},
+            {SMD_ChProcInCompRatio, &ratio},
+            {SMD_ChProcInEqQPeak, &qPeak},
+            {SMD_ChProcInEqQShelv, &qShelv},
+            {SMD_ChProcInEqQNotch, &qNotch},
+            {SMD_MonProcMainMonLipSyncDly, &lipSync},
+            {SMD_SpProcMtrxOutEqQPeak, &spQPeak},
+            {SMD_SpProcMtrxOutEqQShelv, &spQShelv},
+            {SMD_SpProcMtrxOutEqQNotch, &spQNotch},
+            {SMD_SpProcMtrxOutDelay, &spDelay},
+            {SMD_DevSceneRecentNum, &recent},
+            {SMD_DevSnapshotRecentNum, &recent},
         };
         for (const auto& e : entries) {
             byItem[static_cast<size_t>(e.first)] = e.second;
@@ -451,7 +440,7 @@ const TableSet& tables()
 
 const ParameterTable* ParameterTableRegistry::find(int item)
 {
-    if (item < 0 || item >= 199)
+    if (item < 0 || item >= static_cast<int>(SMD_ITEM_COUNT))
         return nullptr;
     return tables().byItem[static_cast<size_t>(item)];
 }

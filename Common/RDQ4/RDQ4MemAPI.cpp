@@ -1,5 +1,6 @@
 #include "RDQ4/RDQ4MemAPI.h"
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ItemUids.h"
 #include "RDQ4/RDQ4Presentation.h"
 #include "RDQ4/SceneManager.h"
@@ -11,10 +12,9 @@
 
 namespace {
 
-constexpr int kKeyItem = 171;       // UserAssignFunction
-constexpr int kSnapshotIndex = 194; // DevSnapshot
-constexpr int kSceneIndex = 195;    // DevScene
-constexpr int kLibrarySize = 20;
+// The snapshot and scene index tables are as long as each other.
+static_assert(SMD_SNAPSHOT_COUNT == SMD_SCENE_COUNT, "one length for both index tables");
+constexpr int kLibrarySize = SMD_SNAPSHOT_COUNT;
 
 bool isEngineItem(int address) {
     return static_cast<unsigned>(address) < SMD_ITEM_COUNT;
@@ -28,7 +28,14 @@ bool isCellIndex(int v) {
 
 bool isFormatItem(int address) {
     switch (address) {
-    case 3: case 5: case 8: case 10: case 11: case 123: case 124: case 177:
+    case SMD_MonMtrxMainMonSourceFormat:
+    case SMD_MonMtrxMainMonOutFormat:
+    case SMD_MonMtrxCueSourceFormat:
+    case SMD_MonMtrxCueOutFormat:
+    case SMD_MonMtrxSlsOutFormat:
+    case SMD_SpProcFormat:
+    case SMD_SpProcProcess:
+    case SMD_DevFsInfo:
         return true;
     default:
         return false;
@@ -140,7 +147,7 @@ int32_t RDQ4MemAPI::writeItem(int address, int x, int y, int value, bool convert
     int32_t status = SMD_E_INVALID;
     int partner = -1;
     bool swapped = false;
-    if (address == kSnapshotIndex || address == kSceneIndex) {
+    if (address == SMD_DevSnapshot || address == SMD_DevScene) {
         status = swapLibraryIndex(address, x, raw, &partner);
         swapped = true;
     }
@@ -163,7 +170,7 @@ int32_t RDQ4MemAPI::writeItem(int address, int x, int y, int value, bool convert
         sceneLibrary_->clearEditSnapshots();
     }
 
-    if (address == kKeyItem && !rebuildKeyFunction(x, raw))
+    if (address == SMD_UserAssignFunction && !rebuildKeyFunction(x, raw))
         status = SMD_E_INVALID;
 
     if (forwardIt && writeStatus != SMD_OK)
@@ -208,13 +215,13 @@ void RDQ4MemAPI::forward(int address, int x, int y, int rawValue) {
     // whole permutation.
     int first = y, last = y;
     int instance0 = x, instanceN = x;
-    if (address == 89 && y < 5) {
+    if (address == SMD_ChProcInEffectOrder && y < 5) {
         first = 0;
         last = 4;
-    } else if (address == 173 && y < 3) {
+    } else if (address == SMD_UserAssignColor && y < 3) {
         first = 0;
         last = 2;
-    } else if ((address == kSnapshotIndex || address == kSceneIndex) && x < kLibrarySize && y == 0) {
+    } else if ((address == SMD_DevSnapshot || address == SMD_DevScene) && x < kLibrarySize && y == 0) {
         instance0 = 0;
         instanceN = kLibrarySize - 1;
     }
@@ -456,7 +463,7 @@ bool RDQ4MemAPI::hasKeySlot(int key) {
 }
 
 bool RDQ4MemAPI::rebuildKeyFunction(int key, int32_t word) {
-    if (key < 0 || static_cast<uint32_t>(key) >= smd_instanceCount(smd_itemTable[kKeyItem]))
+    if (key < 0 || static_cast<uint32_t>(key) >= smd_instanceCount(smd_itemTable[SMD_UserAssignFunction]))
         return false;
     SmdScopedLock lock(*engine_);
     std::unique_ptr<IKeyFunction>& slot = keyFunctions_[key];

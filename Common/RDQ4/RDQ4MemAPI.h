@@ -94,15 +94,15 @@ public:
     bool isSnapshotModified() const { return snapshotModified_.load(); }
     // Notifies item `address` at every key whose function has the class of `function`.
     void refreshKeysOfFunction(IKeyFunction* function, int address);
-    // Notifies item 200 at every key that recalls a snapshot.
+    // Notifies IMemAPI::kUserAssignableItem at every key that recalls a snapshot.
     void refreshSnapshotRecallKeys();
 
     // ---- user-assignable keys ----------------------------------------------------
     // Replaces key `key`'s function by the one the configuration word names
-    // (function number in bits 31-16, parameter in bits 15-0). A word with
-    // function 0 leaves the key configured without function. False when the
-    // function number is unknown. Run for every write of item 171, and by the
-    // scene code for each key after a scene was loaded.
+    // (function number in bits 31-16, parameter in bits 15-0). A word with function
+    // 0 leaves the key configured without function. False when the function number
+    // is unknown. Run for every write of SMD_UserAssignFunction, and by the scene
+    // code for each key after a scene was loaded.
     bool rebuildKeyFunction(int key, int32_t word);
     void setKeyFunctionFactory(KeyFunctionFactory factory);
     // The function of a key, or null (for tests and the key panel).

@@ -1,6 +1,7 @@
 // The change scan of the parameter API: from the engine's change words to the
 // observers, the label dependencies, the unsaved and snapshot-changed flags and
 // the lamps of the user-assignable keys.
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/RDQ4Presentation.h"
 
@@ -15,43 +16,24 @@ struct PatchCells {
     int elements;
 };
 
-constexpr int kChannelIn = 152;      // ChProcInInPatch
-constexpr int kInsertReturn = 154;   // ChProcInInsertRtnInPatch
-constexpr int kMatrixIn = 155;       // MonMtrxMtrxInInPatch
-constexpr int kSpeakerIn = 157;      // SpProcMtrxInInPatch
-constexpr int kSubIn = 150;          // SpProcSubInInPatch
-constexpr int kTalkbackMic = 148;    // ComProcTbMicInPatch
-constexpr int kDanteOut = 168;       // OutPatchDanteOutPatch
-constexpr int kAesOut = 165;         // OutPatchAesOutPatch
-constexpr int kAnalogOut = 162;      // OutPatchAnalogOutPatch
-
-constexpr int kMatrixOutLabel = 12;  // MonMtrxOutLabel
-constexpr int kChannelName = 79;     // ChProcInName
-constexpr int kSpeakerOutLabel = 137;
-constexpr int kAnalogInLabel = 159;
-constexpr int kAesInLabel = 160;
-constexpr int kDanteInLabel = 161;
-constexpr int kAnalogOutLabel = 164;
-constexpr int kAesOutLabel = 167;
-constexpr int kDanteOutLabel = 170;
 constexpr int kNoLabel = -1;
 
 // The label item that names a routing source code.
 int labelOfSource(int code) {
     if (code <= 8)
-        return kAnalogInLabel;
+        return SMD_InPatchAnalogDescript;
     if (code <= 24)
-        return kAesInLabel;
+        return SMD_InPatchAesDescript;
     if (code <= 88)
-        return kDanteInLabel;
+        return SMD_InPatchDanteDescript;
     if (code <= 96)
-        return kChannelName;  // channel strip outputs carry the channel's name
+        return SMD_ChProcInName;  // channel strip outputs carry the channel's name
     if (code <= 104)
-        return kAnalogOutLabel;  // insert sends: see showsLabel
+        return SMD_OutPatchAnalogDescript;  // insert sends: see showsLabel
     if (code >= 144 && code <= 175)
-        return kMatrixOutLabel;
+        return SMD_MonMtrxOutLabel;
     if (code >= 181 && code <= 219)
-        return kSpeakerOutLabel;
+        return SMD_SpProcMtrxOutLabel;
     return kNoLabel;
 }
 
@@ -59,7 +41,8 @@ bool showsLabel(int code, int labelItem) {
     // An insert send is named after the output port that carries it, whichever
     // kind of output that is.
     if (code >= 97 && code <= 104)
-        return labelItem == kAnalogOutLabel || labelItem == kAesOutLabel || labelItem == kDanteOutLabel;
+        return labelItem == SMD_OutPatchAnalogDescript || labelItem == SMD_OutPatchAesDescript ||
+               labelItem == SMD_OutPatchDanteDescript;
     return labelOfSource(code) == labelItem;
 }
 
@@ -120,13 +103,13 @@ void RDQ4MemAPI::notifyObservers(int address, int addressX) {
                       : 1;
     observers_.notify(address, addressX, n);
 
-    if (address == 121 || address == 122) {
-        // The LFE trim shows on every speaker-matrix input of the LFE type.
-        for (int x = 0; x < 32; ++x)
-            if (readValue(126, x, 0, nullptr, false) == 2)
-                notifyObservers(127, x);
+    if (address == SMD_SpProcLfeTrimOn || address == SMD_SpProcLfeTrim) {
+        // The LFE trim shows on every speaker-matrix input of the LFE type (2).
+        for (int x = 0; x < SMD_SPEAKER_MATRIX_IN_COUNT; ++x)
+            if (readValue(SMD_SpProcMtrxInType, x, 0, nullptr, false) == 2)
+                notifyObservers(SMD_SpProcMtrxInTrim, x);
     }
-    if (address == 175)
+    if (address == SMD_DevSnapshotRecentNum)
         refreshSnapshotRecallKeys();
     if (sceneLibrary_)
         sceneLibrary_->itemChanged(address);
@@ -145,65 +128,65 @@ void RDQ4MemAPI::notifyDependent(int address, int x) {
 
 void RDQ4MemAPI::renotifyDependents(int item) {
     auto outputs = [this](int label) {
-        for (int x = 0; x < 64; ++x)
-            renotifyIfShowsLabel(kDanteOut, x, 0, label);
-        for (int x = 0; x < 16; ++x)
-            renotifyIfShowsLabel(kAesOut, x, 0, label);
-        for (int x = 0; x < 8; ++x)
-            renotifyIfShowsLabel(kAnalogOut, x, 0, label);
+        for (int x = 0; x < SMD_DANTE_OUT_COUNT; ++x)
+            renotifyIfShowsLabel(SMD_OutPatchDanteOutPatch, x, 0, label);
+        for (int x = 0; x < SMD_AES_OUT_COUNT; ++x)
+            renotifyIfShowsLabel(SMD_OutPatchAesOutPatch, x, 0, label);
+        for (int x = 0; x < SMD_ANALOG_OUT_COUNT; ++x)
+            renotifyIfShowsLabel(SMD_OutPatchAnalogOutPatch, x, 0, label);
     };
     auto channelInputs = [this](int label) {
-        for (int x = 0; x < 8; ++x) {
-            renotifyIfShowsLabel(kChannelIn, x, 0, label);
-            renotifyIfShowsLabel(kInsertReturn, x, 0, label);
+        for (int x = 0; x < SMD_CHANNEL_COUNT; ++x) {
+            renotifyIfShowsLabel(SMD_ChProcInInPatch, x, 0, label);
+            renotifyIfShowsLabel(SMD_ChProcInInsertRtnInPatch, x, 0, label);
         }
     };
     switch (item) {
-    case 5:
-    case 10:
-    case 11:
+    case SMD_MonMtrxMainMonOutFormat:
+    case SMD_MonMtrxCueOutFormat:
+    case SMD_MonMtrxSlsOutFormat:
         // The output formats rename the monitor-matrix outputs.
-        for (int x = 0; x < 32; ++x)
-            renotifyIfShowsLabel(kSpeakerIn, x, 0, kMatrixOutLabel);
-        for (int x = 0; x < 6; ++x)
-            renotifyIfShowsLabel(kSubIn, x, 0, kMatrixOutLabel);
-        outputs(kMatrixOutLabel);
+        for (int x = 0; x < SMD_SPEAKER_MATRIX_IN_COUNT; ++x)
+            renotifyIfShowsLabel(SMD_SpProcMtrxInInPatch, x, 0, SMD_MonMtrxOutLabel);
+        for (int x = 0; x < SMD_DIRECT_SEND_COUNT; ++x)
+            renotifyIfShowsLabel(SMD_SpProcSubInInPatch, x, 0, SMD_MonMtrxOutLabel);
+        outputs(SMD_MonMtrxOutLabel);
         break;
-    case kMatrixOutLabel:
-    case kChannelName:
-    case kSpeakerOutLabel:
-    case kAnalogInLabel:
-    case kAesInLabel:
-    case kDanteInLabel:
-    case kAnalogOutLabel:
-    case kAesOutLabel:
-    case kDanteOutLabel:
+    case SMD_MonMtrxOutLabel:
+    case SMD_ChProcInName:
+    case SMD_SpProcMtrxOutLabel:
+    case SMD_InPatchAnalogDescript:
+    case SMD_InPatchAesDescript:
+    case SMD_InPatchDanteDescript:
+    case SMD_OutPatchAnalogDescript:
+    case SMD_OutPatchAesDescript:
+    case SMD_OutPatchDanteDescript:
         channelInputs(item);
-        for (int x = 0; x < 32; ++x)
-            renotifyIfShowsLabel(kMatrixIn, x, 0, item);
-        for (int x = 0; x < 32; ++x)
-            renotifyIfShowsLabel(kSpeakerIn, x, 0, item);
-        for (int x = 0; x < 6; ++x)
-            renotifyIfShowsLabel(kSubIn, x, 0, item);
-        for (int x = 0; x < 2; ++x)
+        for (int x = 0; x < SMD_MATRIX_IN_COUNT; ++x)
+            renotifyIfShowsLabel(SMD_MonMtrxMtrxInInPatch, x, 0, item);
+        for (int x = 0; x < SMD_SPEAKER_MATRIX_IN_COUNT; ++x)
+            renotifyIfShowsLabel(SMD_SpProcMtrxInInPatch, x, 0, item);
+        for (int x = 0; x < SMD_DIRECT_SEND_COUNT; ++x)
+            renotifyIfShowsLabel(SMD_SpProcSubInInPatch, x, 0, item);
+        for (int x = 0; x < SMD_TALKBACK_MIC_COUNT; ++x)
             for (int y = 0; y < 2; ++y)
-                renotifyIfShowsLabel(kTalkbackMic, x, y, item);
+                renotifyIfShowsLabel(SMD_ComProcTbMicInPatch, x, y, item);
         outputs(item);
         break;
-    case 28:
-        notifyDependent(31, 0);  // the SPL offset is shown against the monitor level
+    case SMD_MonProcMainMonOutLevel:
+        notifyDependent(SMD_MonProcMainMonSplOffsetLevel, 0);  // the SPL offset is shown against the monitor level
         break;
-    case 123:
-    case 124:
+    case SMD_SpProcFormat:
+    case SMD_SpProcProcess:
         // Speaker format and processing rename the speaker-matrix outputs.
-        channelInputs(kSpeakerOutLabel);
-        for (int x = 0; x < 32; ++x)
-            renotifyIfShowsLabel(kMatrixIn, x, 0, kSpeakerOutLabel);
-        outputs(kSpeakerOutLabel);
+        channelInputs(SMD_SpProcMtrxOutLabel);
+        for (int x = 0; x < SMD_MATRIX_IN_COUNT; ++x)
+            renotifyIfShowsLabel(SMD_MonMtrxMtrxInInPatch, x, 0, SMD_SpProcMtrxOutLabel);
+        outputs(SMD_SpProcMtrxOutLabel);
         break;
-    case 177:
-        for (int x = 0; x < 32; ++x)
-            notifyDependent(139, x);  // delays are shown in time at the sample rate
+    case SMD_DevFsInfo:
+        for (int x = 0; x < SMD_SPEAKER_MATRIX_OUT_COUNT; ++x)
+            notifyDependent(SMD_SpProcMtrxOutDelay, x);  // delays are shown in time at the sample rate
         break;
     default:
         break;

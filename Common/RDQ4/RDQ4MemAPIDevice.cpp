@@ -15,6 +15,7 @@
 // link may delete the model. The one exception is a scene or snapshot sent on
 // its own: the scene library asks for it with the engine lock held, and its
 // synchronizeEnter is told there.
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 
 #include "RDQ4/ISceneDeviceCommands.h"
@@ -28,13 +29,6 @@
 
 namespace {
 
-constexpr int kKeyItem = 171;               // UserAssignFunction
-constexpr int kMainMonitorSource = 0;       // MonMtrxMainMonSourceSel
-constexpr int kHeadphoneSource = 13;        // MonMtrxHpMainMonSourceSel
-constexpr int kSampleRate = 177;            // DevFsInfo
-constexpr int kMonitorMatrixOn = 18;        // MonMtrxMatrxinOn
-constexpr int kStripMixOn = 21;             // MonMtrxStripMixOn
-constexpr int kSpeakerMatrixPatch = 136;    // SpProcMtrxInPatch
 constexpr int kLinkLost = 4;
 
 bool isEngineItem(int address) {
@@ -311,13 +305,13 @@ void RDQ4MemAPI::updateDeviceValue(SCPDeviceModel* from, int address, int addres
         return;
     // The source selectors run their rules only on a change; a report of the
     // value already held must still run them, so it goes by way of 0.
-    if ((address == kMainMonitorSource || address == kHeadphoneSource) && value != 0) {
+    if ((address == SMD_MonMtrxMainMonSourceSel || address == SMD_MonMtrxHpMainMonSourceSel) && value != 0) {
         int32_t zero = 0;
         engine_->write(SMD_FLAG_CLAMP, 0, static_cast<uint32_t>(addressY), &zero, desc, x);
     }
     if (engine_->write(SMD_FLAG_CLAMP, SMD_NOTIFY_ALL, static_cast<uint32_t>(addressY), &value, desc, x) < 0)
         return;
-    if (address == kKeyItem)
+    if (address == SMD_UserAssignFunction)
         rebuildKeyFunction(addressX, value);
 }
 
@@ -354,10 +348,10 @@ void RDQ4MemAPI::batchSetMatrix(int matrix, int operation, int firstRow, int fir
     if ((matrix != 0 && matrix != 1) || operation < 0 || operation > 2)
         return;
     const bool monitor = matrix == 0;
-    const bool highRate = readValue(kSampleRate, 0, 0, nullptr, false) > 3;
+    const bool highRate = readValue(SMD_DevFsInfo, 0, 0, nullptr, false) > 3;
     // At the high rates the matrix has 16 inputs and its upper outputs move up by 16.
     const int64_t split = highRate ? 16 : 32;
-    const int matrixItem = monitor ? kMonitorMatrixOn : kSpeakerMatrixPatch;
+    const int matrixItem = monitor ? SMD_MonMtrxMatrxinOn : SMD_SpProcMtrxInPatch;
     const int value = operation == 2 ? 0 : 1;
 
     // Only rows and columns that can name a cell are visited, so a wild range
@@ -373,7 +367,7 @@ void RDQ4MemAPI::batchSetMatrix(int matrix, int operation, int firstRow, int fir
         if (row < split)
             setValueLocal(matrixItem, static_cast<int>(row), static_cast<int>(element), value);
         else
-            setValueLocal(kStripMixOn, static_cast<int>(row - split), static_cast<int>(element), value);
+            setValueLocal(SMD_MonMtrxStripMixOn, static_cast<int>(row - split), static_cast<int>(element), value);
     };
 
     {

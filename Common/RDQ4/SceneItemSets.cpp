@@ -1,6 +1,7 @@
 #include "RDQ4/SceneItemSets.h"
 
 #include <vector>
+#include "ParameterMemory/SmdItems.h"
 
 namespace {
 
@@ -23,9 +24,16 @@ std::vector<SmdItemList> build(const std::vector<Group>& groups) {
 
 const std::vector<Group>& commonHead() {
     static const std::vector<Group> g = {
-        {8, {19, 20, 21, 22, 79, 80, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98,
-             99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 116, 152, 154}},
-        {2, {148}},
+        {8, {SMD_MonMtrxStripTrim, SMD_MonMtrxStripMixLevel, SMD_MonMtrxStripMixOn, SMD_MonMtrxStripSelectLRMono,
+             SMD_ChProcInName, SMD_ChProcInSourceSel, SMD_ChProcInTrim, SMD_ChProcInPhase, SMD_ChProcInEffectOrder,
+             SMD_ChProcInFilterHpfOn, SMD_ChProcInFilterHpfFreq, SMD_ChProcInFilterLpfOn, SMD_ChProcInFilterLpfFreq,
+             SMD_ChProcInEqOn, SMD_ChProcInEqCurveType, SMD_ChProcInEqFreq, SMD_ChProcInEqGain, SMD_ChProcInEqQPeak,
+             SMD_ChProcInEqQShelv, SMD_ChProcInEqQNotch, SMD_ChProcInEqType, SMD_ChProcInCompOn,
+             SMD_ChProcInCompThreshold, SMD_ChProcInCompRatio, SMD_ChProcInCompAttack, SMD_ChProcInCompRelease,
+             SMD_ChProcInCompKnee, SMD_ChProcInCompInGain, SMD_ChProcInCompOutGain, SMD_ChProcInInsertOn,
+             SMD_ChProcInInsertTrim, SMD_ChProcInFaderOn, SMD_ChProcInFaderLevel, SMD_ChProcInOutputPan,
+             SMD_ChProcInInPatch, SMD_ChProcInInsertRtnInPatch}},
+        {2, {SMD_ComProcTbMicInPatch}},
     };
     return g;
 }
@@ -33,19 +41,30 @@ const std::vector<Group>& commonHead() {
 const std::vector<SmdItemList>& plainList() {
     static const std::vector<SmdItemList> list = [] {
         std::vector<Group> g = commonHead();
-        g.push_back({8, {60, 62}});
-        g.push_back({8, {6, 7, 9, 15}});
-        g.push_back({8, {0, 2, 4, 13}});
-        g.push_back({32, {16, 17, 18, 155}});
-        g.push_back({32, {40, 42}});
-        g.push_back({16, {165}});
-        g.push_back({8, {162}});
-        g.push_back({64, {168}});
-        g.push_back({8, {63, 65}});
-        g.push_back({32, {127, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 157}});
-        g.push_back({6, {150, 125}});
-        g.push_back({1, {198, 14, 30, 31, 34, 196, 47, 41, 52, 55, 56, 118, 132, 120, 121}});
-        g.push_back({10, {191}});
+        g.push_back({8, {SMD_ComProcCueChAtt, SMD_ComProcCueOnForGui}});
+        g.push_back({8, {SMD_MonMtrxCueSourceSel, SMD_MonMtrxCueSourceLabel, SMD_MonMtrxCueSourceTrim,
+                         SMD_MonMtrxHpCueSourceSel}});
+        g.push_back({8, {SMD_MonMtrxMainMonSourceSel, SMD_MonMtrxMainMonSourceSourceLabel,
+                         SMD_MonMtrxMainMonSourceTrim, SMD_MonMtrxHpMainMonSourceSel}});
+        g.push_back({32, {SMD_MonMtrxMatrxinTrim, SMD_MonMtrxMatrxinMixLevel, SMD_MonMtrxMatrxinOn,
+                          SMD_MonMtrxMtrxInInPatch}});
+        g.push_back({32, {SMD_MonProcMainMonChAtt, SMD_MonProcMainMonSoloSwOn}});
+        g.push_back({16, {SMD_OutPatchAesOutPatch}});
+        g.push_back({8, {SMD_OutPatchAnalogOutPatch}});
+        g.push_back({64, {SMD_OutPatchDanteOutPatch}});
+        g.push_back({8, {SMD_ComProcSlsChAtt, SMD_ComProcSlsOnForGui}});
+        g.push_back({32, {SMD_SpProcMtrxInTrim, SMD_SpProcMtrxInPatch, SMD_SpProcMtrxOutLabel, SMD_SpProcMtrxOutTrim,
+                          SMD_SpProcMtrxOutDelay, SMD_SpProcMtrxOutEqFreq, SMD_SpProcMtrxOutEqGain,
+                          SMD_SpProcMtrxOutEqQPeak, SMD_SpProcMtrxOutEqQShelv, SMD_SpProcMtrxOutEqQNotch,
+                          SMD_SpProcMtrxOutEqType, SMD_SpProcMtrxInInPatch}});
+        g.push_back({6, {SMD_SpProcSubInInPatch, SMD_SpProcSubOutTrim}});
+        g.push_back({1, {SMD_MonMtrxMainMonSourceSumForGui, SMD_MonMtrxHpMainMonSourceSum, SMD_MonProcMainMonRefLevel,
+                         SMD_MonProcMainMonSplOffsetLevel, SMD_MonProcMainMonDimLevel,
+                         SMD_MonProcMainMonLipSyncDlyExt, SMD_MonProcMainMonOutChOrder, SMD_MonProcMainMonSoloSwMode,
+                         SMD_MonProcDownMixChAtt, SMD_MonProcOscSourceSel, SMD_MonProcOscTrim,
+                         SMD_ChProcInMeterPosition, SMD_SpProcMtrxInFilterTempIir, SMD_SpProcLfeFilter,
+                         SMD_SpProcLfeTrimOn}});
+        g.push_back({10, {SMD_DevGenfuncForGui}});
         return build(g);
     }();
     return list;
@@ -54,23 +73,37 @@ const std::vector<SmdItemList>& plainList() {
 const std::vector<SmdItemList>& syncList() {
     static const std::vector<SmdItemList> list = [] {
         std::vector<Group> g = commonHead();
-        g.push_back({8, {60, 61}});
-        g.push_back({8, {6, 7, 9, 15}});
-        g.push_back({8, {0, 2, 4, 13}});
-        g.push_back({32, {16, 17, 18, 155}});
-        g.push_back({32, {40, 42}});
-        g.push_back({16, {165}});
-        g.push_back({8, {162}});
-        g.push_back({64, {168}});
-        g.push_back({8, {63, 64}});
-        g.push_back({32, {127, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 157}});
-        g.push_back({6, {150, 125}});
-        g.push_back({1, {197, 14, 28, 30, 31, 34, 35, 39, 196, 43, 47, 41, 52, 53, 54, 55, 56, 118, 132, 120, 121}});
-        g.push_back({10, {190}});
-        g.push_back({8, {62}});
-        g.push_back({8, {65}});
-        g.push_back({10, {191}});
-        g.push_back({1, {44, 36, 198, 29, 45, 37}});
+        g.push_back({8, {SMD_ComProcCueChAtt, SMD_ComProcCueOn}});
+        g.push_back({8, {SMD_MonMtrxCueSourceSel, SMD_MonMtrxCueSourceLabel, SMD_MonMtrxCueSourceTrim,
+                         SMD_MonMtrxHpCueSourceSel}});
+        g.push_back({8, {SMD_MonMtrxMainMonSourceSel, SMD_MonMtrxMainMonSourceSourceLabel,
+                         SMD_MonMtrxMainMonSourceTrim, SMD_MonMtrxHpMainMonSourceSel}});
+        g.push_back({32, {SMD_MonMtrxMatrxinTrim, SMD_MonMtrxMatrxinMixLevel, SMD_MonMtrxMatrxinOn,
+                          SMD_MonMtrxMtrxInInPatch}});
+        g.push_back({32, {SMD_MonProcMainMonChAtt, SMD_MonProcMainMonSoloSwOn}});
+        g.push_back({16, {SMD_OutPatchAesOutPatch}});
+        g.push_back({8, {SMD_OutPatchAnalogOutPatch}});
+        g.push_back({64, {SMD_OutPatchDanteOutPatch}});
+        g.push_back({8, {SMD_ComProcSlsChAtt, SMD_ComProcSlsOn}});
+        g.push_back({32, {SMD_SpProcMtrxInTrim, SMD_SpProcMtrxInPatch, SMD_SpProcMtrxOutLabel, SMD_SpProcMtrxOutTrim,
+                          SMD_SpProcMtrxOutDelay, SMD_SpProcMtrxOutEqFreq, SMD_SpProcMtrxOutEqGain,
+                          SMD_SpProcMtrxOutEqQPeak, SMD_SpProcMtrxOutEqQShelv, SMD_SpProcMtrxOutEqQNotch,
+                          SMD_SpProcMtrxOutEqType, SMD_SpProcMtrxInInPatch}});
+        g.push_back({6, {SMD_SpProcSubInInPatch, SMD_SpProcSubOutTrim}});
+        g.push_back({1, {SMD_MonMtrxMainMonSourceSumExt, SMD_MonMtrxHpMainMonSourceSum, SMD_MonProcMainMonOutLevel,
+                         SMD_MonProcMainMonRefLevel, SMD_MonProcMainMonSplOffsetLevel, SMD_MonProcMainMonDimLevel,
+                         SMD_MonProcMainMonDimOn, SMD_MonProcMainMonLipSyncDly, SMD_MonProcMainMonLipSyncDlyExt,
+                         SMD_MonProcMainMonOnCommon, SMD_MonProcMainMonOutChOrder, SMD_MonProcMainMonSoloSwMode,
+                         SMD_MonProcDownMixChAtt, SMD_MonProcHpLevel, SMD_MonProcHpOn, SMD_MonProcOscSourceSel,
+                         SMD_MonProcOscTrim, SMD_ChProcInMeterPosition, SMD_SpProcMtrxInFilterTempIir,
+                         SMD_SpProcLfeFilter, SMD_SpProcLfeTrimOn}});
+        g.push_back({10, {SMD_DevGenfunc}});
+        g.push_back({8, {SMD_ComProcCueOnForGui}});
+        g.push_back({8, {SMD_ComProcSlsOnForGui}});
+        g.push_back({10, {SMD_DevGenfuncForGui}});
+        g.push_back({1, {SMD_MonProcMainMonOnCommonForGui, SMD_MonProcMainMonDimOnForGui,
+                         SMD_MonMtrxMainMonSourceSumForGui, SMD_MonProcMainMonOutLevelForRecall,
+                         SMD_MonProcMainMonOnCommonForRecall, SMD_MonProcMainMonDimOnForRecall}});
         return build(g);
     }();
     return list;

@@ -1,5 +1,6 @@
 #include "RDQ4/SceneManager.h"
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ChunkCheck.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/RDQ4Stream.h"
@@ -9,13 +10,7 @@
 
 namespace {
 
-constexpr int kKeyItem = 171;         // UserAssignFunction
-constexpr int kKeyCount = 35;
-constexpr int kRecentScene = 174;     // DevSceneRecentNum
-constexpr int kRecentSnapshot = 175;  // DevSnapshotRecentNum
-constexpr int kSampleRate = 177;
-constexpr int kSnapshotIndex = 194;
-constexpr int kSceneIndex = 195;
+constexpr int kKeyCount = SMD_USER_KEY_COUNT;
 constexpr uint32_t kEmptySectionLength = 8;
 
 void writeEmptySection(RDQ4Stream& stream) {
@@ -110,9 +105,9 @@ bool Scene::capture(RDQ4MemAPI& api) {
         return false;
     bytes.resize(written);
     data_.swap(bytes);
-    sampleRateCode_ = api.readValue(kSampleRate, 0, 0, nullptr, false);
+    sampleRateCode_ = api.readValue(SMD_DevFsInfo, 0, 0, nullptr, false);
     const bool result = editSnapshot_->capture(api);
-    api.setSnapshotModified(!snapshots_->matchesSnapshot(api.getValue(kRecentSnapshot, 0, 0)));
+    api.setSnapshotModified(!snapshots_->matchesSnapshot(api.getValue(SMD_DevSnapshotRecentNum, 0, 0)));
     return result;
 }
 
@@ -126,9 +121,9 @@ bool Scene::apply(RDQ4MemAPI& api, uint32_t passFlags) {
         return false;
     // The key configuration came in with the scene, past the API's write path.
     for (int key = 0; key < kKeyCount; ++key)
-        api.rebuildKeyFunction(key, api.readValue(kKeyItem, key, 0, nullptr, false));
+        api.rebuildKeyFunction(key, api.readValue(SMD_UserAssignFunction, key, 0, nullptr, false));
     snapshots_->discardCopiedSnapshot();
-    api.setSnapshotModified(!snapshots_->matchesSnapshot(api.getValue(kRecentSnapshot, 0, 0)));
+    api.setSnapshotModified(!snapshots_->matchesSnapshot(api.getValue(SMD_DevSnapshotRecentNum, 0, 0)));
     return true;
 }
 
@@ -269,7 +264,7 @@ int SceneManager::sceneSlot(int position) {
     if (position < 0 || position >= kPositions)
         return -1;
     bool ok = false;
-    const int slot = api_.getValue(kSceneIndex, position, 0, &ok);
+    const int slot = api_.getValue(SMD_DevScene, position, 0, &ok);
     return ok ? slot : 0;
 }
 
@@ -324,7 +319,7 @@ bool SceneManager::storeScene(int position) {
     }
     api_.setModified();
     notifyListObservers();
-    api_.setValue(kRecentScene, 0, 0, position);
+    api_.setValue(SMD_DevSceneRecentNum, 0, 0, position);
     return true;
 }
 
@@ -347,7 +342,7 @@ bool SceneManager::recallScene(int position) {
     }
     if (result) {
         discardCopiedScene();
-        api_.setValue(kRecentScene, 0, 0, position);
+        api_.setValue(SMD_DevSceneRecentNum, 0, 0, position);
         notifySnapshotListObservers();
     }
     return result;
@@ -389,8 +384,8 @@ bool SceneManager::deleteScene(int position) {
         scenes_.erase(sceneSlot(position));
     }
     bool ok = false;
-    if (api_.getValue(kRecentScene, 0, 0, &ok) == position && ok)
-        api_.setValue(kRecentScene, 0, 0, -1);
+    if (api_.getValue(SMD_DevSceneRecentNum, 0, 0, &ok) == position && ok)
+        api_.setValue(SMD_DevSceneRecentNum, 0, 0, -1);
     if (ISceneDeviceCommands* commands = deviceCommands())
         commands->sendScene(position);
     api_.setModified();
@@ -446,8 +441,8 @@ bool SceneManager::applyDeviceSceneDeletion(int position) {
         scenes_.erase(sceneSlot(position));
     }
     bool ok = false;
-    if (api_.getValue(kRecentScene, 0, 0, &ok) == position && ok)
-        api_.setValue(kRecentScene, 0, 0, -1);
+    if (api_.getValue(SMD_DevSceneRecentNum, 0, 0, &ok) == position && ok)
+        api_.setValue(SMD_DevSceneRecentNum, 0, 0, -1);
     api_.setModified();
     notifyListObservers();
     return true;
@@ -530,11 +525,11 @@ std::unique_ptr<ISnapshotManager> SceneManager::snapshotManager() {
 }
 
 bool SceneManager::setRecentScene(int position) {
-    return api_.setValue(kRecentScene, 0, 0, position);
+    return api_.setValue(SMD_DevSceneRecentNum, 0, 0, position);
 }
 
 bool SceneManager::setRecentSnapshot(int position) {
-    return api_.setValue(kRecentSnapshot, 0, 0, position);
+    return api_.setValue(SMD_DevSnapshotRecentNum, 0, 0, position);
 }
 
 bool SceneManager::addSceneListObserver(ISceneListObserver* observer) {
@@ -556,9 +551,9 @@ bool SceneManager::clearEditSnapshots() {
 }
 
 void SceneManager::itemChanged(int address) {
-    if (address == kSnapshotIndex)
+    if (address == SMD_DevSnapshot)
         notifySnapshotListObservers();
-    else if (address == kSceneIndex)
+    else if (address == SMD_DevScene)
         notifyListObservers();
 }
 
@@ -631,7 +626,7 @@ bool SceneManager::readSyncScene(int n, RDQ4Stream& stream) {
         } else {
             discardCopiedScene();
             notifySnapshotListObservers();
-            api_.notifyObservers(kRecentScene, 0);
+            api_.notifyObservers(SMD_DevSceneRecentNum, 0);
         }
     }
     return c >= 0;

@@ -2,7 +2,7 @@
 // user works in, always present), a one-scene clipboard, and through the edit
 // scene the snapshot list the user works with.
 //
-// Positions 0-19 are what the user sees; item 195 maps each position to the
+// Positions 0-19 are what the user sees; SMD_DevScene maps each position to the
 // library slot a scene is stored under. Item 174 holds the position of the
 // recent scene (-1 for none).
 //
@@ -22,6 +22,7 @@
 // list observers always hear the current scene's list, whichever scene that is.
 #pragma once
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IDeviceModelSceneLibrary.h"
 #include "RDQ4/IMemAPISceneLibrary.h"
 #include "RDQ4/ISceneDeviceCommands.h"
@@ -132,7 +133,7 @@ public:
 
 class SceneManager : public ISceneManager, public IMemAPISceneLibrary {
 public:
-    static constexpr int kPositions = 20;
+    static constexpr int kPositions = SMD_SCENE_COUNT;
 
     // Takes the "default" set (the momentary items) from live memory, which
     // then holds the factory settings.
@@ -167,7 +168,7 @@ public:
 
     // ---- library ------------------------------------------------------------------
     Scene* findScene(int position);
-    // The library slot of a position (item 195); -1 outside 0-19.
+    // The library slot of a position (SMD_DevScene); -1 outside 0-19.
     int sceneSlot(int position);
     Scene& editScene() { return *editScene_; }
     const std::map<int, std::unique_ptr<Scene>>& stored() const { return scenes_; }

@@ -1,5 +1,6 @@
 #include "RDQ4/SnapshotManager.h"
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ChunkCheck.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/RDQ4Stream.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int kSnapshotIndex = 194;  // DevSnapshot
-constexpr int kRecentSnapshot = 175; // DevSnapshotRecentNum
 constexpr uint32_t kSectionHeader = 8;  // CRC and length in front of a block
 
 ISceneDeviceCommands* deviceCommands(RDQ4MemAPI& api) {
@@ -140,7 +139,7 @@ int SnapshotManager::snapshotSlot(int position) {
     if (position < 0 || position >= kPositions)
         return -1;
     bool ok = false;
-    const int slot = api_.getValue(kSnapshotIndex, position, 0, &ok);
+    const int slot = api_.getValue(SMD_DevSnapshot, position, 0, &ok);
     return ok ? slot : 0;
 }
 
@@ -204,7 +203,7 @@ bool SnapshotManager::storeSnapshot(int position) {
     }
     api_.setModified();
     notifyListObservers();
-    api_.setValue(kRecentSnapshot, 0, 0, position);
+    api_.setValue(SMD_DevSnapshotRecentNum, 0, 0, position);
     api_.setSnapshotModified(false);
     return true;
 }
@@ -222,7 +221,7 @@ bool SnapshotManager::recallSnapshot(int position) {
     if (Snapshot* snapshot = findSnapshot(position)) {
         result = snapshot->apply(api_);
         if (result)
-            api_.setValue(kRecentSnapshot, 0, 0, position);
+            api_.setValue(SMD_DevSnapshotRecentNum, 0, 0, position);
     }
     return result;
 }
@@ -263,8 +262,8 @@ bool SnapshotManager::deleteSnapshot(int position) {
         snapshots_.erase(snapshotSlot(position));
     }
     bool ok = false;
-    if (api_.getValue(kRecentSnapshot, 0, 0, &ok) == position && ok)
-        api_.setValue(kRecentSnapshot, 0, 0, -1);
+    if (api_.getValue(SMD_DevSnapshotRecentNum, 0, 0, &ok) == position && ok)
+        api_.setValue(SMD_DevSnapshotRecentNum, 0, 0, -1);
     if (ISceneDeviceCommands* commands = deviceCommands(api_))
         commands->sendSnapshot(position);
     api_.setModified();

@@ -1,8 +1,8 @@
 // The snapshot lists: every scene keeps up to 20 stored snapshots of the
 // channel and monitor settings, a one-snapshot clipboard and its edit snapshot.
 //
-// Positions 0-19 are what the user sees; item 194 maps each position to the
-// library slot a snapshot is stored under, so reordering positions moves no
+// Positions 0-19 are what the user sees; SMD_DevSnapshot maps each position to
+// the library slot a snapshot is stored under, so reordering positions moves no
 // snapshot. Item 175 holds the position of the recent snapshot (-1 for none).
 //
 // Threads: the stored snapshots, the clipboard and their data are guarded by
@@ -10,6 +10,7 @@
 // on the calling thread, under the engine lock (see ListObservers).
 #pragma once
 
+#include "ParameterMemory/SmdItems.h"
 #include "ParameterMemory/SmdMemory.h"
 
 #include <algorithm>
@@ -176,7 +177,7 @@ public:
 
 class SnapshotManager : public ISnapshotManager {
 public:
-    static constexpr int kPositions = 20;
+    static constexpr int kPositions = SMD_SNAPSHOT_COUNT;
 
     explicit SnapshotManager(RDQ4MemAPI& api);
     // Copies the other's api and, with copySnapshots, its stored snapshots; never
@@ -204,7 +205,7 @@ public:
 
     // The stored snapshot at the position, or null (also for a position outside 0-19).
     Snapshot* findSnapshot(int position);
-    // The library slot of a position (item 194); -1 outside 0-19.
+    // The library slot of a position (SMD_DevSnapshot); -1 outside 0-19.
     int snapshotSlot(int position);
     void notifyListObservers();
     void discardCopiedSnapshot();

@@ -1,14 +1,12 @@
 #include "RDQ4/UAFunction.h"
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/SceneManager.h"
 
 namespace {
 
-constexpr int kHpMainSource = 13;     // MonMtrxHpMainMonSourceSel
-constexpr int kHpMainSourceSum = 14;  // MonMtrxHpMainMonSourceSum
-constexpr int kHpSources = 8;
-constexpr int kRecentSnapshot = 175;  // DevSnapshotRecentNum
+constexpr int kHpSources = SMD_MONITOR_SOURCE_COUNT;
 
 }  // namespace
 
@@ -50,8 +48,11 @@ void UAFunction::write(int x, int value) {
 }
 
 UACustomFunction::UACustomFunction(RDQ4MemAPI& api, int p) : UASwitchFunction(api, p, 0) {}
-UAHeadphoneSource::UAHeadphoneSource(RDQ4MemAPI& api, int p) : UAFunction(api, p, kHpMainSource) {}
-UAHeadphoneSourceSum::UAHeadphoneSourceSum(RDQ4MemAPI& api, int) : UASwitchFunction(api, 0, kHpMainSourceSum) {}
+UAHeadphoneSource::UAHeadphoneSource(RDQ4MemAPI& api, int p) : UAFunction(api, p, SMD_MonMtrxHpMainMonSourceSel) {}
+UAHeadphoneSourceSum::UAHeadphoneSourceSum(RDQ4MemAPI& api, int)
+    : UASwitchFunction(api, 0, SMD_MonMtrxHpMainMonSourceSum)
+{
+}
 UAMainMonitorSoloMute::UAMainMonitorSoloMute(RDQ4MemAPI& api, int p) : UASwitchFunction(api, p, 42) {}
 UAMainMonitorSoloMuteMode::UAMainMonitorSoloMuteMode(RDQ4MemAPI& api, int p) : UASwitchFunction(api, p, 41) {}
 UASpeakerSelect::UASpeakerSelect(RDQ4MemAPI& api, int p) : UAFunction(api, p, 119, true) {}
@@ -74,7 +75,7 @@ UAGenericFunction::UAGenericFunction(RDQ4MemAPI& api, int p) : UASwitchFunction(
 // With exclusive headphone sources (sum off) releasing the selected source
 // while others are on keeps it and switches the others off instead.
 void UAHeadphoneSource::execute(int value) {
-    if (value == 0 && memAPI->getValue(kHpMainSourceSum, 0, 0) == 0) {
+    if (value == 0 && memAPI->getValue(SMD_MonMtrxHpMainMonSourceSum, 0, 0) == 0) {
         if (read() == 0)
             return;
         bool switchedOff = false;
@@ -125,7 +126,7 @@ void UASnapshotRecall::execute(int) {
 
 int UASnapshotRecall::state() {
     bool ok = false;
-    const int recent = memAPI->getValue(kRecentSnapshot, 0, 0, &ok);
+    const int recent = memAPI->getValue(SMD_DevSnapshotRecentNum, 0, 0, &ok);
     return ok && recent == parameter() ? 1 : 0;
 }
 

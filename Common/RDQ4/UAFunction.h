@@ -1,9 +1,10 @@
 // The functions of the 35 user-assignable keys. A key's configuration word
-// (item 171) names one of 20 functions (bits 31-16) and its parameter (bits
-// 15-0, mostly the instance of the target item). Pressing the key (a write of
-// item 200 at the key) runs execute(); the key's lamp (a read of item 200) is
-// state(). Each function observes its target and asks the API to redraw the
-// lamps of every key of its class when the target changes.
+// (SMD_UserAssignFunction) names one of 20 functions (bits 31-16) and its
+// parameter (bits 15-0, mostly the instance of the target item). Pressing the
+// key (a write of IMemAPI::kUserAssignableItem at the key) runs execute(); the
+// key's lamp (a read of IMemAPI::kUserAssignableItem) is state(). Each function
+// observes its target and asks the API to redraw the lamps of every key of its
+// class when the target changes.
 //
 // Functions run on the thread that called the API, inside its engine lock.
 #pragma once

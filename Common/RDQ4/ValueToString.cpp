@@ -1,5 +1,6 @@
 #include "RDQ4/ValueToString.h"
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 #include "RDQ4/NumberText.h"
 
@@ -16,20 +17,6 @@ using NumberText::roundToInt32;
 using NumberText::toLower;
 
 namespace {
-
-enum Item {
-    kItemMainMonOutLevelForRecall = 29,
-    kItemChName = 79,
-    kItemPan = 116,
-    kItemLfeTrimOn = 121,
-    kItemLfeTrim = 122,
-    kItemSpMatrixInType = 126,
-    kItemMonMatrixOutLabel = 12,
-    kItemSpMatrixOutLabel = 137,
-    kItemAnalogInLabel = 159,
-    kItemAesInLabel = 160,
-    kItemDanteInLabel = 161,
-};
 
 constexpr int32_t kSpMatrixInTypeLfe = 2;
 
@@ -136,7 +123,7 @@ int32_t VTSAssignDim::fromText(const std::string& text, IMemAPI*, int, int, bool
 
 std::string VTSSPL::toText(int32_t value, IMemAPI* api, int, int) const
 {
-    const int32_t level = readValue(api, kItemMainMonOutLevelForRecall, 0, 0);
+    const int32_t level = readValue(api, SMD_MonProcMainMonOutLevelForRecall, 0, 0);
     const int64_t spl = int64_t(value) + level;
     if (value != 0 && spl >= 400 && spl <= 1200 && level != VTSLevel::kMinusInfinity)
         return levelText(spl);
@@ -152,7 +139,7 @@ int32_t VTSSPL::fromText(const std::string& text, IMemAPI* api, int, int, bool* 
         return failed(ok);
     if (v == 0)
         return accepted(ok, 0);
-    const int32_t level = readValue(api, kItemMainMonOutLevelForRecall, 0, 0);
+    const int32_t level = readValue(api, SMD_MonProcMainMonOutLevelForRecall, 0, 0);
     // Wide arithmetic: a huge typed level must not wrap around.
     return accepted(ok, NumberText::saturate(int64_t(roundToInt32(v * 10)) - level));
 }
@@ -236,8 +223,8 @@ int32_t VTSPan::fromText(const std::string& text, IMemAPI* api, int x, int y, bo
 {
     if (text.empty())
         return failed(ok);
-    const int32_t minimum = api ? api->getMinimum(kItemPan, x, y, nullptr) : INT32_MIN;
-    const int32_t maximum = api ? api->getMaximum(kItemPan, x, y, nullptr) : INT32_MAX;
+    const int32_t minimum = api ? api->getMinimum(SMD_ChProcInOutputPan, x, y, nullptr) : INT32_MIN;
+    const int32_t maximum = api ? api->getMaximum(SMD_ChProcInOutputPan, x, y, nullptr) : INT32_MAX;
     const std::string lower = toLower(text);
     int32_t v = 0;
     if (parseInt(lower, v))
@@ -258,8 +245,9 @@ int32_t VTSPan::fromText(const std::string& text, IMemAPI* api, int x, int y, bo
 
 int32_t VTSSPMatrixInTrim::lfeTrimShown(IMemAPI* api, int x)
 {
-    if (readValue(api, kItemLfeTrimOn, 0, 0) != 0 && readValue(api, kItemSpMatrixInType, x, 0) == kSpMatrixInTypeLfe)
-        return readValue(api, kItemLfeTrim, 0, 0);
+    if (readValue(api, SMD_SpProcLfeTrimOn, 0, 0) != 0 &&
+        readValue(api, SMD_SpProcMtrxInType, x, 0) == kSpMatrixInTypeLfe)
+        return readValue(api, SMD_SpProcLfeTrim, 0, 0);
     return 0;
 }
 
@@ -385,21 +373,21 @@ std::string VTSPortLabel::toText(int32_t v, IMemAPI* api, int, int) const
     if (v < 0 || v > 219)
         return std::string();
     if (v >= 1 && v <= 8)
-        return labelOf(api, kItemAnalogInLabel, v - 1);
+        return labelOf(api, SMD_InPatchAnalogDescript, v - 1);
     if (v >= 9 && v <= 24)
-        return labelOf(api, kItemAesInLabel, v - 9);
+        return labelOf(api, SMD_InPatchAesDescript, v - 9);
     if (v >= 25 && v <= 88)
-        return labelOf(api, kItemDanteInLabel, v - 25);
+        return labelOf(api, SMD_InPatchDanteDescript, v - 25);
     if (v >= 89 && v <= 96)
-        return labelOf(api, kItemChName, v - 89);
+        return labelOf(api, SMD_ChProcInName, v - 89);
     if (v >= 97 && v <= 104)
         return "CH Strip" + formatInt(v - 96) + " Ins Send";
     if (v >= 108 && v <= 139)
         return "Meter Out" + formatInt(v - 107);
     if (v >= 144 && v <= 175)
-        return labelOf(api, kItemMonMatrixOutLabel, v - 144);
+        return labelOf(api, SMD_MonMtrxOutLabel, v - 144);
     if (v >= 181 && v <= 212)
-        return labelOf(api, kItemSpMatrixOutLabel, v - 181);
+        return labelOf(api, SMD_SpProcMtrxOutLabel, v - 181);
     if (v >= 213)
         return "Alt Sp Out" + formatInt(v - 212);
     return fixedPortNames()[static_cast<size_t>(v)];
@@ -440,95 +428,95 @@ struct ConverterSet {
     VTSLockStatus lockStatus;
     VTSIpSelectMode ipSelectMode;
 
-    std::array<const ValueToString*, 199> byItem{};
+    std::array<const ValueToString*, SMD_ITEM_COUNT> byItem{};
     std::vector<int> order;
 
     ConverterSet()
     {
         const std::pair<int, const ValueToString*> entries[] = {
-            {4, &part10},
-            {9, &part10},
-            {16, &part10},
-            {17, &level},
-            {19, &part10},
-            {20, &level},
-            {26, &assignDim},
-            {27, &assignDim},
-            {28, &level},
-            {31, &spl},
-            {34, &level},
-            {39, &part100},
-            {40, &part10},
-            {52, &level},
-            {53, &level},
-            {56, &part10},
-            {57, &level},
-            {60, &level},
-            {63, &level},
-            {73, &part10},
-            {81, &offOn},
-            {83, &offOn},
-            {85, &offOn},
-            {87, &part10},
-            {88, &phase},
-            {90, &offOn},
-            {91, &freq},
-            {92, &offOn},
-            {93, &freq},
-            {94, &offOn},
-            {95, &eqCurveType},
-            {96, &freq},
-            {97, &part10},
-            {98, &eqQ},
-            {99, &eqQ},
-            {100, &eqQ},
-            {101, &eqType},
-            {102, &offOn},
-            {103, &compThreshold},
-            {104, &compRatio},
-            {105, &part1000},
-            {106, &part10},
-            {107, &compKnee},
-            {108, &part10},
-            {109, &part10},
-            {110, &offOn},
-            {111, &part10},
-            {112, &offOn},
-            {113, &level},
-            {114, &offOn},
-            {115, &offOn},
-            {116, &pan},
-            {117, &muteSwMode},
-            {119, &speakerSelect},
-            {122, &part10},
-            {125, &part10},
-            {126, &spMatrixChType},
-            {127, &spMatrixInTrim},
-            {129, &spMatrixFilterMethod},
-            {130, &spMatrixFilterType},
-            {131, &spMatrixFilterTypeLfe},
-            {133, &spMatrixFilterLpfFreq},
-            {134, &spMatrixFilterHpfSlope},
-            {135, &spMatrixFilterLpfSlope},
-            {138, &part10},
-            {139, &part100},
-            {140, &freq},
-            {141, &part10},
-            {142, &eqQ},
-            {143, &eqQ},
-            {144, &eqQ},
-            {152, &portLabel},
-            {154, &portLabel},
-            {155, &portLabel},
-            {157, &portLabel},
-            {150, &portLabel},
-            {148, &portLabel},
-            {168, &portLabel},
-            {165, &portLabel},
-            {162, &portLabel},
-            {179, &lockStatus},
-            {180, &ipSelectMode},
-            {196, &part100},
+            {SMD_MonMtrxMainMonSourceTrim, &part10},
+            {SMD_MonMtrxCueSourceTrim, &part10},
+            {SMD_MonMtrxMatrxinTrim, &part10},
+            {SMD_MonMtrxMatrxinMixLevel, &level},
+            {SMD_MonMtrxStripTrim, &part10},
+            {SMD_MonMtrxStripMixLevel, &level},
+            {SMD_MonProcMainMonMonoAssignDim, &assignDim},
+            {SMD_MonProcMainMonStereoAssignDim, &assignDim},
+            {SMD_MonProcMainMonOutLevel, &level},
+            {SMD_MonProcMainMonSplOffsetLevel, &spl},
+            {SMD_MonProcMainMonDimLevel, &level},
+            {SMD_MonProcMainMonLipSyncDly, &part100},
+            {SMD_MonProcMainMonChAtt, &part10},
+            {SMD_MonProcDownMixChAtt, &level},
+            {SMD_MonProcHpLevel, &level},
+            {SMD_MonProcOscTrim, &part10},
+            {SMD_ComProcTbMixDim, &level},
+            {SMD_ComProcCueChAtt, &level},
+            {SMD_ComProcSlsChAtt, &level},
+            {SMD_ComProcTbDestLevel, &part10},
+            {SMD_ChProcInCoughOn, &offOn},
+            {SMD_ChProcInCoughForceOn, &offOn},
+            {SMD_ChProcInRtb, &offOn},
+            {SMD_ChProcInTrim, &part10},
+            {SMD_ChProcInPhase, &phase},
+            {SMD_ChProcInFilterHpfOn, &offOn},
+            {SMD_ChProcInFilterHpfFreq, &freq},
+            {SMD_ChProcInFilterLpfOn, &offOn},
+            {SMD_ChProcInFilterLpfFreq, &freq},
+            {SMD_ChProcInEqOn, &offOn},
+            {SMD_ChProcInEqCurveType, &eqCurveType},
+            {SMD_ChProcInEqFreq, &freq},
+            {SMD_ChProcInEqGain, &part10},
+            {SMD_ChProcInEqQPeak, &eqQ},
+            {SMD_ChProcInEqQShelv, &eqQ},
+            {SMD_ChProcInEqQNotch, &eqQ},
+            {SMD_ChProcInEqType, &eqType},
+            {SMD_ChProcInCompOn, &offOn},
+            {SMD_ChProcInCompThreshold, &compThreshold},
+            {SMD_ChProcInCompRatio, &compRatio},
+            {SMD_ChProcInCompAttack, &part1000},
+            {SMD_ChProcInCompRelease, &part10},
+            {SMD_ChProcInCompKnee, &compKnee},
+            {SMD_ChProcInCompInGain, &part10},
+            {SMD_ChProcInCompOutGain, &part10},
+            {SMD_ChProcInInsertOn, &offOn},
+            {SMD_ChProcInInsertTrim, &part10},
+            {SMD_ChProcInFaderOn, &offOn},
+            {SMD_ChProcInFaderLevel, &level},
+            {SMD_ChProcInOutputPfl, &offOn},
+            {SMD_ChProcInOutputAfl, &offOn},
+            {SMD_ChProcInOutputPan, &pan},
+            {SMD_ChProcInMuteSwMode, &muteSwMode},
+            {SMD_SpProcSel, &speakerSelect},
+            {SMD_SpProcLfeTrim, &part10},
+            {SMD_SpProcSubOutTrim, &part10},
+            {SMD_SpProcMtrxInType, &spMatrixChType},
+            {SMD_SpProcMtrxInTrim, &spMatrixInTrim},
+            {SMD_SpProcMtrxInFilterMethod, &spMatrixFilterMethod},
+            {SMD_SpProcMtrxInFilterType, &spMatrixFilterType},
+            {SMD_SpProcMtrxInFilterTypeLfe, &spMatrixFilterTypeLfe},
+            {SMD_SpProcMtrxInFilterLpfFreq, &spMatrixFilterLpfFreq},
+            {SMD_SpProcMtrxInFilterHpfSlope, &spMatrixFilterHpfSlope},
+            {SMD_SpProcMtrxInFilterLpfSlope, &spMatrixFilterLpfSlope},
+            {SMD_SpProcMtrxOutTrim, &part10},
+            {SMD_SpProcMtrxOutDelay, &part100},
+            {SMD_SpProcMtrxOutEqFreq, &freq},
+            {SMD_SpProcMtrxOutEqGain, &part10},
+            {SMD_SpProcMtrxOutEqQPeak, &eqQ},
+            {SMD_SpProcMtrxOutEqQShelv, &eqQ},
+            {SMD_SpProcMtrxOutEqQNotch, &eqQ},
+            {SMD_ChProcInInPatch, &portLabel},
+            {SMD_ChProcInInsertRtnInPatch, &portLabel},
+            {SMD_MonMtrxMtrxInInPatch, &portLabel},
+            {SMD_SpProcMtrxInInPatch, &portLabel},
+            {SMD_SpProcSubInInPatch, &portLabel},
+            {SMD_ComProcTbMicInPatch, &portLabel},
+            {SMD_OutPatchDanteOutPatch, &portLabel},
+            {SMD_OutPatchAesOutPatch, &portLabel},
+            {SMD_OutPatchAnalogOutPatch, &portLabel},
+            {SMD_DevClkSourceLockSts, &lockStatus},
+            {SMD_DevIpSelectMode, &ipSelectMode},
+            {SMD_MonProcMainMonLipSyncDlyExt, &part100},
         };
         for (const auto& e : entries) {
             byItem[static_cast<size_t>(e.first)] = e.second;
@@ -553,7 +541,7 @@ const ValueToString& plainInteger()
 
 const ValueToString* ValueToStringRegistry::find(int item)
 {
-    if (item < 0 || item >= 199)
+    if (item < 0 || item >= static_cast<int>(SMD_ITEM_COUNT))
         return nullptr;
     return converters().byItem[static_cast<size_t>(item)];
 }

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QPalette>
 
-#include "EditorWindow.h"
+#include "EditorFonts.h"
 
 namespace {
 
@@ -63,6 +63,6 @@ void AbstractMatrixModule::setSmallFont(QWidget* widget)
     if (widget == nullptr)
         return;
     QFont font = widget->font();
-    font.setPixelSize(EditorWindow::pixelSizeForPointSize(8));
+    font.setPixelSize(EditorFonts::pixelSizeForPointSize(8));
     widget->setFont(font);
 }

@@ -26,37 +26,6 @@ class SetupWizard;
 
 class AbstractMenuModule {
 public:
-    // ---- items ------------------------------------------------------------------
-    enum Item : int {
-        kMonitorMatrixOutFormat = 5,    // main-monitor output channel count
-        kCueOutFormat = 10,             // x 0..7: 0 none, 1 mono, 2 stereo
-        kStudioSpeakerOutFormat = 11,   // x 0..7: same
-        kMonitorMatrixOutLabel = 12,
-        kSpeakerSetFormat = 123,        // x 0..3: channel count of set A..D
-        kSpeakerSetProcess = 124,       // x 0..3: 1 through the speaker matrix
-        kSpeakerMatrixInType = 126,
-        kSpeakerMatrixOutLabel = 137,
-        kTalkbackMicInPatch = 148,
-        kDirectSpeakerInPatch = 150,
-        kChannelStripInPatch = 152,
-        kInsertReturnInPatch = 154,
-        kMonitorMatrixInPatch = 155,
-        kSpeakerMatrixInPatch = 157,
-        kAnalogInLabel = 159,
-        kAesInLabel = 160,
-        kDanteInLabel = 161,
-        kAnalogOutPatch = 162,
-        kAnalogOutLock = 163,
-        kAnalogOutLabel = 164,
-        kAesOutPatch = 165,
-        kAesOutLock = 166,
-        kAesOutLabel = 167,
-        kDanteOutPatch = 168,
-        kDanteOutLock = 169,
-        kDanteOutLabel = 170,
-        kSampleRate = 177,              // index 0..5: 44.1, 48, 88.2, 96, 176.4, 192 kHz
-    };
-
     // ---- codes --------------------------------------------------------------------
     enum Code : int {
         kNone = 0,

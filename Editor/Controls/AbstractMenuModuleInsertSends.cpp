@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 
 namespace {
@@ -19,9 +20,9 @@ struct PortSearch {
 
 // The order in which a send's port is looked for.
 const PortSearch kSearchOrder[] = {
-    {AbstractMenuModule::kDanteOutPatch, AbstractMenuModule::kDanteOutLock, AbstractMenuModule::kFirstDante},
-    {AbstractMenuModule::kAnalogOutPatch, AbstractMenuModule::kAnalogOutLock, AbstractMenuModule::kFirstAnalog},
-    {AbstractMenuModule::kAesOutPatch, AbstractMenuModule::kAesOutLock, AbstractMenuModule::kFirstAes},
+    {SMD_OutPatchDanteOutPatch, SMD_OutPatchDanteLock, AbstractMenuModule::kFirstDante},
+    {SMD_OutPatchAnalogOutPatch, SMD_OutPatchAnalogLock, AbstractMenuModule::kFirstAnalog},
+    {SMD_OutPatchAesOutPatch, SMD_OutPatchAesLock, AbstractMenuModule::kFirstAes},
 };
 
 const PortSearch* searchOf(int item)
@@ -35,9 +36,9 @@ const PortSearch* searchOf(int item)
 int portCount(int item, int index)
 {
     switch (item) {
-    case AbstractMenuModule::kDanteOutPatch: return AbstractMenuModule::danteCount(index);
-    case AbstractMenuModule::kAnalogOutPatch: return 8;
-    case AbstractMenuModule::kAesOutPatch: return 16;
+    case SMD_OutPatchDanteOutPatch: return AbstractMenuModule::danteCount(index);
+    case SMD_OutPatchAnalogOutPatch: return 8;
+    case SMD_OutPatchAesOutPatch: return 16;
     default: return 0;
     }
 }
@@ -83,7 +84,7 @@ bool AbstractMenuModule::isInsertSendAvailable(int channel, IMemAPI* memAPI)
         return true;
     const int code = kFirstInsertSend + channel;
     for (int p = 0; p < 64; ++p)
-        if (memAPI->getValue(kDanteOutPatch, p, 0) == code)
+        if (memAPI->getValue(SMD_OutPatchDanteOutPatch, p, 0) == code)
             return p < danteCount(sampleRateIndex(memAPI));
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 #include "Wizard/SetupWizard.h"
 
@@ -334,45 +335,45 @@ void AbstractMenuModule::selectRange(MenuKind kind, QWidget* parent, QWidget* bu
 
 void AbstractMenuModule::selectMonitorMatrixInSource(QWidget* parent, int input, QWidget* button, IMemAPI* memAPI)
 {
-    selectSingle(GeneralSourceMenu, parent, button, memAPI, kMonitorMatrixInPatch, input, 0);
+    selectSingle(GeneralSourceMenu, parent, button, memAPI, SMD_MonMtrxMtrxInInPatch, input, 0);
 }
 
 void AbstractMenuModule::selectChannelStripInSource(QWidget* parent, int channel, int y, QWidget* button,
                                                     IMemAPI* memAPI)
 {
-    selectSingle(ChannelInputMenu, parent, button, memAPI, kChannelStripInPatch, channel, y);
+    selectSingle(ChannelInputMenu, parent, button, memAPI, SMD_ChProcInInPatch, channel, y);
 }
 
 void AbstractMenuModule::selectInsertReturnSource(QWidget* parent, int channel, QWidget* button, IMemAPI* memAPI)
 {
-    selectSingle(InsertReturnMenu, parent, button, memAPI, kInsertReturnInPatch, channel, 0);
+    selectSingle(InsertReturnMenu, parent, button, memAPI, SMD_ChProcInInsertRtnInPatch, channel, 0);
 }
 
 void AbstractMenuModule::selectSpeakerMatrixInSource(QWidget* parent, int input, QWidget* button, IMemAPI* memAPI,
                                                      bool subIn)
 {
-    selectSingle(SpeakerMatrixInputMenu, parent, button, memAPI, subIn ? kDirectSpeakerInPatch : kSpeakerMatrixInPatch,
-                 input, 0);
+    selectSingle(SpeakerMatrixInputMenu, parent, button, memAPI,
+                 subIn ? SMD_SpProcSubInInPatch : SMD_SpProcMtrxInInPatch, input, 0);
 }
 
 void AbstractMenuModule::selectTalkbackMicSource(QWidget* parent, int x, int y, QWidget* button, IMemAPI* memAPI)
 {
-    selectSingle(InputPortMenu, parent, button, memAPI, kTalkbackMicInPatch, x, y);
+    selectSingle(InputPortMenu, parent, button, memAPI, SMD_ComProcTbMicInPatch, x, y);
 }
 
 void AbstractMenuModule::selectAnalogOutSource(QWidget* parent, int port, QWidget* button, IMemAPI* memAPI)
 {
-    selectSingle(OutputSourceMenu, parent, button, memAPI, kAnalogOutPatch, port, 0);
+    selectSingle(OutputSourceMenu, parent, button, memAPI, SMD_OutPatchAnalogOutPatch, port, 0);
 }
 
 void AbstractMenuModule::selectAESEBUOutSource(QWidget* parent, int port, QWidget* button, IMemAPI* memAPI)
 {
-    selectSingle(OutputSourceMenu, parent, button, memAPI, kAesOutPatch, port, 0);
+    selectSingle(OutputSourceMenu, parent, button, memAPI, SMD_OutPatchAesOutPatch, port, 0);
 }
 
 void AbstractMenuModule::selectDanteOutSource(QWidget* parent, int port, QWidget* button, IMemAPI* memAPI)
 {
-    selectSingle(OutputSourceMenu, parent, button, memAPI, kDanteOutPatch, port, 0);
+    selectSingle(OutputSourceMenu, parent, button, memAPI, SMD_OutPatchDanteOutPatch, port, 0);
 }
 
 // ---- ranged selections ---------------------------------------------------------------
@@ -380,21 +381,21 @@ void AbstractMenuModule::selectDanteOutSource(QWidget* parent, int port, QWidget
 void AbstractMenuModule::selectMonitorMatrixInRangeSource(QWidget* parent, int first, int count, QWidget* button,
                                                           IMemAPI* memAPI)
 {
-    selectRange(GeneralSourceMenu, parent, button, memAPI, kMonitorMatrixInPatch, first, count, 0, -1);
+    selectRange(GeneralSourceMenu, parent, button, memAPI, SMD_MonMtrxMtrxInInPatch, first, count, 0, -1);
 }
 
 void AbstractMenuModule::selectChannelStripInRangeSource(QWidget* parent, int first, int count, int y,
                                                          QWidget* button, IMemAPI* memAPI)
 {
-    selectRange(ChannelInputMenu, parent, button, memAPI, kChannelStripInPatch, first, count, y, -1);
+    selectRange(ChannelInputMenu, parent, button, memAPI, SMD_ChProcInInPatch, first, count, y, -1);
 }
 
 void AbstractMenuModule::selectSpeakerMatrixInRangeSource(QWidget* parent, int first, int count, QWidget* button,
                                                           IMemAPI* memAPI, bool subIn, bool unrestricted)
 {
-    const int lockItem = subIn || unrestricted ? -1 : kSpeakerMatrixInType;
-    selectRange(SpeakerMatrixInputMenu, parent, button, memAPI, subIn ? kDirectSpeakerInPatch : kSpeakerMatrixInPatch,
-                first, count, 0, lockItem);
+    const int lockItem = subIn || unrestricted ? -1 : SMD_SpProcMtrxInType;
+    selectRange(SpeakerMatrixInputMenu, parent, button, memAPI,
+                subIn ? SMD_SpProcSubInInPatch : SMD_SpProcMtrxInInPatch, first, count, 0, lockItem);
 }
 
 void AbstractMenuModule::selectTalkbackMicRangeSource(QWidget* parent, int x, int y, int count, QWidget* button,
@@ -414,25 +415,28 @@ void AbstractMenuModule::selectTalkbackMicRangeSource(QWidget* parent, int x, in
             ++endX;
         }
     }
-    assignSourceRange2D(memAPI, index, kTalkbackMicInPatch, x, endX, y, endY, 2, code, -1);
+    assignSourceRange2D(memAPI, index, SMD_ComProcTbMicInPatch, x, endX, y, endY, 2, code, -1);
 }
 
 void AbstractMenuModule::selectAnalogOutRangeSource(QWidget* parent, int first, int count, QWidget* button,
                                                     IMemAPI* memAPI)
 {
-    selectRange(OutputSourceMenu, parent, button, memAPI, kAnalogOutPatch, first, count, 0, kAnalogOutLock);
+    selectRange(OutputSourceMenu, parent, button, memAPI, SMD_OutPatchAnalogOutPatch, first, count, 0,
+                SMD_OutPatchAnalogLock);
 }
 
 void AbstractMenuModule::selectAESEBUOutRangeSource(QWidget* parent, int first, int count, QWidget* button,
                                                     IMemAPI* memAPI)
 {
-    selectRange(OutputSourceMenu, parent, button, memAPI, kAesOutPatch, first, count, 0, kAesOutLock);
+    selectRange(OutputSourceMenu, parent, button, memAPI, SMD_OutPatchAesOutPatch, first, count, 0,
+                SMD_OutPatchAesLock);
 }
 
 void AbstractMenuModule::selectDanteOutRangeSource(QWidget* parent, int first, int count, QWidget* button,
                                                    IMemAPI* memAPI)
 {
-    selectRange(OutputSourceMenu, parent, button, memAPI, kDanteOutPatch, first, count, 0, kDanteOutLock);
+    selectRange(OutputSourceMenu, parent, button, memAPI, SMD_OutPatchDanteOutPatch, first, count, 0,
+                SMD_OutPatchDanteLock);
 }
 
 // ---- range assignment -------------------------------------------------------------------
@@ -508,42 +512,42 @@ void AbstractMenuModule::setCaption(QAbstractButton* button, const QString& text
 
 void AbstractMenuModule::setMonitorMatrixInSourceCaption(int input, QAbstractButton* button, IMemAPI* memAPI)
 {
-    setCaption(button, patchSourceText(input, kMonitorMatrixInPatch, memAPI, 0));
+    setCaption(button, patchSourceText(input, SMD_MonMtrxMtrxInInPatch, memAPI, 0));
 }
 
 void AbstractMenuModule::setChannelStripInSourceCaption(int channel, int y, QAbstractButton* button,
                                                         IMemAPI* memAPI)
 {
-    setCaption(button, patchSourceText(channel, kChannelStripInPatch, memAPI, y));
+    setCaption(button, patchSourceText(channel, SMD_ChProcInInPatch, memAPI, y));
 }
 
 void AbstractMenuModule::setInsertReturnSourceCaption(int channel, QAbstractButton* button, IMemAPI* memAPI)
 {
-    setCaption(button, patchSourceText(channel, kInsertReturnInPatch, memAPI, 0));
+    setCaption(button, patchSourceText(channel, SMD_ChProcInInsertRtnInPatch, memAPI, 0));
 }
 
 void AbstractMenuModule::setSpeakerMatrixInSourceCaption(int input, QAbstractButton* button, IMemAPI* memAPI,
                                                          bool subIn)
 {
-    setCaption(button, patchSourceText(input, subIn ? kDirectSpeakerInPatch : kSpeakerMatrixInPatch, memAPI, 0));
+    setCaption(button, patchSourceText(input, subIn ? SMD_SpProcSubInInPatch : SMD_SpProcMtrxInInPatch, memAPI, 0));
 }
 
 void AbstractMenuModule::setTalkbackMicSourceCaption(int x, int y, QAbstractButton* button, IMemAPI* memAPI)
 {
-    setCaption(button, patchSourceText(x, kTalkbackMicInPatch, memAPI, y));
+    setCaption(button, patchSourceText(x, SMD_ComProcTbMicInPatch, memAPI, y));
 }
 
 void AbstractMenuModule::setAnalogOutSourceCaption(int port, QAbstractButton* button, IMemAPI* memAPI)
 {
-    setCaption(button, patchSourceText(port, kAnalogOutPatch, memAPI, 0));
+    setCaption(button, patchSourceText(port, SMD_OutPatchAnalogOutPatch, memAPI, 0));
 }
 
 void AbstractMenuModule::setAESEBUOutSourceCaption(int port, QAbstractButton* button, IMemAPI* memAPI)
 {
-    setCaption(button, patchSourceText(port, kAesOutPatch, memAPI, 0));
+    setCaption(button, patchSourceText(port, SMD_OutPatchAesOutPatch, memAPI, 0));
 }
 
 void AbstractMenuModule::setDanteOutSourceCaption(int port, QAbstractButton* button, IMemAPI* memAPI)
 {
-    setCaption(button, patchSourceText(port, kDanteOutPatch, memAPI, 0));
+    setCaption(button, patchSourceText(port, SMD_OutPatchDanteOutPatch, memAPI, 0));
 }

@@ -2,6 +2,7 @@
 // here, so the names can be checked without a display.
 #include "Controls/AbstractMenuModule.h"
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 
 namespace {
@@ -45,9 +46,9 @@ QString speakerSetName(int index, IMemAPI* memAPI, bool processed, int* taken)
 {
     int sum = 0;
     for (int set = 0; set < 4; ++set) {
-        if ((value(memAPI, AbstractMenuModule::kSpeakerSetProcess, set) != 0) != processed)
+        if ((value(memAPI, SMD_SpProcProcess, set) != 0) != processed)
             continue;
-        const int count = value(memAPI, AbstractMenuModule::kSpeakerSetFormat, set);
+        const int count = value(memAPI, SMD_SpProcFormat, set);
         if (index >= sum && index < sum + count)
             return QStringLiteral("Speaker Set ") + QChar('A' + set) + QLatin1Char(' ') + QString::number(index - sum + 1);
         if (count > 0)
@@ -76,47 +77,47 @@ int AbstractMenuModule::matrixOutCount(int fs)
 
 int AbstractMenuModule::sampleRateIndex(IMemAPI* memAPI)
 {
-    return value(memAPI, kSampleRate, 0);
+    return value(memAPI, SMD_DevFsInfo, 0);
 }
 
 QString AbstractMenuModule::analogInName(int index, IMemAPI* memAPI, bool defaultOnly)
 {
-    return portName(memAPI, kAnalogInLabel, index, defaultOnly, "Analog In ", 0);
+    return portName(memAPI, SMD_InPatchAnalogDescript, index, defaultOnly, "Analog In ", 0);
 }
 
 QString AbstractMenuModule::analogOutName(int index, IMemAPI* memAPI, bool defaultOnly)
 {
-    return portName(memAPI, kAnalogOutLabel, index, defaultOnly, "Analog Out ", 0);
+    return portName(memAPI, SMD_OutPatchAnalogDescript, index, defaultOnly, "Analog Out ", 0);
 }
 
 QString AbstractMenuModule::aesEbuInName(int index, IMemAPI* memAPI, bool defaultOnly)
 {
-    return portName(memAPI, kAesInLabel, index, defaultOnly, "AES/EBU In ", 2);
+    return portName(memAPI, SMD_InPatchAesDescript, index, defaultOnly, "AES/EBU In ", 2);
 }
 
 QString AbstractMenuModule::aesEbuOutName(int index, IMemAPI* memAPI, bool defaultOnly)
 {
-    return portName(memAPI, kAesOutLabel, index, defaultOnly, "AES/EBU Out ", 2);
+    return portName(memAPI, SMD_OutPatchAesDescript, index, defaultOnly, "AES/EBU Out ", 2);
 }
 
 QString AbstractMenuModule::danteInName(int index, IMemAPI* memAPI, bool defaultOnly)
 {
-    return portName(memAPI, kDanteInLabel, index, defaultOnly, "Dante In ", 2);
+    return portName(memAPI, SMD_InPatchDanteDescript, index, defaultOnly, "Dante In ", 2);
 }
 
 QString AbstractMenuModule::danteOutName(int index, IMemAPI* memAPI, bool defaultOnly)
 {
-    return portName(memAPI, kDanteOutLabel, index, defaultOnly, "Dante Out ", 2);
+    return portName(memAPI, SMD_OutPatchDanteDescript, index, defaultOnly, "Dante Out ", 2);
 }
 
 QString AbstractMenuModule::monitorMatrixOutName(int index, IMemAPI* memAPI, bool defaultOnly)
 {
     if (!defaultOnly) {
-        const QString text = label(memAPI, kMonitorMatrixOutLabel, index);
+        const QString text = label(memAPI, SMD_MonMtrxOutLabel, index);
         if (!text.isEmpty())
             return text;
     }
-    int total = value(memAPI, kMonitorMatrixOutFormat, 0);
+    int total = value(memAPI, SMD_MonMtrxMainMonOutFormat, 0);
     if (index < total)
         return numbered("Main Monitor ", index + 1, 2);
 
@@ -124,7 +125,7 @@ QString AbstractMenuModule::monitorMatrixOutName(int index, IMemAPI* memAPI, boo
     const struct {
         int item;
         const char* prefix;
-    } buses[] = {{kCueOutFormat, "Cue "}, {kStudioSpeakerOutFormat, "STU "}};
+    } buses[] = {{SMD_MonMtrxCueOutFormat, "Cue "}, {SMD_MonMtrxSlsOutFormat, "STU "}};
     for (const auto& bus : buses) {
         for (int i = 1; i <= 8; ++i) {
             const int width = value(memAPI, bus.item, i - 1);
@@ -144,7 +145,7 @@ QString AbstractMenuModule::speakerMatrixOutName(int index, IMemAPI* memAPI, boo
 {
     if (defaultOnly)
         return numbered("SPK Matrix Out ", index + 1, 2);
-    const QString text = label(memAPI, kSpeakerMatrixOutLabel, index);
+    const QString text = label(memAPI, SMD_SpProcMtrxOutLabel, index);
     if (!text.isEmpty())
         return text;
     int taken = 0;
@@ -268,13 +269,13 @@ int AbstractMenuModule::outputPatchItemOfPort(int portCode, int* index)
     int item = 0;
     int x = 0;
     if (portCode >= kFirstAnalog && portCode < kFirstAes) {
-        item = kAnalogOutPatch;
+        item = SMD_OutPatchAnalogOutPatch;
         x = portCode - kFirstAnalog;
     } else if (portCode >= kFirstAes && portCode < kFirstDante) {
-        item = kAesOutPatch;
+        item = SMD_OutPatchAesOutPatch;
         x = portCode - kFirstAes;
     } else if (portCode >= kFirstDante && portCode < kFirstStripOut) {
-        item = kDanteOutPatch;
+        item = SMD_OutPatchDanteOutPatch;
         x = portCode - kFirstDante;
     } else {
         return 0;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "EditorWindow.h"
+#include "EditorFonts.h"
 #include "RDQ4/EqDesign.h"
 
 namespace {
@@ -31,7 +31,7 @@ EqualizerGraphWidget::EqualizerGraphWidget(QWidget* parent, IMemAPI* memAPI, int
     // 7 points as the window shows them; only the size is set, so the family
     // stays inherited.
     QFont small;
-    small.setPixelSize(EditorWindow::pixelSizeForPointSize(7));
+    small.setPixelSize(EditorFonts::pixelSizeForPointSize(7));
     setFont(small);
     connect(this, &EqualizerGraphWidget::_updateValue, this, &EqualizerGraphWidget::updateValue,
             Qt::QueuedConnection);

@@ -16,26 +16,22 @@
 #include <algorithm>
 
 #include "Controls/MonMatrixTextEdit.h"
+#include "EditorFonts.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 
 namespace {
 
-// Items the grid reads besides its configured ones.
-constexpr int kMonitorSourceFormat = 3; // MonMtrxMainMonSourceFormat, x 0..7
-constexpr int kCueOutFormat = 10;       // MonMtrxCueOutFormat, x 0..7
-constexpr int kMonitorLevel = 17;       // MonMtrxMatrxinMixLevel
-constexpr int kStripLevel = 20;         // MonMtrxStripMixLevel
-constexpr int kSpeakerFormat = 123;     // SpProcFormat, channels of a speaker set
-constexpr int kSpeakerProcess = 124;    // SpProcProcess, the set uses the matrix
-constexpr int kSampleRate = 177;        // DevFsInfo
-constexpr int kFormatSlots = 8;
-constexpr int kSpeakerSets = 4;
+// One walk covers the monitor sources and the cue buses, as many as each other.
+static_assert(SMD_MONITOR_SOURCE_COUNT == SMD_CUE_COUNT, "one walk for both lists");
+constexpr int kFormatSlots = SMD_MONITOR_SOURCE_COUNT;
+constexpr int kSpeakerSets = SMD_SPEAKER_SET_COUNT;
 
 // The monitor matrix has 32 output columns before the downmix and headphone
 // pairs (16 at the half rates).
-constexpr int kFullRateBuses = 32;
-constexpr int kHalfRateBuses = 16;
+constexpr int kFullRateBuses = SMD_MATRIX_OUT_COUNT;
+constexpr int kHalfRateBuses = SMD_MATRIX_OUT_COUNT / 2;
 // Range operations reach at most 32 rows below the top of the visible rows.
 constexpr int kVisibleRows = 32;
 
@@ -86,7 +82,7 @@ MatrixController::MatrixController(const QPoint& position, int rows, int columns
     m_rateIndex = readRateIndex();
 
     QFont font = this->font();
-    font.setPixelSize(EditorWindow::pixelSizeForPointSize(7));
+    font.setPixelSize(EditorFonts::pixelSizeForPointSize(7));
     setFont(font);
 }
 
@@ -116,7 +112,7 @@ void MatrixController::setCrosspointColors(const QColor& on, const QColor& onLoc
 
 int MatrixController::readRateIndex() const
 {
-    return m_memAPI != nullptr ? m_memAPI->getValue(kSampleRate, 0, 0) : 0;
+    return m_memAPI != nullptr ? m_memAPI->getValue(SMD_DevFsInfo, 0, 0) : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -153,7 +149,7 @@ int MatrixController::stripOfRow(int row) const
 
 int MatrixController::elementOfColumn(int column) const
 {
-    // The cached index, not item 177 now: until the view reshapes the grid
+    // The cached index, not SMD_DevFsInfo now: until the view reshapes the grid
     // after a rate change its columns still mean what they meant.
     if (halfRate() && column > 15)
         return column + 16;
@@ -189,12 +185,12 @@ MatrixController::LockContext MatrixController::lockContext() const
         return context;
     if (kind == 0) {
         for (int x = 0; x < kFormatSlots && !context.monitorFormats; ++x)
-            context.monitorFormats = m_memAPI->getValue(kMonitorSourceFormat, x, 0) != 0
-                                     || m_memAPI->getValue(kCueOutFormat, x, 0) != 0;
+            context.monitorFormats = m_memAPI->getValue(SMD_MonMtrxMainMonSourceFormat, x, 0) != 0
+                                     || m_memAPI->getValue(SMD_MonMtrxCueOutFormat, x, 0) != 0;
     } else if (m_window != nullptr && m_window->userType() != EditorWindow::Administrator) {
         for (int set = 0; set < kSpeakerSets; ++set)
-            if (m_memAPI->getValue(kSpeakerProcess, set, 0) != 0)
-                context.speakerLockedColumns += m_memAPI->getValue(kSpeakerFormat, set, 0);
+            if (m_memAPI->getValue(SMD_SpProcProcess, set, 0) != 0)
+                context.speakerLockedColumns += m_memAPI->getValue(SMD_SpProcFormat, set, 0);
     }
     return context;
 }
@@ -239,8 +235,8 @@ QString MatrixController::levelText(int cell) const
     const int row = cell / columns;
     const int y = elementOfColumn(cell % columns);
     // The monitor matrix's own level items, whatever levelItem holds.
-    const std::string text = isStripCell(cell) ? m_memAPI->getString(kStripLevel, stripOfRow(row), y)
-                                               : m_memAPI->getString(kMonitorLevel, row, y);
+    const std::string text = isStripCell(cell) ? m_memAPI->getString(SMD_MonMtrxStripMixLevel, stripOfRow(row), y)
+                                               : m_memAPI->getString(SMD_MonMtrxMatrxinMixLevel, row, y);
     if (text == "0.0")
         return QString();
     return QString::fromStdString(text).left(5);

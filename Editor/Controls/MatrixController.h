@@ -20,6 +20,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 
 class EditorWindow;
@@ -43,18 +44,18 @@ public:
     ~MatrixController() override;
 
     // ---- configuration, set by the owning view right after construction ----
-    int kind = 0;                   // 0 monitor matrix, 1 speaker matrix
-    int onItem = 18;                // crosspoint flags of the ordinary rows
-    int levelItem = 17;             // send levels of the ordinary rows (0: none)
-    int stripOnItem = 21;           // channel-strip rows: send on/off,
-    int stripLevelItem = 20;        //   send level,
-    int stripSelectItem = 22;       //   Mono/L/R choice (0, 1, 2)
-    bool menusEnabled = false;      // right-button menus allowed
-    bool rangeSelectEnabled = false; // a right press starts a selection
-    int stripRows = 8;              // channel-strip rows at the bottom of the grid
-    int mainOutputChannels = 0;     // channel count of the main monitor output
-    bool cueActive = false;         // some cue source is selected
-    bool headphoneCueActive = false; // some headphone cue source is selected
+    int kind = 0;                                        // 0 monitor matrix, 1 speaker matrix
+    int onItem = SMD_MonMtrxMatrxinOn;                   // crosspoint flags of the ordinary rows
+    int levelItem = SMD_MonMtrxMatrxinMixLevel;          // send levels of the ordinary rows (0: none)
+    int stripOnItem = SMD_MonMtrxStripMixOn;             // channel-strip rows: send on/off,
+    int stripLevelItem = SMD_MonMtrxStripMixLevel;       //   send level,
+    int stripSelectItem = SMD_MonMtrxStripSelectLRMono;  //   Mono/L/R choice (0, 1, 2)
+    bool menusEnabled = false;                           // right-button menus allowed
+    bool rangeSelectEnabled = false;                     // a right press starts a selection
+    int stripRows = SMD_CHANNEL_COUNT;                   // channel-strip rows at the bottom of the grid
+    int mainOutputChannels = 0;                          // channel count of the main monitor output
+    bool cueActive = false;                              // some cue source is selected
+    bool headphoneCueActive = false;                     // some headphone cue source is selected
 
     void setMatrixSize(int rows, int columns);
     // The colours of on cells and of locked on cells.

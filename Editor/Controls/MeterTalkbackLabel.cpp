@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "EditorWindow.h"
+#include "EditorFonts.h"
 #include "ui_MeterTalkbackLabel.h"
 
 MeterTalkbackLabel::MeterTalkbackLabel(QWidget* parent) : QWidget(parent), m_ui(new Ui::MeterTalkbackLabel)
@@ -13,11 +13,11 @@ MeterTalkbackLabel::MeterTalkbackLabel(QWidget* parent) : QWidget(parent), m_ui(
     QFont font = this->font();
     QString family;
     QString style;
-    if (EditorWindow::mappedFace(font.family(), &family, &style)) {
+    if (EditorFonts::mappedFace(font.family(), &family, &style)) {
         font.setFamily(family);
         font.setStyleName(style);
     }
-    font.setPixelSize(EditorWindow::pixelSizeForPointSize(7));
+    font.setPixelSize(EditorFonts::pixelSizeForPointSize(7));
     setFont(font);
 }
 

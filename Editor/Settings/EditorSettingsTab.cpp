@@ -4,12 +4,12 @@
 #include <QThread>
 
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Settings/ChangePasswordDialog.h"
 #include "ui_EditorSettingsTab.h"
 
 namespace {
 
-constexpr int kSampleRateItem = 177; // DevFsInfo: 0..3 up to 96 kHz, 4 = 176.4 kHz, 5 = 192 kHz
 constexpr int kLastEightChannelRate = 3;
 
 } // namespace
@@ -55,7 +55,7 @@ EditorSettingsTab::EditorSettingsTab(QWidget* parent, EditorWindow* window, IMem
     // The rows of channels 5 to 8 start shown, as at the default 48 kHz; they
     // follow the rate from its first notification on.
     if (m_pMemAPI != nullptr)
-        m_pMemAPI->addObserver(this, kSampleRateItem, 0, 0);
+        m_pMemAPI->addObserver(this, SMD_DevFsInfo, 0, 0);
     connect(this, &EditorSettingsTab::_updateValue, this, &EditorSettingsTab::updateValue, Qt::QueuedConnection);
 }
 
@@ -63,7 +63,7 @@ EditorSettingsTab::~EditorSettingsTab()
 {
     // First, so no worker thread reaches the page while it is torn down.
     if (m_pMemAPI != nullptr)
-        m_pMemAPI->removeObserver(this, kSampleRateItem, 0, 0);
+        m_pMemAPI->removeObserver(this, SMD_DevFsInfo, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -169,10 +169,10 @@ void EditorSettingsTab::updateValue(int address, int addressX, int addressY)
         emit _updateValue(address, addressX, addressY);
         return;
     }
-    if (address != kSampleRateItem || m_pMemAPI == nullptr)
+    if (address != SMD_DevFsInfo || m_pMemAPI == nullptr)
         return;
     // Hiding leaves the check states, and so the stored settings, as they are.
-    const int rate = m_pMemAPI->getValue(kSampleRateItem, 0, 0);
+    const int rate = m_pMemAPI->getValue(SMD_DevFsInfo, 0, 0);
     m_pUi->m_pShowVoiceOverChannel5To8->setVisible(rate <= kLastEightChannelRate);
 }
 

@@ -10,7 +10,7 @@
 // to the window, which stores it again; the window never calls back into the
 // page, so the echo stops there.
 //
-// The page watches item 177 (sample rate) only: at the two high rates the
+// The page watches SMD_DevFsInfo (sample rate) only: at the two high rates the
 // editor works with four channels, and the rows of channels 5 to 8 are hidden
 // with their check states kept.
 //

@@ -11,18 +11,13 @@
 
 #include "Controls/PullDownButtonController.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "ui_GPISettingsTab.h"
 
 namespace {
 
-enum Item : int {
-    kOutFunctionItem = 75, // ComProcGpiOutFunc: function << 16 | parameter
-    kInTriggerItem = 77,   // ComProcGpiInTrig: 0 High, 1 Low, 2 On Edge, 3 Off Edge
-    kInFunctionItem = 78,  // ComProcGpiInFunc: function << 16 | parameter
-};
-
-constexpr int kInputs = 16;
-constexpr int kOutputs = 10;
+constexpr int kInputs = SMD_GPI_IN_COUNT;
+constexpr int kOutputs = SMD_GPI_OUT_COUNT;
 constexpr int kRowPitch = 17;
 constexpr int kOnEdge = 2; // an edge-only trigger list starts here
 
@@ -226,8 +221,8 @@ GPISettingsTab::GPISettingsTab(QWidget* parent, EditorWindow* editorWindow, IMem
     for (int row = 0; row < kInputs; ++row) {
         m_inFunctions[row]->setTextList(inNames);
         if (m_pMemAPI != nullptr) {
-            m_pMemAPI->addObserver(this, kInFunctionItem, row, 0);
-            m_pMemAPI->addObserver(this, kInTriggerItem, row, 0);
+            m_pMemAPI->addObserver(this, SMD_ComProcGpiInFunc, row, 0);
+            m_pMemAPI->addObserver(this, SMD_ComProcGpiInTrig, row, 0);
         }
         updateGPIOIn(row);
         m_inFunctions[row]->installEventFilter(this);
@@ -237,7 +232,7 @@ GPISettingsTab::GPISettingsTab(QWidget* parent, EditorWindow* editorWindow, IMem
     for (int row = 0; row < kOutputs; ++row) {
         m_outFunctions[row]->setTextList(outNames);
         if (m_pMemAPI != nullptr)
-            m_pMemAPI->addObserver(this, kOutFunctionItem, row, 0);
+            m_pMemAPI->addObserver(this, SMD_ComProcGpiOutFunc, row, 0);
         updateGPIOOut(row);
         m_outFunctions[row]->installEventFilter(this);
         m_outBehaviors[row]->installEventFilter(this);
@@ -249,11 +244,11 @@ GPISettingsTab::~GPISettingsTab()
     // First, so no worker thread reaches the page while it is torn down.
     if (m_pMemAPI != nullptr) {
         for (int row = 0; row < kInputs; ++row) {
-            m_pMemAPI->removeObserver(this, kInFunctionItem, row, 0);
-            m_pMemAPI->removeObserver(this, kInTriggerItem, row, 0);
+            m_pMemAPI->removeObserver(this, SMD_ComProcGpiInFunc, row, 0);
+            m_pMemAPI->removeObserver(this, SMD_ComProcGpiInTrig, row, 0);
         }
         for (int row = 0; row < kOutputs; ++row)
-            m_pMemAPI->removeObserver(this, kOutFunctionItem, row, 0);
+            m_pMemAPI->removeObserver(this, SMD_ComProcGpiOutFunc, row, 0);
     }
 }
 
@@ -277,9 +272,9 @@ void GPISettingsTab::updateValue(int address, int addressX, int addressY)
         emit _updateValue(address, addressX, addressY);
         return;
     }
-    if (address == kOutFunctionItem)
+    if (address == SMD_ComProcGpiOutFunc)
         updateGPIOOut(addressX);
-    else if (address == kInTriggerItem || address == kInFunctionItem)
+    else if (address == SMD_ComProcGpiInTrig || address == SMD_ComProcGpiInFunc)
         updateGPIOIn(addressX);
 }
 
@@ -287,7 +282,7 @@ int GPISettingsTab::triggerType(int row) const
 {
     if (row < 0 || row >= kInputs)
         return NoTrigger;
-    const int code = functionCode(read(kInFunctionItem, row));
+    const int code = functionCode(read(SMD_ComProcGpiInFunc, row));
     if (code == 0)
         return NoTrigger;
     return isEdgeOnly(code) ? EdgeOnly : LevelOrEdge;
@@ -300,8 +295,8 @@ void GPISettingsTab::updateGPIOIn(int row)
     PullDownButtonController* function = m_inFunctions[row];
     PullDownButtonController* parameter = m_inParameters[row];
     PullDownButtonController* trigger = m_inTriggers[row];
-    const int word = read(kInFunctionItem, row);
-    const int stored = read(kInTriggerItem, row);
+    const int word = read(SMD_ComProcGpiInFunc, row);
+    const int stored = read(SMD_ComProcGpiInTrig, row);
     const int code = functionCode(word);
     const int index = parameterIndex(word);
 
@@ -336,7 +331,7 @@ void GPISettingsTab::updateGPIOIn(int row)
         settled = functionWord(code, parameter->value());
     m_inDirty[row] = 0;
     if (settled != word)
-        write(kInFunctionItem, row, settled); // refreshes the row again, synchronously
+        write(SMD_ComProcGpiInFunc, row, settled); // refreshes the row again, synchronously
     // A level trigger under an edge-only function becomes "On Edge".
     changeGPIOInTrigger(row);
 }
@@ -347,7 +342,7 @@ void GPISettingsTab::updateGPIOOut(int row)
         return;
     PullDownButtonController* function = m_outFunctions[row];
     PullDownButtonController* parameter = m_outParameters[row];
-    const int word = read(kOutFunctionItem, row);
+    const int word = read(SMD_ComProcGpiOutFunc, row);
     const int code = functionCode(word);
     const int index = parameterIndex(word);
 
@@ -367,7 +362,7 @@ void GPISettingsTab::updateGPIOOut(int row)
         settled = functionWord(code, parameter->value());
     m_outDirty[row] = 0;
     if (settled != word)
-        write(kOutFunctionItem, row, settled);
+        write(SMD_ComProcGpiOutFunc, row, settled);
 }
 
 // ---------------------------------------------------------------------------
@@ -382,10 +377,10 @@ void GPISettingsTab::changeGPIOInFunction(int row)
         return;
     }
     const int chosen = m_inFunctions[row]->value();
-    if (chosen == functionCode(read(kInFunctionItem, row)))
+    if (chosen == functionCode(read(SMD_ComProcGpiInFunc, row)))
         return;
     // The refresh that the write causes normalises the trigger.
-    write(kInFunctionItem, row, functionWord(chosen, 0));
+    write(SMD_ComProcGpiInFunc, row, functionWord(chosen, 0));
 }
 
 void GPISettingsTab::changeGPIOInParameter(int row)
@@ -397,23 +392,23 @@ void GPISettingsTab::changeGPIOInParameter(int row)
         return;
     }
     const int chosen = m_inParameters[row]->value();
-    const int word = read(kInFunctionItem, row);
+    const int word = read(SMD_ComProcGpiInFunc, row);
     if (chosen == parameterIndex(word))
         return;
-    write(kInFunctionItem, row, functionWord(functionCode(word), chosen));
+    write(SMD_ComProcGpiInFunc, row, functionWord(functionCode(word), chosen));
 }
 
 void GPISettingsTab::changeGPIOInTrigger(int row)
 {
     if (row < 0 || row >= kInputs || m_inRefreshing[row])
         return;
-    const int code = functionCode(read(kInFunctionItem, row));
+    const int code = functionCode(read(SMD_ComProcGpiInFunc, row));
     // The trigger of an unassigned input is never written from here.
     if (code == 0)
         return;
     const int chosen = m_inTriggers[row]->value() + (isEdgeOnly(code) ? kOnEdge : 0);
-    if (chosen != read(kInTriggerItem, row))
-        write(kInTriggerItem, row, chosen);
+    if (chosen != read(SMD_ComProcGpiInTrig, row))
+        write(SMD_ComProcGpiInTrig, row, chosen);
 }
 
 void GPISettingsTab::changeGPIOOutFunction(int row)
@@ -425,9 +420,9 @@ void GPISettingsTab::changeGPIOOutFunction(int row)
         return;
     }
     const int chosen = m_outFunctions[row]->value();
-    if (chosen == functionCode(read(kOutFunctionItem, row)))
+    if (chosen == functionCode(read(SMD_ComProcGpiOutFunc, row)))
         return;
-    write(kOutFunctionItem, row, functionWord(chosen, 0));
+    write(SMD_ComProcGpiOutFunc, row, functionWord(chosen, 0));
 }
 
 void GPISettingsTab::changeGPIOOutParameter(int row)
@@ -439,10 +434,10 @@ void GPISettingsTab::changeGPIOOutParameter(int row)
         return;
     }
     const int chosen = m_outParameters[row]->value();
-    const int word = read(kOutFunctionItem, row);
+    const int word = read(SMD_ComProcGpiOutFunc, row);
     if (chosen == parameterIndex(word))
         return;
-    write(kOutFunctionItem, row, functionWord(functionCode(word), chosen));
+    write(SMD_ComProcGpiOutFunc, row, functionWord(functionCode(word), chosen));
 }
 
 // ---------------------------------------------------------------------------

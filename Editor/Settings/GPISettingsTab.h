@@ -1,7 +1,8 @@
 // The GPI page of the global settings: the function, parameter and trigger of
-// the 16 GPI inputs (items 78 and 77) and the function, parameter and
-// behaviour of the 10 GPI outputs (items 75 and 76). A function word holds the
-// function code in bits 16..31 and the parameter index in bits 0..15.
+// the 16 GPI inputs (SMD_ComProcGpiInFunc and SMD_ComProcGpiInTrig) and the
+// function, parameter and behaviour of the 10 GPI outputs
+// (SMD_ComProcGpiOutFunc and SMD_ComProcGpiOutBehave). A function word holds
+// the function code in bits 16..31 and the parameter index in bits 0..15.
 //
 // Only the behaviour pull-downs are bound; the page shows and writes the other
 // columns itself, one write per user action. While it refreshes a row from the

@@ -3,13 +3,8 @@
 #include <QThread>
 
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "ui_GeneralSettingsTab.h"
-
-namespace {
-
-constexpr int kWordClockSourceItem = 178; // DevWclkSource: 0 Internal .. 4 Dante
-
-} // namespace
 
 GeneralSettingsTab::GeneralSettingsTab(QWidget* parent, EditorWindow* editorWindow, IMemAPI* memAPI)
     : QWidget(parent)
@@ -20,7 +15,7 @@ GeneralSettingsTab::GeneralSettingsTab(QWidget* parent, EditorWindow* editorWind
     m_pUi->setupUi(this);
     updateWordClockSource();
     if (m_pMemAPI != nullptr)
-        m_pMemAPI->addObserver(this, kWordClockSourceItem, 0, 0);
+        m_pMemAPI->addObserver(this, SMD_DevWclkSource, 0, 0);
     connect(this, &GeneralSettingsTab::_updateValue, this, &GeneralSettingsTab::updateValue, Qt::QueuedConnection);
     if (m_pEditorWindow != nullptr)
         connect(m_pEditorWindow, &EditorWindow::onlineChanged, this, &GeneralSettingsTab::updateWordClockSource);
@@ -30,7 +25,7 @@ GeneralSettingsTab::~GeneralSettingsTab()
 {
     // First, so no worker thread reaches the page while it is torn down.
     if (m_pMemAPI != nullptr)
-        m_pMemAPI->removeObserver(this, kWordClockSourceItem, 0, 0);
+        m_pMemAPI->removeObserver(this, SMD_DevWclkSource, 0, 0);
 }
 
 void GeneralSettingsTab::updateValue(int address, int addressX, int addressY)
@@ -39,7 +34,7 @@ void GeneralSettingsTab::updateValue(int address, int addressX, int addressY)
         emit _updateValue(address, addressX, addressY);
         return;
     }
-    if (address == kWordClockSourceItem)
+    if (address == SMD_DevWclkSource)
         updateWordClockSource();
 }
 
@@ -52,7 +47,7 @@ void GeneralSettingsTab::updateWordClockSource()
     };
     // Offline the processor's lock report is stale: every row shows its "---".
     const bool online = m_pEditorWindow != nullptr && m_pEditorWindow->isOnline();
-    const int source = online && m_pMemAPI != nullptr ? m_pMemAPI->getValue(kWordClockSourceItem, 0, 0) : -1;
+    const int source = online && m_pMemAPI != nullptr ? m_pMemAPI->getValue(SMD_DevWclkSource, 0, 0) : -1;
     for (int row = 0; row < 5; ++row)
         status[row]->setVisible(row == source);
 }

@@ -1,9 +1,9 @@
-// The General page of the global settings: the word clock source (item 178)
-// with the lock status of the chosen source (item 179, one instance per
-// source) shown only while online, the all-mute mode of the scene 1 button,
-// what the main monitor does at launch and at scene recall, and its dim during
-// talkback. The bound controls do all editing; the page itself only decides
-// which lock status is visible.
+// The General page of the global settings: the word clock source
+// (SMD_DevWclkSource) with the lock status of the chosen source
+// (SMD_DevClkSourceLockSts, one instance per source) shown only while online,
+// the all-mute mode of the scene 1 button, what the main monitor does at launch
+// and at scene recall, and its dim during talkback. The bound controls do all
+// editing; the page itself only decides which lock status is visible.
 //
 // Threads: updateValue may be called on a device worker thread; there it only
 // emits _updateValue, queued to the same slot on the GUI thread.

@@ -3,12 +3,12 @@
 #include <QColor>
 #include <QPalette>
 
-#include "Views/ChannelItems.h"
+#include "ParameterMemory/SmdItems.h"
 
 namespace {
 
-const int kModuleSwitches[] = {ChannelItem::kEqOn, ChannelItem::kCompOn, ChannelItem::kInsertOn,
-                               ChannelItem::kFilterHpfOn, ChannelItem::kFilterLpfOn};
+const int kModuleSwitches[] = {SMD_ChProcInEqOn, SMD_ChProcInCompOn, SMD_ChProcInInsertOn,
+                               SMD_ChProcInFilterHpfOn, SMD_ChProcInFilterLpfOn};
 
 void setShown(QWidget* widget, bool shown)
 {
@@ -29,11 +29,11 @@ void AbstractChStripModule::setModuleObservers(bool add)
     if (add) {
         for (int item : kModuleSwitches)
             m_memAPI->addObserver(this, item, m_channel, 0);
-        for (int y = 0; y < ChannelItem::kEqBandCount; ++y)
-            m_memAPI->addObserver(this, ChannelItem::kEqType, m_channel, y);
+        for (int y = 0; y < SMD_CHANNEL_EQ_BAND_COUNT; ++y)
+            m_memAPI->addObserver(this, SMD_ChProcInEqType, m_channel, y);
     } else {
-        for (int y = 0; y < ChannelItem::kEqBandCount; ++y)
-            m_memAPI->removeObserver(this, ChannelItem::kEqType, m_channel, y);
+        for (int y = 0; y < SMD_CHANNEL_EQ_BAND_COUNT; ++y)
+            m_memAPI->removeObserver(this, SMD_ChProcInEqType, m_channel, y);
         for (int item : kModuleSwitches)
             m_memAPI->removeObserver(this, item, m_channel, 0);
     }
@@ -44,19 +44,19 @@ void AbstractChStripModule::setOutputPatchObservers(bool add)
     if (m_memAPI == nullptr)
         return;
     if (add) {
-        for (int x = 0; x < ChannelItem::kDanteOutputs; ++x)
-            m_memAPI->addObserver(this, ChannelItem::kOutPatchDante, x, 0);
-        for (int x = 0; x < ChannelItem::kAnalogOutputs; ++x)
-            m_memAPI->addObserver(this, ChannelItem::kOutPatchAnalog, x, 0);
-        for (int x = 0; x < ChannelItem::kAesOutputs; ++x)
-            m_memAPI->addObserver(this, ChannelItem::kOutPatchAes, x, 0);
+        for (int x = 0; x < SMD_DANTE_OUT_COUNT; ++x)
+            m_memAPI->addObserver(this, SMD_OutPatchDanteOutPatch, x, 0);
+        for (int x = 0; x < SMD_ANALOG_OUT_COUNT; ++x)
+            m_memAPI->addObserver(this, SMD_OutPatchAnalogOutPatch, x, 0);
+        for (int x = 0; x < SMD_AES_OUT_COUNT; ++x)
+            m_memAPI->addObserver(this, SMD_OutPatchAesOutPatch, x, 0);
     } else {
-        for (int x = 0; x < ChannelItem::kAesOutputs; ++x)
-            m_memAPI->removeObserver(this, ChannelItem::kOutPatchAes, x, 0);
-        for (int x = 0; x < ChannelItem::kAnalogOutputs; ++x)
-            m_memAPI->removeObserver(this, ChannelItem::kOutPatchAnalog, x, 0);
-        for (int x = 0; x < ChannelItem::kDanteOutputs; ++x)
-            m_memAPI->removeObserver(this, ChannelItem::kOutPatchDante, x, 0);
+        for (int x = 0; x < SMD_AES_OUT_COUNT; ++x)
+            m_memAPI->removeObserver(this, SMD_OutPatchAesOutPatch, x, 0);
+        for (int x = 0; x < SMD_ANALOG_OUT_COUNT; ++x)
+            m_memAPI->removeObserver(this, SMD_OutPatchAnalogOutPatch, x, 0);
+        for (int x = 0; x < SMD_DANTE_OUT_COUNT; ++x)
+            m_memAPI->removeObserver(this, SMD_OutPatchDanteOutPatch, x, 0);
     }
 }
 
@@ -77,33 +77,33 @@ bool AbstractChStripModule::isOn(int item) const
 
 void AbstractChStripModule::updateFilterLabel(QWidget* label)
 {
-    const bool on = isOn(ChannelItem::kFilterHpfOn) || isOn(ChannelItem::kFilterLpfOn);
+    const bool on = isOn(SMD_ChProcInFilterHpfOn) || isOn(SMD_ChProcInFilterLpfOn);
     setLabelColor(label, on, QString::fromLatin1(kFilterOnColor), QString::fromLatin1(kModuleOffColor));
 }
 
 void AbstractChStripModule::updateEqLabel(QWidget* label)
 {
-    setLabelColor(label, isOn(ChannelItem::kEqOn), QString::fromLatin1(kEqOnColor),
+    setLabelColor(label, isOn(SMD_ChProcInEqOn), QString::fromLatin1(kEqOnColor),
                   QString::fromLatin1(kModuleOffColor));
 }
 
 void AbstractChStripModule::updateCompLabel(QWidget* label)
 {
-    setLabelColor(label, isOn(ChannelItem::kCompOn), QString::fromLatin1(kCompOnColor),
+    setLabelColor(label, isOn(SMD_ChProcInCompOn), QString::fromLatin1(kCompOnColor),
                   QString::fromLatin1(kModuleOffColor));
 }
 
 void AbstractChStripModule::updateInsertLabel(QWidget* label)
 {
-    setLabelColor(label, isOn(ChannelItem::kInsertOn), QString::fromLatin1(kInsertOnColor),
+    setLabelColor(label, isOn(SMD_ChProcInInsertOn), QString::fromLatin1(kInsertOnColor),
                   QString::fromLatin1(kModuleOffColor));
 }
 
 void AbstractChStripModule::updateCoughIcons(QWidget* onIcon, QWidget* onLabel, QWidget* offIcon,
                                              QWidget* offLabel, QWidget* disableIcon, QWidget* disableLabel)
 {
-    const bool coughOn = isOn(ChannelItem::kCoughOnForGui);
-    const bool forcedOn = isOn(ChannelItem::kCoughForceOnForGui);
+    const bool coughOn = isOn(SMD_ChProcInCoughOnForGui);
+    const bool forcedOn = isOn(SMD_ChProcInCoughForceOnForGui);
     enum { kNone, kOn, kOff, kDisabled } shown = kNone;
     if (m_showCoughIcons)
         shown = forcedOn ? kDisabled : coughOn ? kOn : kOff;

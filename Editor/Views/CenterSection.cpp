@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "Controls/ButtonGroupController.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/MonitorControlTab.h"
 #include "Views/SelectedChannelTab.h"
 #include "ui_CenterSection.h"
@@ -25,13 +26,13 @@ CenterSection::CenterSection(QWidget* parent, EditorWindow* window, IMemAPI* mem
     updateTab();
     connect(m_ui->m_pTabButtonGroup, &ButtonGroupController::valueUpdated, this, &CenterSection::updateTab);
     if (m_memAPI != nullptr)
-        m_memAPI->addObserver(this, kDevFsInfo, 0, 0);
+        m_memAPI->addObserver(this, SMD_DevFsInfo, 0, 0);
 }
 
 CenterSection::~CenterSection()
 {
     if (m_memAPI != nullptr)
-        m_memAPI->removeObserver(this, kDevFsInfo, 0, 0);
+        m_memAPI->removeObserver(this, SMD_DevFsInfo, 0, 0);
 }
 
 void CenterSection::updateTab()
@@ -52,7 +53,7 @@ void CenterSection::updateValue(int address, int addressX, int addressY)
         emit _updateValue(address, addressX, addressY);
         return;
     }
-    if (address == kDevFsInfo) {
+    if (address == SMD_DevFsInfo) {
         m_selectedChannelTab->updateInsertReturnCaption();
         m_selectedChannelTab->updateInsertSendCaption();
     }

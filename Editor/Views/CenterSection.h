@@ -28,7 +28,6 @@ class CenterSection : public QWidget, public IMemAPIValueObserver {
 
 public:
     enum Tab : int { SelectedChannel = 0, MonitorControl = 1 };
-    static constexpr int kDevFsInfo = 177;
 
     CenterSection(QWidget* parent, EditorWindow* window, IMemAPI* memAPI);
     ~CenterSection() override;

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Views/ChannelItems.h"
+#include "ParameterMemory/SmdItems.h"
 
 namespace {
 
-const int kObservedItems[] = {ChannelItem::kCompOn, ChannelItem::kCompThreshold, ChannelItem::kCompRatio,
-                              ChannelItem::kCompKnee, ChannelItem::kCompOutGain};
+const int kObservedItems[] = {SMD_ChProcInCompOn, SMD_ChProcInCompThreshold, SMD_ChProcInCompRatio,
+                              SMD_ChProcInCompKnee, SMD_ChProcInCompOutGain};
 
 // The scale of both axes.
 constexpr double kBottomDb = -72.0;
@@ -69,21 +69,21 @@ ChannelCompressorGraphWidget::Curve ChannelCompressorGraphWidget::readCurve() co
     if (m_memAPI == nullptr || m_channel < 0)
         return curve;
     const int x = m_channel;
-    curve.on = m_memAPI->getValue(ChannelItem::kCompOn, x, 0) != 0;
-    curve.threshold = number(m_memAPI, ChannelItem::kCompThreshold, x);
-    if (m_memAPI->getValue(ChannelItem::kCompRatio, x, 0) == m_memAPI->getMaximum(ChannelItem::kCompRatio, x, 0)) {
+    curve.on = m_memAPI->getValue(SMD_ChProcInCompOn, x, 0) != 0;
+    curve.threshold = number(m_memAPI, SMD_ChProcInCompThreshold, x);
+    if (m_memAPI->getValue(SMD_ChProcInCompRatio, x, 0) == m_memAPI->getMaximum(SMD_ChProcInCompRatio, x, 0)) {
         curve.slope = 0.0;
     } else {
         // "4.00:1": the number before ":1".
-        QString text = QString::fromStdString(m_memAPI->getString(ChannelItem::kCompRatio, x, 0));
+        QString text = QString::fromStdString(m_memAPI->getString(SMD_ChProcInCompRatio, x, 0));
         text.chop(2);
         bool ok = false;
         const double ratio = text.toDouble(&ok);
         // A ratio the API cannot show draws as 1:1 rather than as a division by zero.
         curve.slope = ok && ratio > 0.0 && std::isfinite(ratio) ? 1.0 / ratio : 1.0;
     }
-    curve.knee = m_memAPI->getValue(ChannelItem::kCompKnee, x, 0);
-    curve.outputGain = number(m_memAPI, ChannelItem::kCompOutGain, x);
+    curve.knee = m_memAPI->getValue(SMD_ChProcInCompKnee, x, 0);
+    curve.outputGain = number(m_memAPI, SMD_ChProcInCompOutGain, x);
     if (curve.knee == 0 && curve.slope == 0.0)
         curve.slope = kHardLimitSlope;
     return curve;

@@ -8,11 +8,9 @@
 #include <cstdlib>
 
 #include "RDQ4/EqDesign.h"
-#include "Views/ChannelItems.h"
+#include "ParameterMemory/SmdItems.h"
 
 namespace {
-
-using namespace ChannelItem;
 
 struct Registration {
     int item;
@@ -22,11 +20,15 @@ struct Registration {
 // Filters and the EQ's switch and curve, then per band its frequency, gain, Q
 // items and type.
 const Registration kObserved[26] = {
-    {kFilterHpfOn, 0}, {kFilterHpfFreq, 0}, {kFilterLpfOn, 0}, {kFilterLpfFreq, 0}, {kEqOn, 0}, {kEqCurveType, 0},
-    {kEqFreq, 0},      {kEqGain, 0},        {kEqQPeak, 0},     {kEqQShelv, 0},      {kEqType, 0},
-    {kEqFreq, 1},      {kEqGain, 1},        {kEqQPeak, 1},     {kEqQNotch, 0},      {kEqType, 1},
-    {kEqFreq, 2},      {kEqGain, 2},        {kEqQPeak, 2},     {kEqQNotch, 1},      {kEqType, 2},
-    {kEqFreq, 3},      {kEqGain, 3},        {kEqQPeak, 3},     {kEqQShelv, 1},      {kEqType, 3},
+    {SMD_ChProcInFilterHpfOn, 0},   {SMD_ChProcInFilterHpfFreq, 0}, {SMD_ChProcInFilterLpfOn, 0},
+    {SMD_ChProcInFilterLpfFreq, 0}, {SMD_ChProcInEqOn, 0},          {SMD_ChProcInEqCurveType, 0},
+    {SMD_ChProcInEqFreq, 0},        {SMD_ChProcInEqGain, 0},        {SMD_ChProcInEqQPeak, 0},
+    {SMD_ChProcInEqQShelv, 0},      {SMD_ChProcInEqType, 0},        {SMD_ChProcInEqFreq, 1},
+    {SMD_ChProcInEqGain, 1},        {SMD_ChProcInEqQPeak, 1},       {SMD_ChProcInEqQNotch, 0},
+    {SMD_ChProcInEqType, 1},        {SMD_ChProcInEqFreq, 2},        {SMD_ChProcInEqGain, 2},
+    {SMD_ChProcInEqQPeak, 2},       {SMD_ChProcInEqQNotch, 1},      {SMD_ChProcInEqType, 2},
+    {SMD_ChProcInEqFreq, 3},        {SMD_ChProcInEqGain, 3},        {SMD_ChProcInEqQPeak, 3},
+    {SMD_ChProcInEqQShelv, 1},      {SMD_ChProcInEqType, 3},
 };
 
 constexpr int kSampleRate = 48000;
@@ -114,7 +116,7 @@ double ChannelFilterEqualizerGraphWidget::frequency(int item, int y) const
 
 bool ChannelFilterEqualizerGraphWidget::isNotch(int band) const
 {
-    return isMiddleBand(band) && value(kEqType, band) == kBandTypeAlternate;
+    return isMiddleBand(band) && value(SMD_ChProcInEqType, band) == kBandTypeAlternate;
 }
 
 bool ChannelFilterEqualizerGraphWidget::handleValue(int handle, float* frequencyOut, float* gainOut) const
@@ -124,14 +126,14 @@ bool ChannelFilterEqualizerGraphWidget::handleValue(int handle, float* frequency
     double f = 0.0;
     double g = 0.0;
     if (handle == kHpf) {
-        f = frequency(kFilterHpfFreq, 0);
+        f = frequency(SMD_ChProcInFilterHpfFreq, 0);
     } else if (handle == kLpf) {
-        f = frequency(kFilterLpfFreq, 0);
+        f = frequency(SMD_ChProcInFilterLpfFreq, 0);
     } else {
         const int band = handle - kBand1;
-        f = frequency(kEqFreq, band);
+        f = frequency(SMD_ChProcInEqFreq, band);
         // A notch has no gain of its own: its handle stays on the 0 dB line.
-        g = isNotch(band) ? 0.0 : number(kEqGain, band);
+        g = isNotch(band) ? 0.0 : number(SMD_ChProcInEqGain, band);
     }
     if (frequencyOut != nullptr)
         *frequencyOut = float(f);
@@ -142,21 +144,21 @@ bool ChannelFilterEqualizerGraphWidget::handleValue(int handle, float* frequency
 
 bool ChannelFilterEqualizerGraphWidget::qCell(int band, int curveType, int* item, int* y) const
 {
-    const bool alternate = value(kEqType, band) == kBandTypeAlternate;
+    const bool alternate = value(SMD_ChProcInEqType, band) == kBandTypeAlternate;
     if (!alternate) {
-        *item = kEqQPeak;
+        *item = SMD_ChProcInEqQPeak;
         *y = band;
         return true;
     }
     if (isMiddleBand(band)) {
-        *item = kEqQNotch;
+        *item = SMD_ChProcInEqQNotch;
         *y = band - 1;
         return true;
     }
     // The shelf's Q only shapes the PRECISE curve.
     if (curveType != 0)
         return false;
-    *item = kEqQShelv;
+    *item = SMD_ChProcInEqQShelv;
     *y = band == 0 ? 0 : 1;
     return true;
 }
@@ -189,39 +191,39 @@ void ChannelFilterEqualizerGraphWidget::paintEvent(QPaintEvent*)
     updateResolution();
 
     // Filters: a switched-off filter has gain 0, which is flat.
-    const bool hpfOn = value(kFilterHpfOn, 0) != 0;
-    const bool lpfOn = value(kFilterLpfOn, 0) != 0;
-    const QVector<double> hpf = bandResponse(kSampleRate, float(frequency(kFilterHpfFreq, 0)), hpfOn ? 1.0f : 0.0f,
-                                             kFilterQ, kEqHighPass, 0);
-    const QVector<double> lpf = bandResponse(kSampleRate, float(frequency(kFilterLpfFreq, 0)), lpfOn ? 1.0f : 0.0f,
-                                             kFilterQ, kEqLowPass, 0);
+    const bool hpfOn = value(SMD_ChProcInFilterHpfOn, 0) != 0;
+    const bool lpfOn = value(SMD_ChProcInFilterLpfOn, 0) != 0;
+    const QVector<double> hpf = bandResponse(kSampleRate, float(frequency(SMD_ChProcInFilterHpfFreq, 0)),
+                                             hpfOn ? 1.0f : 0.0f, kFilterQ, kEqHighPass, 0);
+    const QVector<double> lpf = bandResponse(kSampleRate, float(frequency(SMD_ChProcInFilterLpfFreq, 0)),
+                                             lpfOn ? 1.0f : 0.0f, kFilterQ, kEqLowPass, 0);
     const QVector<double> filters = sumResponses(2, &hpf, &lpf);
 
     // EQ: drawn whether on or off; only the colour shows the switch.
-    int curve = value(kEqCurveType, 0);
+    int curve = value(SMD_ChProcInEqCurveType, 0);
     if (curve < 0 || curve > kLastCurveType)
         curve = kLastCurveType;
-    QVector<double> bands[kEqBandCount];
-    for (int band = 0; band < kEqBandCount; ++band) {
-        const bool alternate = value(kEqType, band) == kBandTypeAlternate;
-        const float f = float(frequency(kEqFreq, band));
-        float gain = float(number(kEqGain, band));
+    QVector<double> bands[SMD_CHANNEL_EQ_BAND_COUNT];
+    for (int band = 0; band < SMD_CHANNEL_EQ_BAND_COUNT; ++band) {
+        const bool alternate = value(SMD_ChProcInEqType, band) == kBandTypeAlternate;
+        const float f = float(frequency(SMD_ChProcInEqFreq, band));
+        float gain = float(number(SMD_ChProcInEqGain, band));
         int type = kEqPeaking;
-        int qItem = kEqQPeak;
+        int qItem = SMD_ChProcInEqQPeak;
         int qY = band;
         if (alternate) {
             if (band == 0) {
                 type = kEqLowShelf;
-                qItem = kEqQShelv;
+                qItem = SMD_ChProcInEqQShelv;
                 qY = 0;
             } else if (band == 3) {
                 type = kEqHighShelf;
-                qItem = kEqQShelv;
+                qItem = SMD_ChProcInEqQShelv;
                 qY = 1;
             } else {
                 type = kEqBandPassOrNotch;
                 gain = kNotchGain;
-                qItem = kEqQNotch;
+                qItem = SMD_ChProcInEqQNotch;
                 qY = band - 1;
             }
         }
@@ -229,7 +231,7 @@ void ChannelFilterEqualizerGraphWidget::paintEvent(QPaintEvent*)
     }
     const QVector<double> eq = sumResponses(4, &bands[0], &bands[1], &bands[2], &bands[3]);
 
-    const bool eqOn = value(kEqOn, 0) != 0;
+    const bool eqOn = value(SMD_ChProcInEqOn, 0) != 0;
     const int w = width() - 2 * m_margin;
     const int h = height() - 2 * m_margin;
     QPainter painter(this);
@@ -331,13 +333,13 @@ void ChannelFilterEqualizerGraphWidget::mouseMoveEvent(QMouseEvent* event)
     const QPoint point = event->pos() - m_grabOffset;
     const QString frequencyText = QString::number(double(frequencyAt(plot, point)), 'g', 6);
     const QString gainText = QString::number(double(gainAt(plot, point)), 'g', 6);
-    int frequencyItem = kEqFreq;
+    int frequencyItem = SMD_ChProcInEqFreq;
     int y = 0;
     bool writesGain = false;
     if (m_dragged == kHpf) {
-        frequencyItem = kFilterHpfFreq;
+        frequencyItem = SMD_ChProcInFilterHpfFreq;
     } else if (m_dragged == kLpf) {
-        frequencyItem = kFilterLpfFreq;
+        frequencyItem = SMD_ChProcInFilterLpfFreq;
     } else {
         y = m_dragged - kBand1;
         writesGain = !isNotch(y);
@@ -345,7 +347,7 @@ void ChannelFilterEqualizerGraphWidget::mouseMoveEvent(QMouseEvent* event)
     // The API converts the texts and snaps them to the items' steps.
     memAPI()->setString(frequencyItem, m_channel, y, frequencyText.toStdString());
     if (writesGain)
-        memAPI()->setString(kEqGain, m_channel, y, gainText.toStdString());
+        memAPI()->setString(SMD_ChProcInEqGain, m_channel, y, gainText.toStdString());
     event->accept();
 }
 
@@ -383,7 +385,7 @@ void ChannelFilterEqualizerGraphWidget::wheelEvent(QWheelEvent* event)
         EqualizerGraphWidget::wheelEvent(event);
         return;
     }
-    const int curveType = value(kEqCurveType, 0);
+    const int curveType = value(SMD_ChProcInEqCurveType, 0);
     int handle = m_dragged;
     if (handle == kNoHandle)
         handle = hitTest(event->position().toPoint(), nullptr);

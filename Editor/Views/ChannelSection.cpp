@@ -3,14 +3,13 @@
 #include <QThread>
 
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ParamEdit.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/ChannelStrip.h"
 #include "ui_ChannelSection.h"
 
 namespace {
-
-constexpr int kDevFsInfo = 177;
 
 bool isHighRate(int index)
 {
@@ -35,7 +34,7 @@ ChannelSection::ChannelSection(QWidget* parent, EditorWindow* window, IMemAPI* m
         m_strips[i]->move(1 + kStripPitch * i, 1);
     }
     if (m_memAPI != nullptr)
-        m_memAPI->addObserver(this, kDevFsInfo, 0, 0);
+        m_memAPI->addObserver(this, SMD_DevFsInfo, 0, 0);
     connect(this, &ChannelSection::_updateValue, this, &ChannelSection::updateValue, Qt::QueuedConnection);
     // A section made over a memory already at a high rate starts with four strips.
     updateStripCount();
@@ -44,7 +43,7 @@ ChannelSection::ChannelSection(QWidget* parent, EditorWindow* window, IMemAPI* m
 ChannelSection::~ChannelSection()
 {
     if (m_memAPI != nullptr)
-        m_memAPI->removeObserver(this, kDevFsInfo, 0, 0);
+        m_memAPI->removeObserver(this, SMD_DevFsInfo, 0, 0);
     // The strips hold the clipboard: they go before it does.
     for (ChannelStrip*& strip : m_strips) {
         delete strip;
@@ -97,7 +96,7 @@ void ChannelSection::updateValue(int address, int addressX, int addressY)
         emit _updateValue(address, addressX, addressY, QPrivateSignal());
         return;
     }
-    if (address == kDevFsInfo)
+    if (address == SMD_DevFsInfo)
         updateStripCount();
 }
 
@@ -105,7 +104,7 @@ void ChannelSection::updateStripCount()
 {
     if (m_memAPI == nullptr)
         return;
-    const int index = m_memAPI->getValue(kDevFsInfo, 0, 0);
+    const int index = m_memAPI->getValue(SMD_DevFsInfo, 0, 0);
     if (index != m_lastSampleRate) {
         const int old = m_lastSampleRate;
         m_lastSampleRate = index;

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 
 class ChEdit;
@@ -28,7 +29,7 @@ class ChannelSection : public QWidget, public IMemAPIValueObserver {
     Q_OBJECT
 
 public:
-    static constexpr int kStripCount = 8;
+    static constexpr int kStripCount = SMD_CHANNEL_COUNT;
     static constexpr int kStripPitch = 55;
     static constexpr int kHighRateStripCount = 4;
     // The first sample-rate index (176.4 kHz) with four strips only.

@@ -15,10 +15,8 @@
 #include "RDQ4/ParamEdit.h"
 #include "Views/ChannelCompressorGraphWidget.h"
 #include "Views/ChannelFilterEqualizerGraphWidget.h"
-#include "Views/ChannelItems.h"
+#include "ParameterMemory/SmdItems.h"
 #include "ui_ChannelStrip.h"
-
-namespace C = ChannelItem;
 
 ChannelStrip::ChannelStrip(QWidget* parent, EditorWindow* window, IMemAPI* memAPI, int channel, ChEdit* clipboard)
     : AbstractChStripModule(parent, memAPI)
@@ -78,15 +76,15 @@ void ChannelStrip::observe(bool add)
     const int x = channel();
     if (add) {
         setModuleObservers(true);
-        api->addObserver(this, C::kCoughOnForGui, x, 0);
-        api->addObserver(this, C::kCoughForceOnForGui, x, 0);
+        api->addObserver(this, SMD_ChProcInCoughOnForGui, x, 0);
+        api->addObserver(this, SMD_ChProcInCoughForceOnForGui, x, 0);
         for (int y = 0; y < kChainLength; ++y)
-            api->addObserver(this, C::kEffectOrder, x, y);
+            api->addObserver(this, SMD_ChProcInEffectOrder, x, y);
     } else {
-        api->removeObserver(this, C::kCoughOnForGui, x, 0);
-        api->removeObserver(this, C::kCoughForceOnForGui, x, 0);
+        api->removeObserver(this, SMD_ChProcInCoughOnForGui, x, 0);
+        api->removeObserver(this, SMD_ChProcInCoughForceOnForGui, x, 0);
         for (int y = 0; y < kChainLength; ++y)
-            api->removeObserver(this, C::kEffectOrder, x, y);
+            api->removeObserver(this, SMD_ChProcInEffectOrder, x, y);
         setModuleObservers(false);
     }
 }
@@ -121,7 +119,7 @@ void ChannelStrip::updateEffectOrder()
     int positions[kChainLength] = {-1, -1, -1, -1, -1};
     if (IMemAPI* api = memAPI()) {
         for (int i = 0; i < kChainLength; ++i) {
-            const int code = api->getValue(C::kEffectOrder, channel(), i);
+            const int code = api->getValue(SMD_ChProcInEffectOrder, channel(), i);
             // A module named twice sits at its later position.
             if (code >= kFilter && code <= kFader)
                 positions[code - kFilter] = i;
@@ -139,28 +137,28 @@ void ChannelStrip::updateValue(int address, int addressX, int addressY)
         emit _updateValue(address, addressX, addressY, QPrivateSignal());
         return;
     }
-    if (address == C::kEffectOrder) {
+    if (address == SMD_ChProcInEffectOrder) {
         updateEffectOrder();
         return;
     }
     if (addressX != channel() || addressY != 0)
         return;
     switch (address) {
-    case C::kEqOn:
+    case SMD_ChProcInEqOn:
         updateEqLabel(m_ui->m_pEqLable);
         break;
-    case C::kCompOn:
+    case SMD_ChProcInCompOn:
         updateCompLabel(m_ui->m_pCompLable);
         break;
-    case C::kInsertOn:
+    case SMD_ChProcInInsertOn:
         updateInsertLabel(m_ui->m_pInsertLable);
         break;
-    case C::kFilterHpfOn:
-    case C::kFilterLpfOn:
+    case SMD_ChProcInFilterHpfOn:
+    case SMD_ChProcInFilterLpfOn:
         updateFilterLabel(m_ui->m_pFilterLable);
         break;
-    case C::kCoughOnForGui:
-    case C::kCoughForceOnForGui:
+    case SMD_ChProcInCoughOnForGui:
+    case SMD_ChProcInCoughForceOnForGui:
         updateCough();
         break;
     default:

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+#include "ParameterMemory/SmdItems.h"
 #include "Views/AbstractChStripModule.h"
 
 class ChEdit;
@@ -39,7 +40,7 @@ class ChannelStrip : public AbstractChStripModule {
 public:
     // Module codes of the signal-chain order, one per chain position.
     enum Module : int { kFilter = 1, kEq = 2, kComp = 3, kInsert = 4, kFader = 5 };
-    static constexpr int kChainLength = 5;
+    static constexpr int kChainLength = SMD_CHANNEL_CHAIN_LENGTH;
     // Where a module label sits for a chain position.
     static QPoint labelPosition(int position) { return QPoint(9, 5 + 12 * position); }
     // The characters a channel name may hold.

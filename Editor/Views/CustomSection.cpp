@@ -7,6 +7,7 @@
 
 #include "Controls/ColorPushButtonController.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/SceneManager.h"
 #include "ui_CustomSection.h"
@@ -83,35 +84,35 @@ void CustomSection::observe(bool add)
     for (int k = 0; k < kKeyCount; ++k) {
         if (add)
             updateKey(k);
-        reg(kKeyColor, k, 0);
-        reg(kKeyColor, k, 1);
-        reg(kKeyColor, k, 2);
-        reg(kKeyLabel, k);
-        reg(kKeyFunction, k);
+        reg(SMD_UserAssignColor, k, 0);
+        reg(SMD_UserAssignColor, k, 1);
+        reg(SMD_UserAssignColor, k, 2);
+        reg(SMD_UserAssignLabel, k);
+        reg(SMD_UserAssignFunction, k);
     }
-    reg(kSampleRate, 0);
+    reg(SMD_DevFsInfo, 0);
     for (int x = 0; x < 8; ++x)
-        reg(kMainMonSourceFormat, x);
-    reg(kMainMonOutFormat, 0);
+        reg(SMD_MonMtrxMainMonSourceFormat, x);
+    reg(SMD_MonMtrxMainMonOutFormat, 0);
     for (int x = 0; x < 8; ++x) {
-        reg(kCueOutFormat, x);
-        reg(kHpCueSourceSel, x);
+        reg(SMD_MonMtrxCueOutFormat, x);
+        reg(SMD_MonMtrxHpCueSourceSel, x);
     }
     for (int x = 0; x < 8; ++x) {
-        reg(kStudioSpeakerOutFormat, x);
-        reg(kStudioSpeakerAutoCut, x);
+        reg(SMD_MonMtrxSlsOutFormat, x);
+        reg(SMD_ComProcSlsAutoCut, x);
     }
     for (int x = 0; x < 4; ++x)
-        reg(kSpeakerSetFormat, x);
+        reg(SMD_SpProcFormat, x);
     for (int x = 0; x < 32; ++x)
-        reg(kSpeakerMatrixInType, x);
+        reg(SMD_SpProcMtrxInType, x);
     for (int x = 0; x < kGpiInputs; ++x) {
-        reg(kGpiInFunc, x);
-        reg(kGpiInTrig, x);
+        reg(SMD_ComProcGpiInFunc, x);
+        reg(SMD_ComProcGpiInTrig, x);
     }
     for (int x = 0; x < kGpiOutputs; ++x) {
-        reg(kGpiOutFunc, x);
-        reg(kGpiOutBehave, x);
+        reg(SMD_ComProcGpiOutFunc, x);
+        reg(SMD_ComProcGpiOutBehave, x);
     }
 }
 
@@ -145,24 +146,24 @@ void CustomSection::updateValue(int address, int addressX, int addressY)
         return;
     }
     switch (address) {
-    case kKeyFunction:
-    case kKeyLabel:
-    case kKeyColor:
+    case SMD_UserAssignFunction:
+    case SMD_UserAssignLabel:
+    case SMD_UserAssignColor:
         updateKey(addressX);
         break;
-    case kMainMonSourceFormat:
-    case kMainMonOutFormat:
-    case kCueOutFormat:
-    case kStudioSpeakerOutFormat:
-    case kHpCueSourceSel:
-    case kStudioSpeakerAutoCut:
-    case kGpiOutFunc:
-    case kGpiOutBehave:
-    case kGpiInTrig:
-    case kGpiInFunc:
-    case kSpeakerSetFormat:
-    case kSpeakerMatrixInType:
-    case kSampleRate:
+    case SMD_MonMtrxMainMonSourceFormat:
+    case SMD_MonMtrxMainMonOutFormat:
+    case SMD_MonMtrxCueOutFormat:
+    case SMD_MonMtrxSlsOutFormat:
+    case SMD_MonMtrxHpCueSourceSel:
+    case SMD_ComProcSlsAutoCut:
+    case SMD_ComProcGpiOutFunc:
+    case SMD_ComProcGpiOutBehave:
+    case SMD_ComProcGpiInTrig:
+    case SMD_ComProcGpiInFunc:
+    case SMD_SpProcFormat:
+    case SMD_SpProcMtrxInType:
+    case SMD_DevFsInfo:
         for (int k = 0; k < kKeyCount; ++k)
             updateKey(k);
         break;
@@ -178,7 +179,7 @@ void CustomSection::onUpdateList()
         return;
     }
     for (int k = 0; k < kKeyCount; ++k)
-        if (functionOf(value(kKeyFunction, k)) == kSnapshotRecall)
+        if (functionOf(value(SMD_UserAssignFunction, k)) == kSnapshotRecall)
             updateKey(k);
 }
 
@@ -200,10 +201,10 @@ int CustomSection::value(int address, int x, int y) const
 bool CustomSection::gpiHolds(int function, int parameter) const
 {
     for (int x = 0; x < kGpiInputs; ++x) {
-        const int word = value(kGpiInFunc, x);
+        const int word = value(SMD_ComProcGpiInFunc, x);
         if (functionOf(word) != function || parameterOf(word) != parameter)
             continue;
-        const int trigger = value(kGpiInTrig, x);
+        const int trigger = value(SMD_ComProcGpiInTrig, x);
         if (trigger == 0 || trigger == 1)
             return true;
     }
@@ -212,7 +213,7 @@ bool CustomSection::gpiHolds(int function, int parameter) const
 
 int CustomSection::channelLimit() const
 {
-    const int rate = value(kSampleRate, 0);
+    const int rate = value(SMD_DevFsInfo, 0);
     return rate >= 0 && rate <= 3 ? 8 : 4;
 }
 
@@ -220,7 +221,7 @@ int CustomSection::speakerMatrixLfeInputs() const
 {
     int count = 0;
     for (int x = 0; x < 32; ++x)
-        if (value(kSpeakerMatrixInType, x) == 2)
+        if (value(SMD_SpProcMtrxInType, x) == 2)
             ++count;
     return count;
 }
@@ -238,9 +239,9 @@ bool CustomSection::snapshotExists(int position) const
 bool CustomSection::genericFunctionLatches(int parameter) const
 {
     for (int x = 0; x < kGpiOutputs; ++x) {
-        const int word = value(kGpiOutFunc, x);
+        const int word = value(SMD_ComProcGpiOutFunc, x);
         if (functionOf(word) == kGpiOutGenericFunction && parameterOf(word) == parameter)
-            return value(kGpiOutBehave, x) != kGpiOutPulse;
+            return value(SMD_ComProcGpiOutBehave, x) != kGpiOutPulse;
     }
     return false;
 }
@@ -281,9 +282,9 @@ void CustomSection::updateKey(int key)
     if (button == nullptr)
         return;
     if (m_memAPI != nullptr)
-        button->setText(QString::fromLocal8Bit(m_memAPI->getString(kKeyLabel, key, 0).c_str()));
+        button->setText(QString::fromLocal8Bit(m_memAPI->getString(SMD_UserAssignLabel, key, 0).c_str()));
 
-    const int word = value(kKeyFunction, key);
+    const int word = value(SMD_UserAssignFunction, key);
     const int f = functionOf(word);
     const int p = parameterOf(word);
     const int n = channelLimit();
@@ -295,17 +296,17 @@ void CustomSection::updateKey(int key)
     bool plain = false;
     switch (f) {
     case kHeadphoneSource:
-        coloured = enabled = value(kMainMonSourceFormat, p) > 0;
+        coloured = enabled = value(SMD_MonMtrxMainMonSourceFormat, p) > 0;
         break;
     case kHeadphoneSourceSum: {
         bool anyCue = false;
         for (int x = 0; x < 8; ++x)
-            anyCue = anyCue || value(kHpCueSourceSel, x) != 0;
+            anyCue = anyCue || value(SMD_MonMtrxHpCueSourceSel, x) != 0;
         coloured = enabled = !anyCue;
         break;
     }
     case kChannelSoloMute:
-        coloured = enabled = p < value(kMainMonOutFormat, 0);
+        coloured = enabled = p < value(SMD_MonMtrxMainMonOutFormat, 0);
         break;
     case kChannelSoloMuteMode:
     case kOscillatorSource:
@@ -314,7 +315,7 @@ void CustomSection::updateKey(int key)
         coloured = enabled = true;
         break;
     case kSpeakerSelect:
-        coloured = enabled = value(kSpeakerSetFormat, p) > 0;
+        coloured = enabled = value(SMD_SpProcFormat, p) > 0;
         break;
     case kTalkbackDestination:
         checkable = m_talkbackButtonBehavior == 0;
@@ -337,14 +338,14 @@ void CustomSection::updateKey(int key)
         enabled = coloured && !gpiHolds(kGpiCoughMuteOverride, p);
         break;
     case kCueMute:
-        coloured = value(kCueOutFormat, p) > 0;
+        coloured = value(SMD_MonMtrxCueOutFormat, p) > 0;
         enabled = coloured && !gpiHolds(kGpiCueMute, p);
         break;
     case kStudioSpeakerMute: {
         // While the automatic cut holds the speaker muted the key shows it
         // undarkened and cannot be pressed.
-        const bool autoCut = value(kStudioSpeakerAutoCut, p) != 0;
-        coloured = value(kStudioSpeakerOutFormat, p) > 0;
+        const bool autoCut = value(SMD_ComProcSlsAutoCut, p) != 0;
+        coloured = value(SMD_MonMtrxSlsOutFormat, p) > 0;
         plain = autoCut;
         enabled = coloured && !autoCut && !gpiHolds(kGpiStudioSpeakerMute, p);
         break;
@@ -367,8 +368,9 @@ void CustomSection::updateKey(int key)
     }
 
     if (coloured) {
-        const QColor c(qBound(0, value(kKeyColor, key, 0), 255), qBound(0, value(kKeyColor, key, 1), 255),
-                       qBound(0, value(kKeyColor, key, 2), 255));
+        const QColor c(qBound(0, value(SMD_UserAssignColor, key, 0), 255),
+                       qBound(0, value(SMD_UserAssignColor, key, 1), 255),
+                       qBound(0, value(SMD_UserAssignColor, key, 2), 255));
         button->setPalette(keyPalette(button->palette(), c, plain));
     } else {
         button->setPalette(darkPalette(button->palette()));

@@ -1,8 +1,8 @@
 // The panel of the 35 user-assignable keys. Every key is a switch bound to the
-// virtual item 200 at its key index, which reads the state of the key's
-// function and performs it when written. The panel decides, by the key rule,
-// whether a key is shown, whether it can be pressed, whether it latches or
-// acts only while held, and how it is coloured: lit in its own colour, unlit
+// IMemAPI::kUserAssignableItem at its key index, which reads the state of the
+// key's function and performs it when written. The panel decides, by the key
+// rule, whether a key is shown, whether it can be pressed, whether it latches
+// or acts only while held, and how it is coloured: lit in its own colour, unlit
 // in that colour darkened, dark when its function has nothing to act on.
 //
 // The rule reads the key's function word (function in bits 16-31, parameter
@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 #include "RDQ4/SnapshotManager.h"
 
@@ -34,28 +35,8 @@ class CustomSection : public QWidget, public IMemAPIValueObserver, public ISnaps
     Q_OBJECT
 
 public:
-    static constexpr int kKeyCount = 35;
-    // Items the key rule reads.
-    enum Item : int {
-        kMainMonSourceFormat = 3,   // x 0..7
-        kMainMonOutFormat = 5,
-        kCueOutFormat = 10,         // x 0..7
-        kStudioSpeakerOutFormat = 11,  // x 0..7
-        kHpCueSourceSel = 15,       // x 0..7
-        kStudioSpeakerAutoCut = 66,  // x 0..7
-        kGpiOutFunc = 75,           // x 0..9
-        kGpiOutBehave = 76,         // x 0..9: 0 Make, 1 Break, 2 Pulse
-        kGpiInTrig = 77,            // x 0..15: 0 High, 1 Low, 2 On Edge, 3 Off Edge
-        kGpiInFunc = 78,            // x 0..15
-        kSpeakerSetFormat = 123,    // x 0..3
-        kSpeakerMatrixInType = 126,  // x 0..31
-        kKeyFunction = 171,
-        kKeyLabel = 172,
-        kKeyColor = 173,            // y 0..2: red, green, blue
-        kSampleRate = 177,
-        kKeyState = 200,
-    };
-    // Key function codes (bits 16-31 of item 171).
+    static constexpr int kKeyCount = SMD_USER_KEY_COUNT;
+    // Key function codes (bits 16-31 of SMD_UserAssignFunction).
     enum Function : int {
         kNone = 0,
         kCustom = 1,
@@ -91,8 +72,8 @@ public:
     // The GPI output function of a generic function.
     static constexpr int kGpiOutGenericFunction = 8;
     static constexpr int kGpiOutPulse = 2;
-    static constexpr int kGpiInputs = 16;
-    static constexpr int kGpiOutputs = 10;
+    static constexpr int kGpiInputs = SMD_GPI_IN_COUNT;
+    static constexpr int kGpiOutputs = SMD_GPI_OUT_COUNT;
 
     CustomSection(QWidget* parent, EditorWindow* window, IMemAPI* memAPI);
     ~CustomSection() override;

@@ -5,6 +5,7 @@
 #include "Controls/TextEditController.h"
 #include "EditorWindow.h"
 #include "LegalDialog.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/FirmwarePackage.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "ui_InformationView.h"
@@ -22,15 +23,6 @@
 #include <cstdlib>
 
 namespace {
-
-enum Item : int {
-    kIpAddress = 184,
-    kSubnetMask = 185,
-    kGateway = 186,
-    kClientType = 187,
-    kNickname = 188,
-    kSystemAlarm = 189,
-};
 
 // Client instances shown, in this order; 4 and 6 to 15 are not shown.
 const int kClientInstances[] = {0, 1, 2, 3, 5};
@@ -146,13 +138,13 @@ void InformationView::setObserved(bool observed)
         else
             m_pMemAPI->removeObserver(this, address, x, 0);
     };
-    for (int item : {kIpAddress, kSubnetMask, kGateway})
+    for (int item : {SMD_DevIpAddressNextBoot, SMD_DevSubnetMaskNextBoot, SMD_DevDefaultGatewayNextBoot})
         for (int x = 0; x < 4; ++x)
             apply(item, x);
-    apply(kNickname, 0);
+    apply(SMD_DevNickName, 0);
     for (int x : kClientInstances)
-        apply(kClientType, x);
-    apply(kSystemAlarm, 0);
+        apply(SMD_DevClientType, x);
+    apply(SMD_DevSystemAlarm, 0);
 }
 
 EditorWindow* InformationView::window() const
@@ -167,12 +159,12 @@ void InformationView::updateValue(int address, int addressX, int addressY)
         return;
     }
     switch (address) {
-    case kIpAddress:
-    case kSubnetMask:
-    case kGateway: refreshAddress(address); break;
-    case kClientType: refreshConnectInformation(); break;
-    case kNickname: refreshNickname(); break;
-    case kSystemAlarm: refreshErrorInformation(); break;
+    case SMD_DevIpAddressNextBoot:
+    case SMD_DevSubnetMaskNextBoot:
+    case SMD_DevDefaultGatewayNextBoot: refreshAddress(address); break;
+    case SMD_DevClientType: refreshConnectInformation(); break;
+    case SMD_DevNickName: refreshNickname(); break;
+    case SMD_DevSystemAlarm: refreshErrorInformation(); break;
     default: break;
     }
 }
@@ -216,9 +208,9 @@ void InformationView::updateOnline()
                                m_pUi->m_pInformationVersion, m_pUi->m_pInformationConnectInformation,
                                m_pUi->m_pInformationErrorInformation};
     if (online) {
-        refreshAddress(kIpAddress);
-        refreshAddress(kSubnetMask);
-        refreshAddress(kGateway);
+        refreshAddress(SMD_DevIpAddressNextBoot);
+        refreshAddress(SMD_DevSubnetMaskNextBoot);
+        refreshAddress(SMD_DevDefaultGatewayNextBoot);
         m_pUi->m_pNetworkMACAddress->setText(window()->macAddressText());
         refreshNickname();
         m_pUi->m_pInformationVersion->setText(window()->firmwareVersionText());
@@ -237,8 +229,8 @@ void InformationView::updateOnline()
 TextEditController* InformationView::addressField(int item) const
 {
     switch (item) {
-    case kIpAddress: return m_pUi->m_pStaticIPAddress;
-    case kSubnetMask: return m_pUi->m_pStaticIPSubnetMask;
+    case SMD_DevIpAddressNextBoot: return m_pUi->m_pStaticIPAddress;
+    case SMD_DevSubnetMaskNextBoot: return m_pUi->m_pStaticIPSubnetMask;
     default: return m_pUi->m_pStaticIPGateway;
     }
 }
@@ -292,17 +284,17 @@ void InformationView::commitAddress(int item, bool isMask)
 
 void InformationView::changeStaticIPAddress()
 {
-    commitAddress(kIpAddress, false);
+    commitAddress(SMD_DevIpAddressNextBoot, false);
 }
 
 void InformationView::changeStaticIPSubnetMask()
 {
-    commitAddress(kSubnetMask, true);
+    commitAddress(SMD_DevSubnetMaskNextBoot, true);
 }
 
 void InformationView::changeStaticIPGateway()
 {
-    commitAddress(kGateway, false);
+    commitAddress(SMD_DevDefaultGatewayNextBoot, false);
 }
 
 // ---- nickname -------------------------------------------------------------------
@@ -313,11 +305,11 @@ void InformationView::changeNickname()
         return;
     TextEditController* field = m_pUi->m_pInformationNickname;
     const QString text = field->string();
-    const std::string stored = m_pMemAPI->getString(kNickname, 0, 0);
+    const std::string stored = m_pMemAPI->getString(SMD_DevNickName, 0, 0);
     if (QRegExp(kNicknameCommitPattern).exactMatch(text)) {
         const std::string typed = text.toLocal8Bit().toStdString();
         if (typed != stored)
-            m_pMemAPI->setString(kNickname, 0, 0, typed);
+            m_pMemAPI->setString(SMD_DevNickName, 0, 0, typed);
     } else {
         field->setString(QString::fromLocal8Bit(stored.c_str()));
     }
@@ -327,7 +319,8 @@ void InformationView::refreshNickname()
 {
     if (m_pMemAPI == nullptr || !window()->isOnline())
         return;
-    m_pUi->m_pInformationNickname->setString(QString::fromLocal8Bit(m_pMemAPI->getString(kNickname, 0, 0).c_str()));
+    m_pUi->m_pInformationNickname->setString(
+        QString::fromLocal8Bit(m_pMemAPI->getString(SMD_DevNickName, 0, 0).c_str()));
 }
 
 // ---- connection and error information --------------------------------------------
@@ -337,7 +330,7 @@ void InformationView::refreshConnectInformation()
     QStringList lines;
     if (m_pMemAPI != nullptr && window()->isOnline()) {
         for (int x : kClientInstances) {
-            const int count = m_pMemAPI->getValue(kClientType, x, 0);
+            const int count = m_pMemAPI->getValue(SMD_DevClientType, x, 0);
             if (count > 0)
                 lines << QString::fromLatin1(clientFormat(x)).arg(count);
         }
@@ -352,7 +345,7 @@ void InformationView::refreshErrorInformation()
         m_pUi->m_pInformationErrorInformation->setPlainText(QString());
         return;
     }
-    const unsigned bits = unsigned(m_pMemAPI->getValue(kSystemAlarm, 0, 0));
+    const unsigned bits = unsigned(m_pMemAPI->getValue(SMD_DevSystemAlarm, 0, 0));
     for (int code = 0; code < 6; ++code) {
         if (bits & kErrors[code].bit) {
             if (!m_activeErrors.contains(code))

@@ -7,18 +7,21 @@
 #include <QThread>
 
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/PatchTabSupport.h"
 #include "ui_InputPatchTab.h"
 
 namespace {
 
-constexpr int kMonitorMatrixInCount = 32;
-constexpr int kChannelStripCount = 8;
-constexpr int kSpeakerMatrixInCount = 32;
-constexpr int kDirectSpeakerSendCount = 6;
-constexpr int kTalkbackMicCount = 2;
-constexpr int kSourceFormatCount = 8;
-constexpr int kSpeakerSetCount = 4;
+constexpr int kMonitorMatrixInCount = SMD_MATRIX_IN_COUNT;
+constexpr int kChannelStripCount = SMD_CHANNEL_COUNT;
+constexpr int kSpeakerMatrixInCount = SMD_SPEAKER_MATRIX_IN_COUNT;
+constexpr int kDirectSpeakerSendCount = SMD_DIRECT_SEND_COUNT;
+constexpr int kTalkbackMicCount = SMD_TALKBACK_MIC_COUNT;
+// The monitor and cue source formats are walked together.
+static_assert(SMD_MONITOR_SOURCE_COUNT == SMD_CUE_COUNT, "one walk for both format lists");
+constexpr int kSourceFormatCount = SMD_MONITOR_SOURCE_COUNT;
+constexpr int kSpeakerSetCount = SMD_SPEAKER_SET_COUNT;
 // Rate indexes above this (176.4 and 192 kHz) carry half the inputs.
 constexpr int kLastFullRate = 3;
 
@@ -187,29 +190,29 @@ void InputPatchTab::observe(bool add)
             m_pMemAPI->removeObserver(this, address, x, y);
     };
     for (int x = 0; x < kMonitorMatrixInCount; ++x)
-        reg(kMonitorMatrixInPatch, x, 0);
+        reg(SMD_MonMtrxMtrxInInPatch, x, 0);
     for (int x = 0; x < kChannelStripCount; ++x) {
-        reg(kChannelStripInPatch, x, 0);
-        reg(kChannelStripInPatch, x, 1);
+        reg(SMD_ChProcInInPatch, x, 0);
+        reg(SMD_ChProcInInPatch, x, 1);
     }
     for (int x = 0; x < kSpeakerMatrixInCount; ++x) {
-        reg(kSpeakerMatrixInPatch, x, 0);
-        reg(kSpeakerMatrixInType, x, 0);
+        reg(SMD_SpProcMtrxInInPatch, x, 0);
+        reg(SMD_SpProcMtrxInType, x, 0);
     }
     for (int x = 0; x < kDirectSpeakerSendCount; ++x)
-        reg(kDirectSpeakerInPatch, x, 0);
+        reg(SMD_SpProcSubInInPatch, x, 0);
     for (int x = 0; x < kTalkbackMicCount; ++x)
         for (int y = 0; y < 2; ++y)
-            reg(kTalkbackMicInPatch, x, y);
+            reg(SMD_ComProcTbMicInPatch, x, y);
     for (int x = 0; x < kSourceFormatCount; ++x)
-        reg(kMonitorSourceFormat, x, 0);
+        reg(SMD_MonMtrxMainMonSourceFormat, x, 0);
     for (int x = 0; x < kSourceFormatCount; ++x)
-        reg(kCueSourceFormat, x, 0);
+        reg(SMD_MonMtrxCueSourceFormat, x, 0);
     for (int x = 0; x < kSpeakerSetCount; ++x) {
-        reg(kSpeakerSetProcess, x, 0);
-        reg(kSpeakerSetFormat, x, 0);
+        reg(SMD_SpProcProcess, x, 0);
+        reg(SMD_SpProcFormat, x, 0);
     }
-    reg(kSampleRate, 0, 0);
+    reg(SMD_DevFsInfo, 0, 0);
 }
 
 // ---- state of the memory ---------------------------------------------------------------
@@ -226,7 +229,7 @@ bool InputPatchTab::isAdministrator() const
 
 bool InputPatchTab::isSpeakerMatrixInLocked(int x) const
 {
-    return !isAdministrator() && m_pMemAPI != nullptr && m_pMemAPI->getValue(kSpeakerMatrixInType, x, 0) != 0;
+    return !isAdministrator() && m_pMemAPI != nullptr && m_pMemAPI->getValue(SMD_SpProcMtrxInType, x, 0) != 0;
 }
 
 int InputPatchTab::directOutputCount() const
@@ -235,14 +238,14 @@ int InputPatchTab::directOutputCount() const
         return 0;
     int count = 0;
     for (int s = 0; s < kSpeakerSetCount; ++s)
-        if (m_pMemAPI->getValue(kSpeakerSetProcess, s, 0) == 0)
-            count += m_pMemAPI->getValue(kSpeakerSetFormat, s, 0);
+        if (m_pMemAPI->getValue(SMD_SpProcProcess, s, 0) == 0)
+            count += m_pMemAPI->getValue(SMD_SpProcFormat, s, 0);
     return count;
 }
 
 int InputPatchTab::sampleRate() const
 {
-    return m_pMemAPI != nullptr ? m_pMemAPI->getValue(kSampleRate, 0, 0) : 0;
+    return m_pMemAPI != nullptr ? m_pMemAPI->getValue(SMD_DevFsInfo, 0, 0) : 0;
 }
 
 void InputPatchTab::updateSpeakerMatrixInEnabled(int x)
@@ -269,7 +272,7 @@ void InputPatchTab::updateMonitorMatrixInType(int b)
     // each as many as its format has channels.
     int total = 0;
     for (int i = 0; i < kSourceFormatCount; ++i) {
-        const int c = m_pMemAPI->getValue(kMonitorSourceFormat, i, 0);
+        const int c = m_pMemAPI->getValue(SMD_MonMtrxMainMonSourceFormat, i, 0);
         if (c >= 1) {
             total += c;
             if (b < total) {
@@ -279,7 +282,7 @@ void InputPatchTab::updateMonitorMatrixInType(int b)
         }
     }
     for (int j = 0; j < kSourceFormatCount; ++j) {
-        const int d = m_pMemAPI->getValue(kCueSourceFormat, j, 0);
+        const int d = m_pMemAPI->getValue(SMD_MonMtrxCueSourceFormat, j, 0);
         if (d >= 1) {
             total += d;
             if (b < total) {
@@ -348,47 +351,47 @@ void InputPatchTab::updateValue(int address, int addressX, int addressY)
         return;
     }
     switch (address) {
-    case kMonitorSourceFormat:
-    case kCueSourceFormat:
+    case SMD_MonMtrxMainMonSourceFormat:
+    case SMD_MonMtrxCueSourceFormat:
         for (int b = 0; b < kMonitorMatrixInCount; ++b)
             updateMonitorMatrixInType(b);
         break;
-    case kSpeakerSetFormat:
-    case kSpeakerSetProcess:
+    case SMD_SpProcFormat:
+    case SMD_SpProcProcess:
         // The menus make no lock test of their own: a menu opened before the
         // sends were taken must not write into them.
         closeSourceMenus();
         updateDirectSpeakerSendEnabled();
         break;
-    case kSpeakerMatrixInType:
+    case SMD_SpProcMtrxInType:
         if (below(addressX, kSpeakerMatrixInCount)) {
             closeSourceMenus();
             updateSpeakerMatrixInEnabled(addressX);
         }
         break;
-    case kTalkbackMicInPatch:
+    case SMD_ComProcTbMicInPatch:
         if (below(addressX, kTalkbackMicCount) && below(addressY, 2))
             setTalkbackMicInCaption(addressX, addressY);
         break;
-    case kDirectSpeakerInPatch:
+    case SMD_SpProcSubInInPatch:
         if (below(addressX, kDirectSpeakerSendCount))
             setDirectSpeakerSendCaption(addressX);
         break;
-    case kChannelStripInPatch:
+    case SMD_ChProcInInPatch:
         if (below(addressX, kChannelStripCount) && below(addressY, 2))
             setChannelStripInCaption(addressX, addressY);
         break;
-    case kMonitorMatrixInPatch:
+    case SMD_MonMtrxMtrxInInPatch:
         if (below(addressX, kMonitorMatrixInCount)) {
             setMonitorMatrixInCaption(addressX);
             updateMonitorMatrixInType(addressX);
         }
         break;
-    case kSpeakerMatrixInPatch:
+    case SMD_SpProcMtrxInInPatch:
         if (below(addressX, kSpeakerMatrixInCount))
             setSpeakerMatrixInCaption(addressX);
         break;
-    case kSampleRate:
+    case SMD_DevFsInfo:
         sampleRateChanged();
         break;
     default:

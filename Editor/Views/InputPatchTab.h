@@ -32,11 +32,6 @@ class InputPatchTab : public QWidget, public IMemAPIValueObserver, public Abstra
     Q_OBJECT
 
 public:
-    // Items the page reads or observes besides those of AbstractMenuModule.
-    enum PageItem : int {
-        kMonitorSourceFormat = 3,  // x 0..7: inputs taken by monitor source x + 1
-        kCueSourceFormat = 8,      // x 0..7: inputs taken by cue source x + 1
-    };
     // The groups of the range selection.
     enum Group : int {
         NoGroup = 0,

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/CenterSection.h"
 #include "Views/ChannelSection.h"
@@ -77,9 +78,9 @@ void MainView::observeCompressor(int channel, bool add)
     if (m_pMemAPI == nullptr)
         return;
     if (add)
-        m_pMemAPI->addObserver(this, kChProcInCompOn, channel, 0);
+        m_pMemAPI->addObserver(this, SMD_ChProcInCompOn, channel, 0);
     else
-        m_pMemAPI->removeObserver(this, kChProcInCompOn, channel, 0);
+        m_pMemAPI->removeObserver(this, SMD_ChProcInCompOn, channel, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -251,7 +252,7 @@ void MainView::updateMeter()
     }
 
     const std::vector<unsigned int> reductions = api != nullptr ? api->getGRMeter() : std::vector<unsigned int>();
-    const bool compressorOn = m_pMemAPI != nullptr && m_pMemAPI->getValue(kChProcInCompOn, selected, 0) != 0;
+    const bool compressorOn = m_pMemAPI != nullptr && m_pMemAPI->getValue(SMD_ChProcInCompOn, selected, 0) != 0;
     const int reduction = compressorOn ? element(reductions, selected, kNoGainReduction) : kNoGainReduction;
     if (reduction != m_grMeter) {
         m_grMeter = reduction;
@@ -276,6 +277,6 @@ void MainView::updateValue(int address, int addressX, int addressY)
         return;
     }
     // The selected channel's compressor switched: show or drop the reduction now.
-    if (address == kChProcInCompOn && addressX == m_selectedChannel && addressY == 0)
+    if (address == SMD_ChProcInCompOn && addressX == m_selectedChannel && addressY == 0)
         updateMeter();
 }

@@ -25,6 +25,7 @@
 #include <mutex>
 
 #include "EditorView.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 #include "RDQ4/RDQ4DeviceObservers.h"
 
@@ -42,11 +43,10 @@ class MainView : public EditorView, public IMemAPIValueObserver, public IRDQ4Met
     Q_OBJECT
 
 public:
-    static constexpr int kChannels = 8;
+    static constexpr int kChannels = SMD_CHANNEL_COUNT;
     static constexpr int kMeterInterval = 30;
     static constexpr int kMeterRequestMs = 8000;
     static constexpr int kNoGainReduction = 126;
-    static constexpr int kChProcInCompOn = 102;
 
     MainView(EditorWindow* window, IMemAPI* memAPI);
     ~MainView() override;

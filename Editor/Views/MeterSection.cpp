@@ -20,6 +20,7 @@
 #include "Controls/PushButtonController.h"
 #include "Controls/TextLabelController.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "ui_MeterSection.h"
 
@@ -27,16 +28,9 @@ const char* const MeterSection::kChannelOrderMimeType = "RDQ4/MonitorChannelOrde
 
 namespace {
 
-// Items the strip reads and observes (all at element 0).
-constexpr int kMainMonitorFormat = 5;  // number of main-monitor channels
-constexpr int kCueFormat = 10;         // per cue bus: 0 none, 1 mono, 2 stereo
-constexpr int kStudioFormat = 11;      // per studio-speaker bus, as cue
-constexpr int kSoloMode = 41;          // 0 solo, 1 mute
-constexpr int kTalkback = 48;          // per output: talkback destinations
-constexpr int kMeterOrder = 50;        // per main-monitor slot: the channel shown there
-constexpr int kOscillatorSource = 55;  // 5 and above: pink noise
-constexpr int kSampleRate = 177;       // 4 and 5 halve the channels
-constexpr int kBuses = 8;
+// The cue and studio-speaker buses are walked together.
+static_assert(SMD_CUE_COUNT == SMD_STUDIO_SPEAKER_COUNT, "one walk for both bus lists");
+constexpr int kBuses = SMD_CUE_COUNT;
 constexpr int kPinkNoiseFirstSource = 5;
 constexpr int kHalfRateIndex = 4;
 
@@ -100,12 +94,12 @@ MeterSection::MeterSection(QWidget* parent, EditorWindow* window, IMemAPI* memAP
 
     updateSoloMuteMode();
     if (memAPI != nullptr) {
-        memAPI->addObserver(this, kSampleRate, 0, 0);
-        memAPI->addObserver(this, kSoloMode, 0, 0);
+        memAPI->addObserver(this, SMD_DevFsInfo, 0, 0);
+        memAPI->addObserver(this, SMD_MonProcMainMonSoloSwMode, 0, 0);
     }
     connect(&meterTimer, &QTimer::timeout, this, &MeterSection::meterTimeout);
 
-    pinkNoise = value(kOscillatorSource) >= kPinkNoiseFirstSource;
+    pinkNoise = value(SMD_MonProcOscSourceSel) >= kPinkNoiseFirstSource;
     setOscillatorPictures();
 
     for (QWidget* column : qAsConst(channelWidgets)) {
@@ -121,17 +115,17 @@ MeterSection::MeterSection(QWidget* parent, EditorWindow* window, IMemAPI* memAP
     for (int c = 0; c < kChannels; ++c) {
         channelWidgets[c]->installEventFilter(this);
         if (memAPI != nullptr) {
-            memAPI->addObserver(this, kTalkback, c, 0);
-            memAPI->addObserver(this, kMeterOrder, c, 0);
+            memAPI->addObserver(this, SMD_MonProcMtrxOutTbInt, c, 0);
+            memAPI->addObserver(this, SMD_MonProcMtrxOutMeterOrder, c, 0);
         }
     }
     if (memAPI != nullptr) {
-        memAPI->addObserver(this, kOscillatorSource, 0, 0);
-        memAPI->addObserver(this, kMainMonitorFormat, 0, 0);
+        memAPI->addObserver(this, SMD_MonProcOscSourceSel, 0, 0);
+        memAPI->addObserver(this, SMD_MonMtrxMainMonOutFormat, 0, 0);
         for (int x = 0; x < kBuses; ++x)
-            memAPI->addObserver(this, kCueFormat, x, 0);
+            memAPI->addObserver(this, SMD_MonMtrxCueOutFormat, x, 0);
         for (int x = 0; x < kBuses; ++x)
-            memAPI->addObserver(this, kStudioFormat, x, 0);
+            memAPI->addObserver(this, SMD_MonMtrxSlsOutFormat, x, 0);
     }
 
     if (RDQ4MemAPI* api = rdq4())
@@ -150,18 +144,18 @@ MeterSection::~MeterSection()
     if (RDQ4MemAPI* api = rdq4())
         api->setOutLevelMeterObserver(nullptr);
     if (memAPI != nullptr) {
-        memAPI->removeObserver(this, kSampleRate, 0, 0);
-        memAPI->removeObserver(this, kSoloMode, 0, 0);
+        memAPI->removeObserver(this, SMD_DevFsInfo, 0, 0);
+        memAPI->removeObserver(this, SMD_MonProcMainMonSoloSwMode, 0, 0);
         for (int c = 0; c < kChannels; ++c) {
-            memAPI->removeObserver(this, kTalkback, c, 0);
-            memAPI->removeObserver(this, kMeterOrder, c, 0);
+            memAPI->removeObserver(this, SMD_MonProcMtrxOutTbInt, c, 0);
+            memAPI->removeObserver(this, SMD_MonProcMtrxOutMeterOrder, c, 0);
         }
-        memAPI->removeObserver(this, kOscillatorSource, 0, 0);
-        memAPI->removeObserver(this, kMainMonitorFormat, 0, 0);
+        memAPI->removeObserver(this, SMD_MonProcOscSourceSel, 0, 0);
+        memAPI->removeObserver(this, SMD_MonMtrxMainMonOutFormat, 0, 0);
         for (int x = 0; x < kBuses; ++x)
-            memAPI->removeObserver(this, kCueFormat, x, 0);
+            memAPI->removeObserver(this, SMD_MonMtrxCueOutFormat, x, 0);
         for (int x = 0; x < kBuses; ++x)
-            memAPI->removeObserver(this, kStudioFormat, x, 0);
+            memAPI->removeObserver(this, SMD_MonMtrxSlsOutFormat, x, 0);
     }
 }
 
@@ -190,31 +184,31 @@ void MeterSection::updateValue(int address, int addressX, int addressY)
         return;
     }
     switch (address) {
-    case kMainMonitorFormat:
-    case kCueFormat:
-    case kStudioFormat:
+    case SMD_MonMtrxMainMonOutFormat:
+    case SMD_MonMtrxCueOutFormat:
+    case SMD_MonMtrxSlsOutFormat:
         updateChannelLabels();
         break;
-    case kTalkback:
+    case SMD_MonProcMtrxOutTbInt:
         if (addressX >= 0 && addressX < kChannels)
             updateChannelLabels();
         break;
-    case kSoloMode:
+    case SMD_MonProcMainMonSoloSwMode:
         updateSoloMuteMode();
         break;
-    case kMeterOrder:
+    case SMD_MonProcMtrxOutMeterOrder:
         layoutColumns();
         break;
-    case kOscillatorSource: {
-        const bool p = value(kOscillatorSource) >= kPinkNoiseFirstSource;
+    case SMD_MonProcOscSourceSel: {
+        const bool p = value(SMD_MonProcOscSourceSel) >= kPinkNoiseFirstSource;
         if (p != pinkNoise) {
             pinkNoise = p;
             setOscillatorPictures();
         }
         break;
     }
-    case kSampleRate: {
-        const bool allChannels = value(kSampleRate) < kHalfRateIndex;
+    case SMD_DevFsInfo: {
+        const bool allChannels = value(SMD_DevFsInfo) < kHalfRateIndex;
         for (int c = kChannels / 2; c < kChannels; ++c)
             channelWidgets[c]->setVisible(allChannels);
         update();
@@ -238,7 +232,7 @@ void MeterSection::updateSoloMuteMode()
     QString caption;
     QString toolTip;
     QColor highlight;
-    switch (value(kSoloMode)) {
+    switch (value(SMD_MonProcMainMonSoloSwMode)) {
     case 0:
         caption = tr("S");
         toolTip = tr("SOLO");
@@ -263,7 +257,7 @@ void MeterSection::updateSoloMuteMode()
 
 void MeterSection::updateChannelLabels()
 {
-    const int n = value(kMainMonitorFormat);
+    const int n = value(SMD_MonMtrxMainMonOutFormat);
     int pos = 0;
     auto label = [&](int at, const QString& text) {
         if (at < kChannels)
@@ -285,14 +279,14 @@ void MeterSection::updateChannelLabels()
             }
         }
     };
-    buses(kCueFormat, tr("Cue %1 (Mono)"), tr("Cue %1 - L"), tr("Cue %1 - R"));
-    buses(kStudioFormat, tr("STU %1 (Mono)"), tr("STU %1 - L"), tr("STU %1 - R"));
+    buses(SMD_MonMtrxCueOutFormat, tr("Cue %1 (Mono)"), tr("Cue %1 - L"), tr("Cue %1 - R"));
+    buses(SMD_MonMtrxSlsOutFormat, tr("STU %1 (Mono)"), tr("STU %1 - L"), tr("STU %1 - R"));
 
     for (int j = 1; pos < kChannels; ++j)
         label(pos++, tr("AUX %1").arg(j, 2, 10, QLatin1Char('0')));
 
     for (int c = 0; c < kChannels; ++c) {
-        talkbackLabels[c]->setVisible(value(kTalkback, c) != 0);
+        talkbackLabels[c]->setVisible(value(SMD_MonProcMtrxOutTbInt, c) != 0);
         soloMuteButtons[c]->setVisible(c < n);
     }
 }
@@ -307,7 +301,7 @@ void MeterSection::paintEvent(QPaintEvent*)
     captionFont.setPixelSize(10);
     painter.setFont(captionFont);
     const QFontMetrics metrics(captionFont);
-    const int total = value(kSampleRate) >= kHalfRateIndex ? kChannels / 2 : kChannels;
+    const int total = value(SMD_DevFsInfo) >= kHalfRateIndex ? kChannels / 2 : kChannels;
 
     // Columns first to last of a group; the caption is blanked into the line.
     auto line = [&](int first, int last) {
@@ -323,7 +317,7 @@ void MeterSection::paintEvent(QPaintEvent*)
     };
 
     int pos = 0;
-    const int m = value(kMainMonitorFormat);
+    const int m = value(SMD_MonMtrxMainMonOutFormat);
     if (m >= 1) {
         if (m >= 3) {
             line(0, m - 1);
@@ -344,8 +338,8 @@ void MeterSection::paintEvent(QPaintEvent*)
             pos += w;
         }
     };
-    buses(kCueFormat, tr("Cue %1"));
-    buses(kStudioFormat, tr("STU %1"));
+    buses(SMD_MonMtrxCueOutFormat, tr("Cue %1"));
+    buses(SMD_MonMtrxSlsOutFormat, tr("STU %1"));
     if (pos < total) {
         const int w = total - pos;
         if (w > 1)
@@ -436,11 +430,11 @@ void MeterSection::updateMeter()
 
 void MeterSection::layoutColumns()
 {
-    const int n = value(kMainMonitorFormat);
+    const int n = value(SMD_MonMtrxMainMonOutFormat);
     for (int i = 0; i < kChannels; ++i) {
         const QPoint at(kColumnLeft + kColumnPitch * i, kColumnTop);
         if (i < n) {
-            const int c = value(kMeterOrder, i);
+            const int c = value(SMD_MonProcMtrxOutMeterOrder, i);
             if (c >= 0 && c < n && c < kChannels)
                 channelWidgets[c]->move(at);
         } else {
@@ -482,10 +476,10 @@ bool MeterSection::eventFilter(QObject* watched, QEvent* event)
 
 void MeterSection::startDrag(int channel)
 {
-    const int n = value(kMainMonitorFormat);
+    const int n = value(SMD_MonMtrxMainMonOutFormat);
     int slot = -1;
     for (int i = 0; i < n && i < kChannels; ++i) {
-        if (value(kMeterOrder, i) == channel) {
+        if (value(SMD_MonProcMtrxOutMeterOrder, i) == channel) {
             slot = i;
             break;
         }
@@ -512,7 +506,7 @@ void MeterSection::startDrag(int channel)
     // However the drag ended, no drop position is left on show.
     showDropIndex(-1);
     // The sample rate may have halved the channels while the drag ran.
-    column->setVisible(channel < kChannels / 2 || value(kSampleRate) < kHalfRateIndex);
+    column->setVisible(channel < kChannels / 2 || value(SMD_DevFsInfo) < kHalfRateIndex);
 }
 
 QObject* MeterSection::dropSource(const QDropEvent* event) const
@@ -537,14 +531,14 @@ int MeterSection::draggedSlot(const QDropEvent* event) const
     const QByteArray payload = mime->data(QLatin1String(kChannelOrderMimeType));
     if (payload.size() != 4)
         return -1;
-    // A payload from another program, or a slot that item 5 no longer holds
-    // (it can change while the drag runs), would write outside the order and
-    // leave it no permutation.
+    // A payload from another program, or a slot that
+    // SMD_MonMtrxMainMonOutFormat no longer holds (it can change while the drag
+    // runs), would write outside the order and leave it no permutation.
     QObject* source = dropSource(event);
     if (source == nullptr || !channelWidgets.contains(qobject_cast<QWidget*>(source)))
         return -1;
     const int slot = qFromLittleEndian<qint32>(payload.constData());
-    const int n = value(kMainMonitorFormat);
+    const int n = value(SMD_MonMtrxMainMonOutFormat);
     if (slot < 0 || slot >= n || slot >= kChannels)
         return -1;
     return slot;
@@ -577,7 +571,7 @@ void MeterSection::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
         return;
     }
-    showDropIndex(dropPosition(event->pos().x(), slot, value(kMainMonitorFormat)));
+    showDropIndex(dropPosition(event->pos().x(), slot, value(SMD_MonMtrxMainMonOutFormat)));
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }
@@ -596,7 +590,7 @@ void MeterSection::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    const int position = dropPosition(event->pos().x(), slot, value(kMainMonitorFormat));
+    const int position = dropPosition(event->pos().x(), slot, value(SMD_MonMtrxMainMonOutFormat));
     if (position >= 0)
         moveSlot(slot, position);
     showDropIndex(-1);
@@ -613,15 +607,15 @@ void MeterSection::moveSlot(int from, int to)
     RDQ4MemAPI* api = rdq4();
     if (api != nullptr)
         api->beginBatchSend();
-    const int moved = value(kMeterOrder, from);
+    const int moved = value(SMD_MonProcMtrxOutMeterOrder, from);
     if (to < from) {
         for (int i = from; i > to; --i)
-            memAPI->setValue(kMeterOrder, i, 0, value(kMeterOrder, i - 1));
-        memAPI->setValue(kMeterOrder, to, 0, moved);
+            memAPI->setValue(SMD_MonProcMtrxOutMeterOrder, i, 0, value(SMD_MonProcMtrxOutMeterOrder, i - 1));
+        memAPI->setValue(SMD_MonProcMtrxOutMeterOrder, to, 0, moved);
     } else {
         for (int i = from; i < to - 1; ++i)
-            memAPI->setValue(kMeterOrder, i, 0, value(kMeterOrder, i + 1));
-        memAPI->setValue(kMeterOrder, to - 1, 0, moved);
+            memAPI->setValue(SMD_MonProcMtrxOutMeterOrder, i, 0, value(SMD_MonProcMtrxOutMeterOrder, i + 1));
+        memAPI->setValue(SMD_MonProcMtrxOutMeterOrder, to - 1, 0, moved);
     }
     if (api != nullptr)
         api->endBatchSend();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 #include "RDQ4/RDQ4DeviceObservers.h"
 
@@ -40,8 +41,10 @@ class MeterSection : public QWidget, public IMemAPIValueObserver, public IRDQ4Me
     Q_OBJECT
 
 public:
-    static constexpr int kChannels = 32;
-    static constexpr int kMeters = 36;
+    static constexpr int kChannels = SMD_MATRIX_OUT_COUNT;
+    // A meter per monitor-matrix bus: the outputs, then the downmix and
+    // headphone pairs.
+    static constexpr int kMeters = SMD_MATRIX_BUS_COUNT;
     // The payload of a dragged column: its display slot, 4 bytes little-endian.
     static const char* const kChannelOrderMimeType;
     static constexpr int kMeterInterval = 30;

@@ -10,6 +10,7 @@
 #include "Controls/IncDecButtonController.h"
 #include "Controls/PushButtonController.h"
 #include "Controls/TextEditController.h"
+#include "ParameterMemory/SmdItems.h"
 #include "ui_MonitorControlTab.h"
 
 namespace {
@@ -107,14 +108,16 @@ void MonitorControlTab::observe(bool add)
             m_memAPI->removeObserver(this, address, x, 0);
     };
     for (int x = 0; x < kSources; ++x)
-        for (int address : {kSourceSel, kSourceFormat, kSourceLabel, kCueSel, kHpSourceSel, kHpCueSel, kCueOutFormat})
+        for (int address : {SMD_MonMtrxMainMonSourceSel, SMD_MonMtrxMainMonSourceFormat,
+                            SMD_MonMtrxMainMonSourceSourceLabel, SMD_MonMtrxCueSourceSel, SMD_MonMtrxHpMainMonSourceSel,
+                            SMD_MonMtrxHpCueSourceSel, SMD_MonMtrxCueOutFormat})
             apply(address, x);
     for (int x = 0; x < kGpiInputs; ++x) {
-        apply(kGpiInFunc, x);
-        apply(kGpiInTrig, x);
+        apply(SMD_ComProcGpiInFunc, x);
+        apply(SMD_ComProcGpiInTrig, x);
     }
-    apply(kDimOnForTalkback, 0);
-    apply(kSplOffset, 0);
+    apply(SMD_MonProcMainMonDimOnForTb, 0);
+    apply(SMD_MonProcMainMonSplOffsetLevel, 0);
 }
 
 int MonitorControlTab::value(int address, int x) const
@@ -157,11 +160,11 @@ void MonitorControlTab::changeMonitorType()
 {
     const int t = monitorType();
     const bool speaker = t == Speaker;
-    const int talkbackDim = value(kDimOnForTalkback);
+    const int talkbackDim = value(SMD_MonProcMainMonDimOnForTb);
 
     for (ColorPushButtonController* button : m_sourceButtons)
-        button->setAddress(speaker ? kSourceSel : kHpSourceSel);
-    m_ui->m_pSumButton->setAddress(speaker ? kSourceSumForGui : kHpSourceSum);
+        button->setAddress(speaker ? SMD_MonMtrxMainMonSourceSel : SMD_MonMtrxHpMainMonSourceSel);
+    m_ui->m_pSumButton->setAddress(speaker ? SMD_MonMtrxMainMonSourceSumForGui : SMD_MonMtrxHpMainMonSourceSum);
 
     for (QWidget* w : {static_cast<QWidget*>(m_ui->m_pDimButton), static_cast<QWidget*>(m_ui->m_pRefButton),
                        static_cast<QWidget*>(m_ui->m_pDownMixButton), static_cast<QWidget*>(m_ui->m_pDimLevelEdit),
@@ -183,9 +186,9 @@ void MonitorControlTab::changeMonitorType()
         m_ui->m_pSplLabel->setText(QString());
     }
 
-    const int level = speaker ? kMainLevel : kHpLevel;
+    const int level = speaker ? SMD_MonProcMainMonOutLevel : SMD_MonProcHpLevel;
     m_ui->m_pMainLevelEdit->setAddress(level);
-    m_ui->m_pMuteButton->setAddress(speaker ? kMainOnForGui : kHpOn);
+    m_ui->m_pMuteButton->setAddress(speaker ? SMD_MonProcMainMonOnCommonForGui : SMD_MonProcHpOn);
     // Both locks: a GPI change while the headphone type was shown enabled
     // DIM, which a GPI input may still hold for the speaker type.
     updateGpiLock(kGpiMute);
@@ -210,7 +213,7 @@ void MonitorControlTab::updateSourceButton(int source)
 {
     if (source < 0 || source >= kSources)
         return;
-    m_sourceButtons[source]->setEnabled(value(kSourceFormat, source) != 0);
+    m_sourceButtons[source]->setEnabled(value(SMD_MonMtrxMainMonSourceFormat, source) != 0);
 }
 
 void MonitorControlTab::updateSourceCaption(int source)
@@ -218,9 +221,10 @@ void MonitorControlTab::updateSourceCaption(int source)
     if (source < 0 || source >= kSources)
         return;
     QString caption;
-    if (value(kSourceFormat, source) != 0) {
+    if (value(SMD_MonMtrxMainMonSourceFormat, source) != 0) {
         if (m_memAPI != nullptr)
-            caption = QString::fromLocal8Bit(m_memAPI->getString(kSourceLabel, source, 0).c_str());
+            caption =
+                QString::fromLocal8Bit(m_memAPI->getString(SMD_MonMtrxMainMonSourceSourceLabel, source, 0).c_str());
         if (caption.isEmpty())
             caption = tr("Monitor Source %1").arg(source + 1);
     }
@@ -244,7 +248,7 @@ void MonitorControlTab::selectSource(int source)
 {
     if (source < 0 || source >= kSources || m_memAPI == nullptr)
         return;
-    const int item = monitorType() == Headphone ? kHpSourceSel : kSourceSel;
+    const int item = monitorType() == Headphone ? SMD_MonMtrxHpMainMonSourceSel : SMD_MonMtrxMainMonSourceSel;
     ColorPushButtonController* button = m_sourceButtons[source];
     const int on = button->isChecked() ? 1 : 0;
     if (m_ui->m_pSumButton->value() != 0 || on == 1) {
@@ -269,14 +273,14 @@ void MonitorControlTab::selectSource(int source)
 
 void MonitorControlTab::updateCueButtons()
 {
-    const int item = monitorType() == Headphone ? kHpCueSel : kCueSel;
+    const int item = monitorType() == Headphone ? SMD_MonMtrxHpCueSourceSel : SMD_MonMtrxCueSourceSel;
     const int page = cuePage();
     for (int i = 0; i < 4; ++i) {
         const int cue = 4 * page + i;
         ColorPushButtonController* button = m_cueButtons[i];
         button->setAddress(item);
         button->setAddressX(cue);
-        button->setText(value(kCueOutFormat, cue) != 0 ? tr("Cue %1").arg(cue + 1) : QString());
+        button->setText(value(SMD_MonMtrxCueOutFormat, cue) != 0 ? tr("Cue %1").arg(cue + 1) : QString());
     }
 }
 
@@ -284,7 +288,7 @@ void MonitorControlTab::updateCueButton(int cue)
 {
     if (cue < 0 || cue >= kCues || cue / 4 != cuePage())
         return;
-    const bool present = value(kCueOutFormat, cue) != 0;
+    const bool present = value(SMD_MonMtrxCueOutFormat, cue) != 0;
     ColorPushButtonController* button = m_cueButtons[cue % 4];
     button->setEnabled(present);
     button->setText(present ? tr("Cue %1").arg(cue + 1) : QString());
@@ -304,8 +308,8 @@ void MonitorControlTab::onCUE58Button()
 bool MonitorControlTab::gpiHolds(int function) const
 {
     for (int x = 0; x < kGpiInputs; ++x) {
-        const int word = value(kGpiInFunc, x);
-        if (((unsigned(word) >> 16) & 0xffffu) == unsigned(function) && isLevelTrigger(value(kGpiInTrig, x)))
+        const int word = value(SMD_ComProcGpiInFunc, x);
+        if (((unsigned(word) >> 16) & 0xffffu) == unsigned(function) && isLevelTrigger(value(SMD_ComProcGpiInTrig, x)))
             return true;
     }
     return false;
@@ -314,7 +318,7 @@ bool MonitorControlTab::gpiHolds(int function) const
 void MonitorControlTab::updateSumButton()
 {
     const bool speaker = monitorType() == Speaker;
-    const int cueItem = speaker ? kCueSel : kHpCueSel;
+    const int cueItem = speaker ? SMD_MonMtrxCueSourceSel : SMD_MonMtrxHpCueSourceSel;
     bool cueSelected = false;
     for (int c = 0; c < kCues && !cueSelected; ++c)
         cueSelected = value(cueItem, c) != 0;
@@ -367,13 +371,13 @@ void MonitorControlTab::updateDownMixButton()
 {
     bool cueSelected = false;
     for (int c = 0; c < kCues && !cueSelected; ++c)
-        cueSelected = value(kCueSel, c) != 0;
+        cueSelected = value(SMD_MonMtrxCueSourceSel, c) != 0;
     m_ui->m_pDownMixButton->setEnabled(!cueSelected);
 }
 
 void MonitorControlTab::updateTalkbackDim()
 {
-    m_ui->m_pDimOnForTalkbackLabel->setVisible(monitorType() == Speaker && value(kDimOnForTalkback) != 0);
+    m_ui->m_pDimOnForTalkbackLabel->setVisible(monitorType() == Speaker && value(SMD_MonProcMainMonDimOnForTb) != 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -393,7 +397,7 @@ QColor MonitorControlTab::splColor(int offset, int recallLevel)
 
 void MonitorControlTab::updateSplColor()
 {
-    const QColor colour = splColor(value(kSplOffset), value(kMainLevelForRecall));
+    const QColor colour = splColor(value(SMD_MonProcMainMonSplOffsetLevel), value(SMD_MonProcMainMonOutLevelForRecall));
     if (colour == m_splColor)
         return;
     m_splColor = colour;
@@ -436,7 +440,7 @@ void MonitorControlTab::releasedREFButton()
     if (m_holdTimer != 0) {
         stopTimer(m_holdTimer);
         if (m_memAPI != nullptr)
-            m_memAPI->setValue(kMainLevel, 0, 0, value(kRefLevel));
+            m_memAPI->setValue(SMD_MonProcMainMonOutLevel, 0, 0, value(SMD_MonProcMainMonRefLevel));
     }
     if (m_blinkTimer != 0) {
         stopTimer(m_blinkTimer);
@@ -464,7 +468,7 @@ void MonitorControlTab::refHoldElapsed()
     qDebug("offTimer");
     stopTimer(m_holdTimer);
     if (m_memAPI != nullptr)
-        m_memAPI->setValue(kRefLevel, 0, 0, value(kMainLevel));
+        m_memAPI->setValue(SMD_MonProcMainMonRefLevel, 0, 0, value(SMD_MonProcMainMonOutLevel));
     const QPalette& p = m_ui->m_pRefButton->palette();
     m_savedRefHighlight = p.color(QPalette::Active, QPalette::Highlight);
     stopTimer(m_blinkTimer);
@@ -509,36 +513,36 @@ void MonitorControlTab::updateValue(int address, int addressX, int addressY)
     }
     const int x = addressX;
     switch (address) {
-    case kSourceSel:
-    case kHpSourceSel:
+    case SMD_MonMtrxMainMonSourceSel:
+    case SMD_MonMtrxHpMainMonSourceSel:
         if (x >= 0 && x < kSources && m_sourceButtons[x]->address() == address)
             m_sourceButtons[x]->setValue(value(address, x));
         break;
-    case kSourceLabel:
+    case SMD_MonMtrxMainMonSourceSourceLabel:
         updateSourceCaption(x);
         break;
-    case kSourceFormat:
+    case SMD_MonMtrxMainMonSourceFormat:
         updateSourceButton(x);
         updateSourceCaption(x);
         break;
-    case kCueSel:
+    case SMD_MonMtrxCueSourceSel:
         updateDownMixButton();
         updateSumButton();
         break;
-    case kHpCueSel:
+    case SMD_MonMtrxHpCueSourceSel:
         updateSumButton();
         break;
-    case kCueOutFormat:
+    case SMD_MonMtrxCueOutFormat:
         updateCueButton(x);
         break;
-    case kSplOffset:
+    case SMD_MonProcMainMonSplOffsetLevel:
         updateSplColor();
         break;
-    case kDimOnForTalkback:
+    case SMD_MonProcMainMonDimOnForTb:
         updateTalkbackDim();
         break;
-    case kGpiInTrig:
-    case kGpiInFunc:
+    case SMD_ComProcGpiInTrig:
+    case SMD_ComProcGpiInFunc:
         updateGpiLock(kGpiMute);
         updateGpiLock(kGpiDim);
         updateSumButton();

@@ -23,6 +23,7 @@
 #include <array>
 #include <memory>
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 
 class ColorPushButtonController;
@@ -36,33 +37,12 @@ class MonitorControlTab : public QWidget, public IMemAPIValueObserver {
     Q_OBJECT
 
 public:
-    enum Item : int {
-        kSourceSel = 0,            // x 0..7, speaker
-        kSourceLabel = 2,          // x 0..7, string
-        kSourceFormat = 3,         // x 0..7
-        kCueSel = 6,               // x 0..7, speaker
-        kCueOutFormat = 10,        // x 0..7
-        kHpSourceSel = 13,         // x 0..7
-        kHpSourceSum = 14,
-        kHpCueSel = 15,            // x 0..7
-        kMainLevel = 28,
-        kMainLevelForRecall = 29,
-        kRefLevel = 30,
-        kSplOffset = 31,
-        kDimOnForTalkback = 38,
-        kMainOnForGui = 44,
-        kHpLevel = 53,
-        kHpOn = 54,
-        kGpiInTrig = 77,           // x 0..15: 0 High, 1 Low, 2 On Edge, 3 Off Edge
-        kGpiInFunc = 78,           // x 0..15: function in bits 16-31
-        kSourceSumForGui = 198,
-    };
     // GPI input functions that lock a button while a level trigger holds them.
     enum GpiFunction : int { kGpiMute = 7, kGpiDim = 8, kGpiSourceSum = 14 };
     enum MonitorType : int { Speaker = 0, Headphone = 1 };
-    static constexpr int kSources = 8;
-    static constexpr int kCues = 8;
-    static constexpr int kGpiInputs = 16;
+    static constexpr int kSources = SMD_MONITOR_SOURCE_COUNT;
+    static constexpr int kCues = SMD_CUE_COUNT;
+    static constexpr int kGpiInputs = SMD_GPI_IN_COUNT;
     static constexpr int kRefHoldMs = 2000;
     static constexpr int kRefBlinkMs = 250;
     static constexpr int kRefBlinks = 3;

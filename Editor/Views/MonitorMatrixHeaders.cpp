@@ -11,6 +11,7 @@
 #include "Controls/MultiLineTextEditController.h"
 #include "Controls/TextEditController.h"
 #include "Controls/TextLabelController.h"
+#include "ParameterMemory/SmdItems.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ const char* const kPulldownImage = ":/Editor/Images/pulldown_128x16.png";
 
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-
-// Items.
-constexpr int kMatrixInTrim = 16;     // MonMtrxMatrxinTrim, x input
-constexpr int kStripTrim = 19;        // MonMtrxStripTrim, x strip
-constexpr int kOutputTrim = 40;       // MonProcMainMonChAtt, x output
-constexpr int kDownmixTrim = 52;      // MonProcDownMixChAtt, one value for both columns
-constexpr int kStripName = 79;        // ChProcInName, x strip
 
 constexpr int kLabelEditHeight = 46;
 
@@ -112,20 +106,20 @@ MatrixInWidget::MatrixInWidget(int index, const QRect& geometry, QWidget* parent
     m_labelEdit->setValidator(newMatrixNameValidator(m_labelEdit));
     styleField(m_labelEdit, kEditText, kEditBack);
 
-    m_trimEdit = newTrim(this, QRect(353, 0, 49, 16), kMatrixInTrim, index);
+    m_trimEdit = newTrim(this, QRect(353, 0, 49, 16), SMD_MonMtrxMatrxinTrim, index);
     m_trimEdit->setSuffix(QStringLiteral("dB"));
 
     connect(m_sourceButton, &QAbstractButton::clicked, this, &MatrixInWidget::selectSource);
     refreshSourceCaption();
     if (m_memAPI != nullptr)
-        m_memAPI->addObserver(this, kMonitorMatrixInPatch, m_index, 0);
+        m_memAPI->addObserver(this, SMD_MonMtrxMtrxInInPatch, m_index, 0);
     connect(this, &MatrixInWidget::_updateValue, this, &MatrixInWidget::updateValue, Qt::QueuedConnection);
 }
 
 MatrixInWidget::~MatrixInWidget()
 {
     if (m_memAPI != nullptr)
-        m_memAPI->removeObserver(this, kMonitorMatrixInPatch, m_index, 0);
+        m_memAPI->removeObserver(this, SMD_MonMtrxMtrxInInPatch, m_index, 0);
 }
 
 void MatrixInWidget::selectSource()
@@ -139,7 +133,7 @@ void MatrixInWidget::updateValue(int address, int addressX, int addressY)
         emit _updateValue(address, addressX, addressY);
         return;
     }
-    if (address == kMonitorMatrixInPatch && addressX == m_index)
+    if (address == SMD_MonMtrxMtrxInInPatch && addressX == m_index)
         refreshSourceCaption();
 }
 
@@ -178,10 +172,10 @@ MatrixChStripWidget::MatrixChStripWidget(int strip, const QRect& geometry, QWidg
     m_nameLabel->setGeometry(20, 0, 332, 16);
     m_nameLabel->setAlignment(kLeft);
     styleField(m_nameLabel, kShownText, kShownBack);
-    m_nameLabel->setAddress(kStripName);
+    m_nameLabel->setAddress(SMD_ChProcInName);
     m_nameLabel->setAddressX(strip);
 
-    m_trimEdit = newTrim(this, QRect(353, 0, 49, 16), kStripTrim, strip);
+    m_trimEdit = newTrim(this, QRect(353, 0, 49, 16), SMD_MonMtrxStripTrim, strip);
     m_trimEdit->setSuffix(QStringLiteral("dB"));
 }
 
@@ -217,12 +211,12 @@ MatrixOutWidget::MatrixOutWidget(int index, const QRect& geometry, QWidget* pare
     switch (m_kind) {
     case Output:
         styleField(m_trimEdit, kEditText, kEditBack);
-        m_trimEdit->setAddress(kOutputTrim);
+        m_trimEdit->setAddress(SMD_MonProcMainMonChAtt);
         m_trimEdit->setAddressX(index);
         break;
     case Downmix:
         styleField(m_trimEdit, kEditText, kEditBack);
-        m_trimEdit->setAddress(kDownmixTrim);
+        m_trimEdit->setAddress(SMD_MonProcDownMixChAtt);
         break;
     case Headphone:
         // Headphone outputs have no trim here: an empty dark field.

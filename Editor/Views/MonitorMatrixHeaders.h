@@ -15,6 +15,7 @@
 
 #include "Controls/AbstractMatrixModule.h"
 #include "Controls/AbstractMenuModule.h"
+#include "ParameterMemory/SmdItems.h"
 
 class ColorPushButtonController;
 class MultiLineTextEditController;
@@ -38,7 +39,8 @@ public:
 
     int index() const { return m_index; }
 
-    // The caption of the source button: the name of the source item 155 holds.
+    // The caption of the source button: the name of the source
+    // SMD_MonMtrxMtrxInInPatch holds.
     void refreshSourceCaption();
     // The type and number columns; type "---" also empties, darkens and
     // disables the label field. Number 0 shows nothing.
@@ -96,7 +98,7 @@ public:
     // Headphone L and R; the view moves the last four beside the outputs that
     // the rate leaves visible.
     enum Kind { Output, Downmix, Headphone };
-    static constexpr int kOutputs = 32;
+    static constexpr int kOutputs = SMD_MATRIX_OUT_COUNT;
 
     MatrixOutWidget(int index, const QRect& geometry, QWidget* parent, IMemAPI* memAPI);
 
@@ -106,7 +108,8 @@ public:
     // The number shown is n + 1.
     void setNumber(int n);
     void setLabelBackground(const QString& colour);
-    // Outputs only: the user label of item 12, or the name by the output formats.
+    // Outputs only: the user label of SMD_MonMtrxOutLabel, or the name by the
+    // output formats.
     void refreshName();
 
     QLabel* numberLabel() const { return m_numberLabel; }

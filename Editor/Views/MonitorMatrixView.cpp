@@ -15,6 +15,7 @@
 #include "Controls/MultiLineTextEditController.h"
 #include "Controls/TextLabelController.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/CoalescedRepaint.h"
 #include "Views/MatrixHighlight.h"
 #include "Views/MatrixRangeSelection.h"
@@ -27,27 +28,11 @@ Q_LOGGING_CATEGORY(lcMonitorMatrixSelect, "rdq4.editor.monitormatrix.select", Qt
 
 namespace {
 
-// Items (besides those AbstractMenuModule names: 5, 10, 11, 12, 155, 177).
-constexpr int kMonitorSourceLabel = 2;   // MonMtrxMainMonSourceSourceLabel, x source 0..7
-constexpr int kMonitorSourceFormat = 3;  // MonMtrxMainMonSourceFormat: inputs the source occupies
-constexpr int kMainOutFormat = 5;        // MonMtrxMainMonOutFormat
-constexpr int kCueSourceSelect = 6;      // MonMtrxCueSourceSel
-constexpr int kCueSourceLabel = 7;       // MonMtrxCueSourceLabel
-constexpr int kCueSourceFormat = 8;      // MonMtrxCueSourceFormat
-constexpr int kStudioOutFormat = 11;     // MonMtrxSlsOutFormat
-constexpr int kOutLabel = 12;            // MonMtrxOutLabel
-constexpr int kHeadphoneCueSelect = 15;  // MonMtrxHpCueSourceSel
-constexpr int kInputLevel = 17;          // MonMtrxMatrxinMixLevel
-constexpr int kInputOn = 18;             // MonMtrxMatrxinOn
-constexpr int kStripLevel = 20;          // MonMtrxStripMixLevel
-constexpr int kStripOn = 21;             // MonMtrxStripMixOn
-constexpr int kStripSelect = 22;         // MonMtrxStripSelectLRMono
-
-constexpr int kInputs = 32;
-constexpr int kStrips = 8;
-constexpr int kColumns = 36;
-constexpr int kSources = 8;
-constexpr int kBuses = 36;
+constexpr int kInputs = SMD_MATRIX_IN_COUNT;
+constexpr int kStrips = SMD_CHANNEL_COUNT;
+constexpr int kColumns = SMD_MATRIX_BUS_COUNT;
+constexpr int kSources = SMD_MONITOR_SOURCE_COUNT;
+constexpr int kBuses = SMD_MATRIX_BUS_COUNT;
 
 // Geometry.
 constexpr int kRowWidth = 402;
@@ -79,7 +64,8 @@ bool isHalfRate(int rate)
 // The name a source goes by while its label is empty.
 QString defaultSourceLabel(int item, int s)
 {
-    return (item == kMonitorSourceLabel ? QStringLiteral("Monitor Source %1") : QStringLiteral("Cue Source %1"))
+    return (item == SMD_MonMtrxMainMonSourceSourceLabel ? QStringLiteral("Monitor Source %1")
+                                                        : QStringLiteral("Cue Source %1"))
         .arg(s + 1);
 }
 
@@ -117,11 +103,11 @@ MonitorMatrixView::MonitorMatrixView(EditorWindow* window, IMemAPI* memAPI)
 
     m_matrix = new MatrixController(QPoint(kGridX, 0), kInputs + kStrips, kColumns, contents, window, memAPI);
     m_matrix->kind = 0;
-    m_matrix->onItem = kInputOn;
-    m_matrix->levelItem = kInputLevel;
-    m_matrix->stripOnItem = kStripOn;
-    m_matrix->stripLevelItem = kStripLevel;
-    m_matrix->stripSelectItem = kStripSelect;
+    m_matrix->onItem = SMD_MonMtrxMatrxinOn;
+    m_matrix->levelItem = SMD_MonMtrxMatrxinMixLevel;
+    m_matrix->stripOnItem = SMD_MonMtrxStripMixOn;
+    m_matrix->stripLevelItem = SMD_MonMtrxStripMixLevel;
+    m_matrix->stripSelectItem = SMD_MonMtrxStripSelectLRMono;
     m_matrix->setCrosspointColors(QColor(kCrosspointOn), QColor(kCrosspointOn));
     m_matrix->rangeSelectEnabled = true;
     m_matrix->menusEnabled = true;
@@ -138,8 +124,8 @@ MonitorMatrixView::MonitorMatrixView(EditorWindow* window, IMemAPI* memAPI)
     applySampleRate();
 
     if (m_pMemAPI != nullptr) {
-        m_pMemAPI->addObserver(this, kSampleRate, 0, 0);
-        m_pMemAPI->addObserver(this, kMainOutFormat, 0, 0);
+        m_pMemAPI->addObserver(this, SMD_DevFsInfo, 0, 0);
+        m_pMemAPI->addObserver(this, SMD_MonMtrxMainMonOutFormat, 0, 0);
     }
 
     for (int s = 0; s < kSources; ++s) {
@@ -152,7 +138,7 @@ MonitorMatrixView::MonitorMatrixView(EditorWindow* window, IMemAPI* memAPI)
     }
     layoutSourceLabels();
 
-    updateValue(kMainOutFormat, 0, 0);
+    updateValue(SMD_MonMtrxMainMonOutFormat, 0, 0);
     connect(this, &MonitorMatrixView::_updateValue, this, &MonitorMatrixView::updateValue, Qt::QueuedConnection);
     registerObservers(true);
 
@@ -185,8 +171,8 @@ MonitorMatrixView::~MonitorMatrixView()
 {
     registerObservers(false);
     if (m_pMemAPI != nullptr) {
-        m_pMemAPI->removeObserver(this, kMainOutFormat, 0, 0);
-        m_pMemAPI->removeObserver(this, kSampleRate, 0, 0);
+        m_pMemAPI->removeObserver(this, SMD_MonMtrxMainMonOutFormat, 0, 0);
+        m_pMemAPI->removeObserver(this, SMD_DevFsInfo, 0, 0);
     }
 }
 
@@ -225,19 +211,20 @@ void MonitorMatrixView::registerObservers(bool add)
     };
     for (int x = 0; x < kInputs; ++x) {
         for (int y = 0; y < kBuses; ++y) {
-            reg(kInputOn, x, y);
-            reg(kInputLevel, x, y);
+            reg(SMD_MonMtrxMatrxinOn, x, y);
+            reg(SMD_MonMtrxMatrxinMixLevel, x, y);
         }
-        reg(kOutLabel, x, 0);
+        reg(SMD_MonMtrxOutLabel, x, 0);
     }
     for (int x = 0; x < kSources; ++x) {
-        for (int item : std::initializer_list<int>{kMonitorSourceFormat, kCueSourceFormat, kMonitorSourceLabel,
-                                                   kCueSourceLabel, kCueOutFormat, kStudioOutFormat,
-                                                   kCueSourceSelect, kHeadphoneCueSelect})
+        for (int item : std::initializer_list<int>{SMD_MonMtrxMainMonSourceFormat, SMD_MonMtrxCueSourceFormat,
+                                                   SMD_MonMtrxMainMonSourceSourceLabel, SMD_MonMtrxCueSourceLabel,
+                                                   SMD_MonMtrxCueOutFormat, SMD_MonMtrxSlsOutFormat,
+                                                   SMD_MonMtrxCueSourceSel, SMD_MonMtrxHpCueSourceSel})
             reg(item, x, 0);
         for (int y = 0; y < kBuses; ++y) {
-            reg(kStripOn, x, y);
-            reg(kStripLevel, x, y);
+            reg(SMD_MonMtrxStripMixOn, x, y);
+            reg(SMD_MonMtrxStripMixLevel, x, y);
         }
     }
 }
@@ -251,10 +238,10 @@ void MonitorMatrixView::updateValue(int address, int addressX, int addressY)
 {
     if (QThread::currentThread() != thread()) {
         switch (address) {
-        case kInputLevel:
-        case kInputOn:
-        case kStripLevel:
-        case kStripOn:
+        case SMD_MonMtrxMatrxinMixLevel:
+        case SMD_MonMtrxMatrxinOn:
+        case SMD_MonMtrxStripMixLevel:
+        case SMD_MonMtrxStripMixOn:
             requestGridRepaint();
             break;
         default:
@@ -264,38 +251,39 @@ void MonitorMatrixView::updateValue(int address, int addressX, int addressY)
         return;
     }
     switch (address) {
-    case kMonitorSourceLabel:
-    case kCueSourceLabel:
+    case SMD_MonMtrxMainMonSourceSourceLabel:
+    case SMD_MonMtrxCueSourceLabel:
         refreshSourceLabel(address, addressX);
         break;
-    case kMonitorSourceFormat:
+    case SMD_MonMtrxMainMonSourceFormat:
         layoutSourceLabels();
         m_matrix->update();
         break;
-    case kCueSourceFormat:
+    case SMD_MonMtrxCueSourceFormat:
         layoutSourceLabels();
         break;
-    case kInputLevel:
-    case kInputOn:
-    case kStripLevel:
-    case kStripOn:
+    case SMD_MonMtrxMatrxinMixLevel:
+    case SMD_MonMtrxMatrxinOn:
+    case SMD_MonMtrxStripMixLevel:
+    case SMD_MonMtrxStripMixOn:
         m_matrix->update();
         break;
-    case kMainOutFormat:
-        m_matrix->mainOutputChannels = m_pMemAPI != nullptr ? m_pMemAPI->getValue(kMainOutFormat, 0, 0) : 0;
+    case SMD_MonMtrxMainMonOutFormat:
+        m_matrix->mainOutputChannels =
+            m_pMemAPI != nullptr ? m_pMemAPI->getValue(SMD_MonMtrxMainMonOutFormat, 0, 0) : 0;
         m_matrix->update();
         refreshOutputNames();
         break;
-    case kCueOutFormat:
-    case kStudioOutFormat:
+    case SMD_MonMtrxCueOutFormat:
+    case SMD_MonMtrxSlsOutFormat:
         refreshOutputNames();
         break;
-    case kCueSourceSelect:
-    case kHeadphoneCueSelect: {
+    case SMD_MonMtrxCueSourceSel:
+    case SMD_MonMtrxHpCueSourceSel: {
         bool selected = false;
         for (int x = 0; x < kSources && !selected && m_pMemAPI != nullptr; ++x)
             selected = m_pMemAPI->getValue(address, x, 0) != 0;
-        if (address == kCueSourceSelect)
+        if (address == SMD_MonMtrxCueSourceSel)
             m_matrix->cueActive = selected;
         else
             m_matrix->headphoneCueActive = selected;
@@ -303,11 +291,11 @@ void MonitorMatrixView::updateValue(int address, int addressX, int addressY)
         updateCueOutputColors();
         break;
     }
-    case kOutLabel:
+    case SMD_MonMtrxOutLabel:
         if (addressX >= 0 && addressX < m_outWidgets.size())
             m_outWidgets[addressX]->refreshName();
         break;
-    case kSampleRate:
+    case SMD_DevFsInfo:
         cancelMultiSelect();
         applySampleRate();
         refreshOutputNames();
@@ -324,7 +312,7 @@ void MonitorMatrixView::updateValue(int address, int addressX, int addressY)
 
 void MonitorMatrixView::applySampleRate()
 {
-    const int v = m_pMemAPI != nullptr ? m_pMemAPI->getValue(kSampleRate, 0, 0) : 0;
+    const int v = m_pMemAPI != nullptr ? m_pMemAPI->getValue(SMD_DevFsInfo, 0, 0) : 0;
     if (v == m_sampleRate)
         return;
     m_sampleRate = v;
@@ -355,7 +343,7 @@ void MonitorMatrixView::applySampleRate()
 
 void MonitorMatrixView::refreshOutputNames()
 {
-    const int rate = m_pMemAPI != nullptr ? m_pMemAPI->getValue(kSampleRate, 0, 0) : 0;
+    const int rate = m_pMemAPI != nullptr ? m_pMemAPI->getValue(SMD_DevFsInfo, 0, 0) : 0;
     const int n = isHalfRate(rate) ? 16 : kInputs;
     for (int c = 0; c < n; ++c)
         m_outWidgets[c]->refreshName();
@@ -366,10 +354,10 @@ void MonitorMatrixView::updateCueOutputColors()
     int a = 0;
     int b = 0;
     for (int s = 0; s < kSources && m_pMemAPI != nullptr; ++s) {
-        if (m_pMemAPI->getValue(kCueSourceSelect, s, 0) != 0)
-            a = m_pMemAPI->getValue(kCueOutFormat, s, 0);
-        if (m_pMemAPI->getValue(kHeadphoneCueSelect, s, 0) != 0)
-            b = m_pMemAPI->getValue(kCueOutFormat, s, 0);
+        if (m_pMemAPI->getValue(SMD_MonMtrxCueSourceSel, s, 0) != 0)
+            a = m_pMemAPI->getValue(SMD_MonMtrxCueOutFormat, s, 0);
+        if (m_pMemAPI->getValue(SMD_MonMtrxHpCueSourceSel, s, 0) != 0)
+            b = m_pMemAPI->getValue(SMD_MonMtrxCueOutFormat, s, 0);
         if (a != 0 && b != 0)
             break;
     }
@@ -386,10 +374,11 @@ void MonitorMatrixView::updateCueOutputColors()
 
 MonitorMatrixView::LabelBlocks MonitorMatrixView::blocksOf(int labelItem)
 {
-    if (labelItem == kMonitorSourceLabel)
-        return {kMonitorSourceLabel, kMonitorSourceFormat, &m_monitorLabelEdits, &m_monitorTypeLabels,
-                &m_monitorNumberLabels};
-    return {kCueSourceLabel, kCueSourceFormat, &m_cueLabelEdits, &m_cueTypeLabels, &m_cueNumberLabels};
+    if (labelItem == SMD_MonMtrxMainMonSourceSourceLabel)
+        return {SMD_MonMtrxMainMonSourceSourceLabel, SMD_MonMtrxMainMonSourceFormat, &m_monitorLabelEdits,
+                &m_monitorTypeLabels, &m_monitorNumberLabels};
+    return {SMD_MonMtrxCueSourceLabel, SMD_MonMtrxCueSourceFormat, &m_cueLabelEdits, &m_cueTypeLabels,
+            &m_cueNumberLabels};
 }
 
 MultiLineTextEditController* MonitorMatrixView::createSourceLabelEdit()
@@ -435,7 +424,7 @@ QLabel* MonitorMatrixView::createSourceNumberLabel(int s)
 void MonitorMatrixView::layoutSourceLabels()
 {
     int y = 0;
-    for (int labelItem : {kMonitorSourceLabel, kCueSourceLabel}) {
+    for (int labelItem : {SMD_MonMtrxMainMonSourceSourceLabel, SMD_MonMtrxCueSourceLabel}) {
         const LabelBlocks blocks = blocksOf(labelItem);
         for (int s = 0; s < kSources; ++s) {
             const int rows = m_pMemAPI != nullptr ? m_pMemAPI->getValue(blocks.formatItem, s, 0) : 0;
@@ -471,7 +460,7 @@ int MonitorMatrixView::layoutSourceBlock(const LabelBlocks& blocks, int s, int r
 
 void MonitorMatrixView::refreshSourceLabel(int item, int s)
 {
-    if (s < 0 || s >= kSources || (item != kMonitorSourceLabel && item != kCueSourceLabel))
+    if (s < 0 || s >= kSources || (item != SMD_MonMtrxMainMonSourceSourceLabel && item != SMD_MonMtrxCueSourceLabel))
         return;
     MultiLineTextEditController* edit = (*blocksOf(item).edits)[s];
     const std::string stored = m_pMemAPI != nullptr ? m_pMemAPI->getString(item, s, 0) : std::string();
@@ -507,22 +496,22 @@ void MonitorMatrixView::changedSourceLabel(int item, int s)
     storeSourceLabel(item, s, edit->string(), true);
 }
 
-void MonitorMatrixView::changedMonitorSourceLabel1() { changedSourceLabel(kMonitorSourceLabel, 0); }
-void MonitorMatrixView::changedMonitorSourceLabel2() { changedSourceLabel(kMonitorSourceLabel, 1); }
-void MonitorMatrixView::changedMonitorSourceLabel3() { changedSourceLabel(kMonitorSourceLabel, 2); }
-void MonitorMatrixView::changedMonitorSourceLabel4() { changedSourceLabel(kMonitorSourceLabel, 3); }
-void MonitorMatrixView::changedMonitorSourceLabel5() { changedSourceLabel(kMonitorSourceLabel, 4); }
-void MonitorMatrixView::changedMonitorSourceLabel6() { changedSourceLabel(kMonitorSourceLabel, 5); }
-void MonitorMatrixView::changedMonitorSourceLabel7() { changedSourceLabel(kMonitorSourceLabel, 6); }
-void MonitorMatrixView::changedMonitorSourceLabel8() { changedSourceLabel(kMonitorSourceLabel, 7); }
-void MonitorMatrixView::changedCueSourceLabel1() { changedSourceLabel(kCueSourceLabel, 0); }
-void MonitorMatrixView::changedCueSourceLabel2() { changedSourceLabel(kCueSourceLabel, 1); }
-void MonitorMatrixView::changedCueSourceLabel3() { changedSourceLabel(kCueSourceLabel, 2); }
-void MonitorMatrixView::changedCueSourceLabel4() { changedSourceLabel(kCueSourceLabel, 3); }
-void MonitorMatrixView::changedCueSourceLabel5() { changedSourceLabel(kCueSourceLabel, 4); }
-void MonitorMatrixView::changedCueSourceLabel6() { changedSourceLabel(kCueSourceLabel, 5); }
-void MonitorMatrixView::changedCueSourceLabel7() { changedSourceLabel(kCueSourceLabel, 6); }
-void MonitorMatrixView::changedCueSourceLabel8() { changedSourceLabel(kCueSourceLabel, 7); }
+void MonitorMatrixView::changedMonitorSourceLabel1() { changedSourceLabel(SMD_MonMtrxMainMonSourceSourceLabel, 0); }
+void MonitorMatrixView::changedMonitorSourceLabel2() { changedSourceLabel(SMD_MonMtrxMainMonSourceSourceLabel, 1); }
+void MonitorMatrixView::changedMonitorSourceLabel3() { changedSourceLabel(SMD_MonMtrxMainMonSourceSourceLabel, 2); }
+void MonitorMatrixView::changedMonitorSourceLabel4() { changedSourceLabel(SMD_MonMtrxMainMonSourceSourceLabel, 3); }
+void MonitorMatrixView::changedMonitorSourceLabel5() { changedSourceLabel(SMD_MonMtrxMainMonSourceSourceLabel, 4); }
+void MonitorMatrixView::changedMonitorSourceLabel6() { changedSourceLabel(SMD_MonMtrxMainMonSourceSourceLabel, 5); }
+void MonitorMatrixView::changedMonitorSourceLabel7() { changedSourceLabel(SMD_MonMtrxMainMonSourceSourceLabel, 6); }
+void MonitorMatrixView::changedMonitorSourceLabel8() { changedSourceLabel(SMD_MonMtrxMainMonSourceSourceLabel, 7); }
+void MonitorMatrixView::changedCueSourceLabel1() { changedSourceLabel(SMD_MonMtrxCueSourceLabel, 0); }
+void MonitorMatrixView::changedCueSourceLabel2() { changedSourceLabel(SMD_MonMtrxCueSourceLabel, 1); }
+void MonitorMatrixView::changedCueSourceLabel3() { changedSourceLabel(SMD_MonMtrxCueSourceLabel, 2); }
+void MonitorMatrixView::changedCueSourceLabel4() { changedSourceLabel(SMD_MonMtrxCueSourceLabel, 3); }
+void MonitorMatrixView::changedCueSourceLabel5() { changedSourceLabel(SMD_MonMtrxCueSourceLabel, 4); }
+void MonitorMatrixView::changedCueSourceLabel6() { changedSourceLabel(SMD_MonMtrxCueSourceLabel, 5); }
+void MonitorMatrixView::changedCueSourceLabel7() { changedSourceLabel(SMD_MonMtrxCueSourceLabel, 6); }
+void MonitorMatrixView::changedCueSourceLabel8() { changedSourceLabel(SMD_MonMtrxCueSourceLabel, 7); }
 
 // ---------------------------------------------------------------------------
 // Highlights

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/PatchTabSupport.h"
 #include "ui_OutputPatchTab.h"
 
@@ -161,18 +162,18 @@ void OutputPatchTab::observe(bool add)
             m_pMemAPI->removeObserver(this, address, x, 0);
     };
     for (int p = 0; p < kDanteOutCount; ++p) {
-        reg(kDanteOutPatch, p);
-        reg(kDanteOutLock, p);
+        reg(SMD_OutPatchDanteOutPatch, p);
+        reg(SMD_OutPatchDanteLock, p);
     }
     for (int p = 0; p < kAESEBUOutCount; ++p) {
-        reg(kAesOutPatch, p);
-        reg(kAesOutLock, p);
+        reg(SMD_OutPatchAesOutPatch, p);
+        reg(SMD_OutPatchAesLock, p);
     }
     for (int p = 0; p < kAnalogOutCount; ++p) {
-        reg(kAnalogOutPatch, p);
-        reg(kAnalogOutLock, p);
+        reg(SMD_OutPatchAnalogOutPatch, p);
+        reg(SMD_OutPatchAnalogLock, p);
     }
-    reg(kSampleRate, 0);
+    reg(SMD_DevFsInfo, 0);
 }
 
 // ---- locks -------------------------------------------------------------------------------------
@@ -183,11 +184,11 @@ bool OutputPatchTab::isLocked(int group, int port) const
         return false;
     switch (group) {
     case DanteOutGroup:
-        return m_pMemAPI->getValue(kDanteOutLock, port, 0) != 0;
+        return m_pMemAPI->getValue(SMD_OutPatchDanteLock, port, 0) != 0;
     case AESEBUOutGroup:
-        return m_pMemAPI->getValue(kAesOutLock, port, 0) != 0;
+        return m_pMemAPI->getValue(SMD_OutPatchAesLock, port, 0) != 0;
     case AnalogOutGroup:
-        return m_pMemAPI->getValue(kAnalogOutLock, port, 0) != 0;
+        return m_pMemAPI->getValue(SMD_OutPatchAnalogLock, port, 0) != 0;
     default:
         return false;
     }
@@ -207,17 +208,17 @@ void OutputPatchTab::updateLock(const QList<QAbstractButton*>& sources, const QL
 
 void OutputPatchTab::updateDanteOutLock(int port)
 {
-    updateLock(m_danteOutSources, m_danteOutLocks, kDanteOutLock, port);
+    updateLock(m_danteOutSources, m_danteOutLocks, SMD_OutPatchDanteLock, port);
 }
 
 void OutputPatchTab::updateAESEBUOutLock(int port)
 {
-    updateLock(m_aesEbuOutSources, m_aesEbuOutLocks, kAesOutLock, port);
+    updateLock(m_aesEbuOutSources, m_aesEbuOutLocks, SMD_OutPatchAesLock, port);
 }
 
 void OutputPatchTab::updateAnalogOutLock(int port)
 {
-    updateLock(m_analogOutSources, m_analogOutLocks, kAnalogOutLock, port);
+    updateLock(m_analogOutSources, m_analogOutLocks, SMD_OutPatchAnalogLock, port);
 }
 
 // ---- observer dispatch ------------------------------------------------------------------------
@@ -229,11 +230,11 @@ void OutputPatchTab::updateValue(int address, int addressX, int addressY)
         return;
     }
     switch (address) {
-    case kAnalogOutPatch:
+    case SMD_OutPatchAnalogOutPatch:
         if (below(addressX, kAnalogOutCount))
             setAnalogOutSourceCaption(addressX, at(m_analogOutSources, addressX), m_pMemAPI);
         break;
-    case kAnalogOutLock:
+    case SMD_OutPatchAnalogLock:
         if (below(addressX, kAnalogOutCount)) {
             // The menus make no lock test of their own: a menu opened before
             // the lock arrived must not write into the port.
@@ -241,27 +242,27 @@ void OutputPatchTab::updateValue(int address, int addressX, int addressY)
             updateAnalogOutLock(addressX);
         }
         break;
-    case kAesOutPatch:
+    case SMD_OutPatchAesOutPatch:
         if (below(addressX, kAESEBUOutCount))
             setAESEBUOutSourceCaption(addressX, at(m_aesEbuOutSources, addressX), m_pMemAPI);
         break;
-    case kAesOutLock:
+    case SMD_OutPatchAesLock:
         if (below(addressX, kAESEBUOutCount)) {
             closeSourceMenus();
             updateAESEBUOutLock(addressX);
         }
         break;
-    case kDanteOutPatch:
+    case SMD_OutPatchDanteOutPatch:
         if (below(addressX, kDanteOutCount))
             setDanteOutSourceCaption(addressX, at(m_danteOutSources, addressX), m_pMemAPI);
         break;
-    case kDanteOutLock:
+    case SMD_OutPatchDanteLock:
         if (below(addressX, kDanteOutCount)) {
             closeSourceMenus();
             updateDanteOutLock(addressX);
         }
         break;
-    case kSampleRate:
+    case SMD_DevFsInfo:
         sampleRateChanged();
         break;
     default:
@@ -274,7 +275,7 @@ void OutputPatchTab::sampleRateChanged()
     // A menu built for the old rate offers sources the new one may not carry.
     closeSourceMenus();
     cancelMultiSelect();
-    const int rate = m_pMemAPI != nullptr ? m_pMemAPI->getValue(kSampleRate, 0, 0) : 0;
+    const int rate = m_pMemAPI != nullptr ? m_pMemAPI->getValue(SMD_DevFsInfo, 0, 0) : 0;
     ui->m_pDanteOut17To32->setVisible(rate <= kLastRateWith32Dante);
     ui->m_pDanteOut33To64->setVisible(rate <= kLastRateWith64Dante);
     // The names of the sources depend on the rate: hidden rows too.

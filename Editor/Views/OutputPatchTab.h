@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include "Controls/AbstractMenuModule.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 #include "Views/PatchRangeSelection.h"
 
@@ -39,9 +40,9 @@ public:
         AESEBUOutGroup = 2,
         AnalogOutGroup = 3,
     };
-    static constexpr int kDanteOutCount = 64;
-    static constexpr int kAESEBUOutCount = 16;
-    static constexpr int kAnalogOutCount = 8;
+    static constexpr int kDanteOutCount = SMD_DANTE_OUT_COUNT;
+    static constexpr int kAESEBUOutCount = SMD_AES_OUT_COUNT;
+    static constexpr int kAnalogOutCount = SMD_ANALOG_OUT_COUNT;
 
     OutputPatchTab(QWidget* parent, EditorWindow* window, IMemAPI* memAPI);
     ~OutputPatchTab() override;

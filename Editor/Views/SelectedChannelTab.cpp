@@ -10,11 +10,9 @@
 #include "EditorWindow.h"
 #include "Views/ChannelCompressorGraphWidget.h"
 #include "Views/ChannelFilterEqualizerGraphWidget.h"
-#include "Views/ChannelItems.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/GainReductionBar.h"
 #include "ui_SelectedChannelTab.h"
-
-namespace C = ChannelItem;
 
 namespace {
 
@@ -25,7 +23,8 @@ const QRect kGRMeterRect(160, 402, 2, 105);
 const QRect kCompOutMeterRect(195, 402, 2, 105);
 
 // Items observed by the tab itself, at y 0 of the channel.
-const int kOwnItems[] = {C::kEqCurveType, C::kCoughOnForGui, C::kCoughForceOnForGui, C::kInsertRtnInPatch};
+const int kOwnItems[] = {SMD_ChProcInEqCurveType, SMD_ChProcInCoughOnForGui, SMD_ChProcInCoughForceOnForGui,
+                         SMD_ChProcInInsertRtnInPatch};
 
 } // namespace
 
@@ -62,8 +61,8 @@ SelectedChannelTab::SelectedChannelTab(QWidget* parent, EditorWindow* window, IM
 
     if (IMemAPI* api = this->memAPI()) {
         for (int y = 0; y < kChainLength; ++y)
-            api->addObserver(this, C::kEffectOrder, 0, y);
-        api->addObserver(this, C::kEqCurveType, 0, 0);
+            api->addObserver(this, SMD_ChProcInEffectOrder, 0, y);
+        api->addObserver(this, SMD_ChProcInEqCurveType, 0, 0);
     }
     // Removes the registrations just made and makes the complete set.
     setChannel(0);
@@ -90,9 +89,9 @@ void SelectedChannelTab::observeOwnItems(bool add)
         return;
     for (int y = 0; y < kChainLength; ++y) {
         if (add)
-            api->addObserver(this, C::kEffectOrder, x, y);
+            api->addObserver(this, SMD_ChProcInEffectOrder, x, y);
         else
-            api->removeObserver(this, C::kEffectOrder, x, y);
+            api->removeObserver(this, SMD_ChProcInEffectOrder, x, y);
     }
     for (int item : kOwnItems) {
         if (add)
@@ -175,19 +174,20 @@ void SelectedChannelTab::updateEqQKnobs()
 {
     IMemAPI* api = memAPI();
     const int ch = channel();
-    const int curve = api != nullptr ? api->getValue(C::kEqCurveType, ch, 0) : 0;
-    KnobController* const qKnobs[C::kEqBandCount] = {m_ui->m_pQ1Knob, m_ui->m_pQ2Knob, m_ui->m_pQ3Knob,
+    const int curve = api != nullptr ? api->getValue(SMD_ChProcInEqCurveType, ch, 0) : 0;
+    KnobController* const qKnobs[SMD_CHANNEL_EQ_BAND_COUNT] = {m_ui->m_pQ1Knob, m_ui->m_pQ2Knob, m_ui->m_pQ3Knob,
                                                     m_ui->m_pQ4Knob};
     // Item and element of each band's Q for the first type (Peak) and for the
     // second (Shelf for bands 1 and 4, Notch for bands 2 and 3).
     struct Binding {
         int item, y;
     };
-    const Binding peak[C::kEqBandCount] = {{C::kEqQPeak, 0}, {C::kEqQPeak, 1}, {C::kEqQPeak, 2}, {C::kEqQPeak, 3}};
-    const Binding second[C::kEqBandCount] = {
-        {C::kEqQShelv, 0}, {C::kEqQNotch, 0}, {C::kEqQNotch, 1}, {C::kEqQShelv, 1}};
-    for (int b = 0; b < C::kEqBandCount; ++b) {
-        const int type = api != nullptr ? api->getValue(C::kEqType, ch, b) : 0;
+    const Binding peak[SMD_CHANNEL_EQ_BAND_COUNT] = {
+        {SMD_ChProcInEqQPeak, 0}, {SMD_ChProcInEqQPeak, 1}, {SMD_ChProcInEqQPeak, 2}, {SMD_ChProcInEqQPeak, 3}};
+    const Binding second[SMD_CHANNEL_EQ_BAND_COUNT] = {
+        {SMD_ChProcInEqQShelv, 0}, {SMD_ChProcInEqQNotch, 0}, {SMD_ChProcInEqQNotch, 1}, {SMD_ChProcInEqQShelv, 1}};
+    for (int b = 0; b < SMD_CHANNEL_EQ_BAND_COUNT; ++b) {
+        const int type = api != nullptr ? api->getValue(SMD_ChProcInEqType, ch, b) : 0;
         const bool isPeak = type == 0;
         const Binding& binding = isPeak ? peak[b] : second[b];
         KnobController* knob = qKnobs[b];
@@ -208,7 +208,7 @@ void SelectedChannelTab::updateEqQKnobs()
 void SelectedChannelTab::updateEqCurveType()
 {
     IMemAPI* api = memAPI();
-    const int curve = api != nullptr ? api->getValue(C::kEqCurveType, channel(), 0) : -1;
+    const int curve = api != nullptr ? api->getValue(SMD_ChProcInEqCurveType, channel(), 0) : -1;
     QWidget* const strips[] = {m_ui->m_pEQCurveTypePreciseColor, m_ui->m_pEQCurveTypeAgressiveColor,
                                m_ui->m_pEQCurveTypeSmoothColor, m_ui->m_pEQCurveTypeLegacyColor};
     for (int i = 0; i < 4; ++i)
@@ -223,7 +223,7 @@ void SelectedChannelTab::updateSignalChain()
     int positions[kChainLength] = {-1, -1, -1, -1, -1};
     if (IMemAPI* api = memAPI()) {
         for (int y = 0; y < kChainLength; ++y) {
-            const int code = api->getValue(C::kEffectOrder, channel(), y);
+            const int code = api->getValue(SMD_ChProcInEffectOrder, channel(), y);
             // A module named twice sits at its later position.
             if (code >= 1 && code <= kChainLength)
                 positions[code - 1] = y;
@@ -287,18 +287,18 @@ void SelectedChannelTab::updateValue(int address, int addressX, int addressY)
         return;
     }
     switch (address) {
-    case C::kOutPatchDante:
-    case C::kOutPatchAnalog:
-    case C::kOutPatchAes:
+    case SMD_OutPatchDanteOutPatch:
+    case SMD_OutPatchAnalogOutPatch:
+    case SMD_OutPatchAesOutPatch:
         setInsertSendDestinationCaption(channel(), m_ui->m_pSndDestinationButton, memAPI());
         return;
-    case C::kInsertRtnInPatch:
+    case SMD_ChProcInInsertRtnInPatch:
         setInsertReturnSourceCaption(channel(), m_ui->m_pRtnSourceButton, memAPI());
         return;
-    case C::kEffectOrder:
+    case SMD_ChProcInEffectOrder:
         updateSignalChain();
         return;
-    case C::kEqType:
+    case SMD_ChProcInEqType:
         if (addressX == channel())
             updateEqQKnobs();
         return;
@@ -308,25 +308,25 @@ void SelectedChannelTab::updateValue(int address, int addressX, int addressY)
     if (addressX != channel() || addressY != 0)
         return;
     switch (address) {
-    case C::kEqCurveType:
+    case SMD_ChProcInEqCurveType:
         updateEqCurveType();
         updateEqQKnobs();
         break;
-    case C::kEqOn:
+    case SMD_ChProcInEqOn:
         updateEqLabel(m_ui->m_pEqLable);
         break;
-    case C::kCompOn:
+    case SMD_ChProcInCompOn:
         updateCompLabel(m_ui->m_pCompLable);
         break;
-    case C::kInsertOn:
+    case SMD_ChProcInInsertOn:
         updateInsertLabel(m_ui->m_pInsertLable);
         break;
-    case C::kFilterHpfOn:
-    case C::kFilterLpfOn:
+    case SMD_ChProcInFilterHpfOn:
+    case SMD_ChProcInFilterLpfOn:
         updateFilterLabel(m_ui->m_pFilterLable);
         break;
-    case C::kCoughOnForGui:
-    case C::kCoughForceOnForGui:
+    case SMD_ChProcInCoughOnForGui:
+    case SMD_ChProcInCoughForceOnForGui:
         updateCoughStatus();
         break;
     default:

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "Controls/AbstractMenuModule.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/AbstractChStripModule.h"
 
 class ChannelCompressorGraphWidget;
@@ -33,10 +34,8 @@ class SelectedChannelTab : public AbstractChStripModule, public AbstractMenuModu
     Q_OBJECT
 
 public:
-    // The channel meter position has a single instance for all channels.
-    static constexpr int kMeterPositionItem = 118;
-    static constexpr int kChannels = 8;
-    static constexpr int kChainLength = 5;
+    static constexpr int kChannels = SMD_CHANNEL_COUNT;
+    static constexpr int kChainLength = SMD_CHANNEL_CHAIN_LENGTH;
     // The characters and length a channel name may have.
     static const char* namePattern() { return "^[ !-~\n]{0,17}$"; }
     // Where a signal-chain label sits for a chain position 0..4.

@@ -6,6 +6,7 @@
 
 #include "Controls/ColorPushButtonController.h"
 #include "Controls/TextEditController.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/SpeakerRowCells.h"
 
 using namespace SpeakerRowCells;
@@ -48,7 +49,7 @@ SpeakerAltSourceWidget::SpeakerAltSourceWidget(IMemAPI* api, int index, const QR
     connect(m_source, &QAbstractButton::clicked, this, &SpeakerAltSourceWidget::selectSource);
     updateCaption();
     if (m_memAPI != nullptr)
-        m_memAPI->addObserver(this, kSendSource, m_index, 0);
+        m_memAPI->addObserver(this, SMD_SpProcSubInInPatch, m_index, 0);
     connect(this, &SpeakerAltSourceWidget::_updateValue, this, &SpeakerAltSourceWidget::updateValue,
             Qt::QueuedConnection);
 }
@@ -56,7 +57,7 @@ SpeakerAltSourceWidget::SpeakerAltSourceWidget(IMemAPI* api, int index, const QR
 SpeakerAltSourceWidget::~SpeakerAltSourceWidget()
 {
     if (m_memAPI != nullptr)
-        m_memAPI->removeObserver(this, kSendSource, m_index, 0);
+        m_memAPI->removeObserver(this, SMD_SpProcSubInInPatch, m_index, 0);
 }
 
 void SpeakerAltSourceWidget::updateCaption()
@@ -78,7 +79,7 @@ void SpeakerAltSourceWidget::updateValue(int address, int addressX, int addressY
         emit _updateValue(address, addressX, addressY);
         return;
     }
-    if (address == kSendSource && addressX == m_index)
+    if (address == SMD_SpProcSubInInPatch && addressX == m_index)
         updateCaption();
 }
 

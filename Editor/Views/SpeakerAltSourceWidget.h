@@ -17,11 +17,6 @@ class SpeakerAltSourceWidget : public AbstractMatrixModule, public AbstractMenuM
     Q_OBJECT
 
 public:
-    enum Item : int {
-        kSendTrim = 125,    // SpProcSubOutTrim
-        kSendSource = 150,  // SpProcSubInInPatch
-    };
-
     SpeakerAltSourceWidget(IMemAPI* api, int index, const QRect& geometry, QWidget* parent);
     ~SpeakerAltSourceWidget() override;
 

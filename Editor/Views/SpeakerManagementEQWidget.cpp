@@ -9,6 +9,7 @@
 #include "Controls/AbstractMatrixModule.h"
 #include "Controls/PullDownButtonController.h"
 #include "Controls/TextEditController.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/SpeakerManagementView.h"
 
 namespace {
@@ -57,7 +58,7 @@ SpeakerManagementEQWidget::SpeakerManagementEQWidget(IMemAPI* memAPI, int output
     m_freq = makeField(this, 0);
     m_freq->setSuffix(QStringLiteral("Hz"));
     setFieldColors(m_freq, normalText, normalBack, false);
-    m_freq->setAddress(kEqFreq);
+    m_freq->setAddress(SMD_SpProcMtrxOutEqFreq);
     m_freq->setAddressX(output);
     m_freq->setAddressY(band);
     AbstractMatrixModule::setSmallFont(m_freq);
@@ -65,7 +66,7 @@ SpeakerManagementEQWidget::SpeakerManagementEQWidget(IMemAPI* memAPI, int output
     m_gain = makeField(this, 1);
     m_gain->setSuffix(QStringLiteral("dB"));
     setFieldColors(m_gain, normalText, normalBack, false);
-    m_gain->setAddress(kEqGain);
+    m_gain->setAddress(SMD_SpProcMtrxOutEqGain);
     m_gain->setAddressX(output);
     m_gain->setAddressY(band);
     AbstractMatrixModule::setSmallFont(m_gain);
@@ -84,14 +85,14 @@ SpeakerManagementEQWidget::SpeakerManagementEQWidget(IMemAPI* memAPI, int output
     m_type->setTextList(isOuterBand(band) ? QStringList{QStringLiteral("Peak"), QStringLiteral("Shelf")}
                                           : QStringList{QStringLiteral("Peak"), QStringLiteral("Notch")});
     m_type->installEventFilter(this);
-    m_type->setAddress(kEqType);
+    m_type->setAddress(SMD_SpProcMtrxOutEqType);
     m_type->setAddressX(output);
     m_type->setAddressY(band);
     AbstractMatrixModule::setSmallFont(m_type);
     m_type->setTextRightMargin(8);
 
     if (m_memAPI != nullptr)
-        m_memAPI->addObserver(this, kEqType, m_output, m_band);
+        m_memAPI->addObserver(this, SMD_SpProcMtrxOutEqType, m_output, m_band);
     connect(this, &SpeakerManagementEQWidget::_updateValue, this,
             qOverload<int, int, int>(&SpeakerManagementEQWidget::updateValue), Qt::QueuedConnection);
 }
@@ -99,14 +100,14 @@ SpeakerManagementEQWidget::SpeakerManagementEQWidget(IMemAPI* memAPI, int output
 SpeakerManagementEQWidget::~SpeakerManagementEQWidget()
 {
     if (m_memAPI != nullptr)
-        m_memAPI->removeObserver(this, kEqType, m_output, m_band);
+        m_memAPI->removeObserver(this, SMD_SpProcMtrxOutEqType, m_output, m_band);
 }
 
 int SpeakerManagementEQWidget::qItem(int band, int type)
 {
     if (type == 0)
-        return kEqQPeak;
-    return isOuterBand(band) ? kEqQShelf : kEqQNotch;
+        return SMD_SpProcMtrxOutEqQPeak;
+    return isOuterBand(band) ? SMD_SpProcMtrxOutEqQShelv : SMD_SpProcMtrxOutEqQNotch;
 }
 
 int SpeakerManagementEQWidget::qElement(int band, int type)
@@ -130,10 +131,11 @@ void SpeakerManagementEQWidget::updateGainEnabled()
 
 void SpeakerManagementEQWidget::updateBinding()
 {
-    const int type = m_memAPI != nullptr && m_memAPI->getValue(kEqType, m_output, m_band, nullptr) != 0 ? 1 : 0;
+    const int type =
+        m_memAPI != nullptr && m_memAPI->getValue(SMD_SpProcMtrxOutEqType, m_output, m_band, nullptr) != 0 ? 1 : 0;
     m_q->setAddress(qItem(m_band, type));
     if (!isOuterBand(m_band)) {
-        m_gain->setAddress(type == 0 ? int(kEqGain) : -1);
+        m_gain->setAddress(type == 0 ? int(SMD_SpProcMtrxOutEqGain) : -1);
         m_gain->setSuffix(type == 0 ? QStringLiteral("dB") : QString());
         // A type change on a locked row must not open the gain to the user.
         updateGainEnabled();
@@ -198,7 +200,7 @@ void SpeakerManagementEQWidget::updateValue(int address, int addressX, int addre
         emit _updateValue(address, addressX, addressY);
         return;
     }
-    if (address == kEqType && addressX == m_output && addressY == m_band)
+    if (address == SMD_SpProcMtrxOutEqType && addressX == m_output && addressY == m_band)
         updateBinding();
 }
 

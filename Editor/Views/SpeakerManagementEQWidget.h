@@ -20,14 +20,6 @@ class SpeakerManagementEQWidget : public QWidget, public IMemAPIValueObserver {
     Q_OBJECT
 
 public:
-    enum Item : int {
-        kEqFreq = 140,    // SpProcMtrxOutEqFreq
-        kEqGain = 141,    // SpProcMtrxOutEqGain
-        kEqQPeak = 142,   // SpProcMtrxOutEqQPeak
-        kEqQShelf = 143,  // SpProcMtrxOutEqQShelv
-        kEqQNotch = 144,  // SpProcMtrxOutEqQNotch
-        kEqType = 145,    // SpProcMtrxOutEqType
-    };
     static constexpr int kCellWidth = 211;
     static constexpr int kCellPitch = 216;
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/EqDesign.h"
 
 namespace {
@@ -41,12 +42,13 @@ std::array<Graph::Cell, Graph::kRegistrationCount> Graph::observedCells()
     int i = 0;
     for (int band = 1; band <= kBandCount; ++band) {
         const int y = band - 1;
-        cells[i++] = {kEqFreq, y};
-        cells[i++] = {kEqGain, y};
-        cells[i++] = {kEqQPeak, y};
+        cells[i++] = {SMD_SpProcMtrxOutEqFreq, y};
+        cells[i++] = {SMD_SpProcMtrxOutEqGain, y};
+        cells[i++] = {SMD_SpProcMtrxOutEqQPeak, y};
         // The Q of the band's other type, so a type change finds it watched.
-        cells[i++] = isMiddleBand(band) ? Cell{kEqQNotch, band - 2} : Cell{kEqQShelv, band == 1 ? 0 : 1};
-        cells[i++] = {kEqType, y};
+        cells[i++] = isMiddleBand(band) ? Cell{SMD_SpProcMtrxOutEqQNotch, band - 2}
+                                        : Cell{SMD_SpProcMtrxOutEqQShelv, band == 1 ? 0 : 1};
+        cells[i++] = {SMD_SpProcMtrxOutEqType, y};
     }
     return cells;
 }
@@ -60,11 +62,11 @@ Graph::Cell Graph::qCell(int band, int type)
 {
     if (type == kAlternateType) {
         if (isMiddleBand(band))
-            return {kEqQNotch, band - 2};
+            return {SMD_SpProcMtrxOutEqQNotch, band - 2};
         if (isEdgeBand(band))
-            return {kEqQShelv, band == 1 ? 0 : 1};
+            return {SMD_SpProcMtrxOutEqQShelv, band == 1 ? 0 : 1};
     }
-    return {kEqQPeak, band - 1};
+    return {SMD_SpProcMtrxOutEqQPeak, band - 1};
 }
 
 int Graph::responseType(int band, int type)
@@ -80,7 +82,8 @@ int Graph::responseType(int band, int type)
 
 float Graph::responseGain(int band, int type, float gain)
 {
-    // A notch has no gain of its own: drawn as a deep cut whatever item 141 holds.
+    // A notch has no gain of its own: drawn as a deep cut whatever
+    // SMD_SpProcMtrxOutEqGain holds.
     return isNotch(band, type) ? kNotchGain : gain;
 }
 
@@ -145,9 +148,9 @@ QVector<Graph::TextWrite> Graph::dragWrites(int band, int type, float frequency,
     QVector<TextWrite> writes;
     if (band < 1 || band > kBandCount)
         return writes;
-    writes.append({kEqFreq, band - 1, dragText(frequency)});
+    writes.append({SMD_SpProcMtrxOutEqFreq, band - 1, dragText(frequency)});
     if (!isNotch(band, type))
-        writes.append({kEqGain, band - 1, dragText(gain)});
+        writes.append({SMD_SpProcMtrxOutEqGain, band - 1, dragText(gain)});
     return writes;
 }
 
@@ -239,9 +242,9 @@ Graph::Band Graph::readBand(int band, bool withQ) const
     if (api == nullptr || m_output < 0 || band < 1 || band > kBandCount)
         return b;
     const int y = band - 1;
-    b.type = api->getValue(kEqType, m_output, y);
-    b.frequency = float(frequencyFromText(text(api->getString(kEqFreq, m_output, y))));
-    b.gain = float(numberFromText(text(api->getString(kEqGain, m_output, y))));
+    b.type = api->getValue(SMD_SpProcMtrxOutEqType, m_output, y);
+    b.frequency = float(frequencyFromText(text(api->getString(SMD_SpProcMtrxOutEqFreq, m_output, y))));
+    b.gain = float(numberFromText(text(api->getString(SMD_SpProcMtrxOutEqGain, m_output, y))));
     if (withQ) {
         const Cell q = qCell(band, b.type);
         b.q = float(numberFromText(text(api->getString(q.item, m_output, q.y))));
@@ -359,7 +362,7 @@ void Graph::mouseMoveEvent(QMouseEvent* event)
         return;
     const QRect plot = plotRect();
     const QPoint p = event->pos() - m_grabOffset;
-    const int type = api->getValue(kEqType, m_output, m_dragBand - 1);
+    const int type = api->getValue(SMD_SpProcMtrxOutEqType, m_output, m_dragBand - 1);
     // The API converts each text to the item's steps and range; the stored
     // values come back through the observers, so the handle follows them.
     for (const TextWrite& w : dragWrites(m_dragBand, type, frequencyAt(plot, p), gainAt(plot, p)))
@@ -422,6 +425,6 @@ void Graph::wheelEvent(QWheelEvent* event)
     if (band == 0 || steps == 0)
         return;
     // Q values cross the API as table indexes; the API keeps the result in the table.
-    const Cell q = qCell(band, api->getValue(kEqType, m_output, band - 1));
+    const Cell q = qCell(band, api->getValue(SMD_SpProcMtrxOutEqType, m_output, band - 1));
     api->setValue(q.item, m_output, q.y, api->getValue(q.item, m_output, q.y) + steps);
 }

@@ -26,21 +26,16 @@
 #include <array>
 
 #include "Controls/EqualizerGraphWidget.h"
+#include "ParameterMemory/SmdItems.h"
 
 class SpeakerManagementEqualizerGraphWidget : public EqualizerGraphWidget {
     Q_OBJECT
 
 public:
-    // ---- items (addressX = output, y = band - 1 unless said otherwise) ------
-    enum Item : int {
-        kEqFreq = 140,   // value text: "%.1f" Hz, "%.2fk" / "%.1fk" from 1 kHz
-        kEqGain = 141,   // value text: dB
-        kEqQPeak = 142,  // y = band - 1
-        kEqQShelv = 143, // y 0: band 1, y 1: band 6
-        kEqQNotch = 144, // y = band - 2 (bands 2 to 5)
-        kEqType = 145,   // 0 peak; 1 shelf (bands 1, 6) or notch (bands 2 to 5)
-    };
-    static constexpr int kBandCount = 6;
+    // A band's items take addressX = output and y = band - 1, except the Q
+    // items (see SmdItems.h). Value texts: frequency "%.1f" Hz, "%.2fk" or
+    // "%.1fk" from 1 kHz; gain in dB.
+    static constexpr int kBandCount = SMD_SPEAKER_EQ_BAND_COUNT;
     static constexpr int kRegistrationCount = 30;
     // A handle is hit below this Manhattan distance in pixels.
     static constexpr int kHitDistance = 7;
@@ -61,7 +56,8 @@ public:
     // peak Q, the band's other Q, type.
     static std::array<Cell, kRegistrationCount> observedCells();
 
-    // ---- band rules (band 1..6, type as item 145 holds it) --------------------
+    // ---- band rules (band 1..6, type as SMD_SpProcMtrxOutEqType holds it)
+    // --------------------
     static bool isNotch(int band, int type);
     // The cell of the Q that shapes the band in its current type.
     static Cell qCell(int band, int type);

@@ -6,7 +6,9 @@
 #include "Controls/KnobController.h"
 #include "Controls/PullDownButtonController.h"
 #include "Controls/PushButtonController.h"
+#include "EditorFonts.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/SpeakerManagementEqualizerGraphWidget.h"
 #include "Views/SpeakerManagementView.h"
 #include "ui_SpeakerManagementEqualizerPopup.h"
@@ -44,12 +46,12 @@ SpeakerManagementEqualizerPopup::SpeakerManagementEqualizerPopup(QWidget* parent
     m_graph->setGeometry(kGraphGeometry);
 
     EditorWindow::setMemAPIRecursive(this, memAPI);
-    EditorWindow::installFonts(this);
+    EditorFonts::install(this);
 
     if (m_memAPI != nullptr) {
-        m_memAPI->addObserver(this, kSampleRate, 0, 0);
+        m_memAPI->addObserver(this, SMD_DevFsInfo, 0, 0);
         for (int x = 0; x < kOutputs; ++x)
-            m_memAPI->addObserver(this, kOutLabel, x, 0);
+            m_memAPI->addObserver(this, SMD_SpProcMtrxOutLabel, x, 0);
     }
 
     m_ui->m_pTitleBar->installEventFilter(this);
@@ -66,8 +68,8 @@ SpeakerManagementEqualizerPopup::~SpeakerManagementEqualizerPopup()
         if (m_currentOutput >= 0)
             observeTypes(m_currentOutput, false);
         for (int x = 0; x < kOutputs; ++x)
-            m_memAPI->removeObserver(this, kOutLabel, x, 0);
-        m_memAPI->removeObserver(this, kSampleRate, 0, 0);
+            m_memAPI->removeObserver(this, SMD_SpProcMtrxOutLabel, x, 0);
+        m_memAPI->removeObserver(this, SMD_DevFsInfo, 0, 0);
     }
     delete m_ui;
 }
@@ -92,15 +94,15 @@ void SpeakerManagementEqualizerPopup::observeTypes(int output, bool add)
         return;
     for (int y = 0; y < kBands; ++y) {
         if (add)
-            m_memAPI->addObserver(this, kEqType, output, y);
+            m_memAPI->addObserver(this, SMD_SpProcMtrxOutEqType, output, y);
         else
-            m_memAPI->removeObserver(this, kEqType, output, y);
+            m_memAPI->removeObserver(this, SMD_SpProcMtrxOutEqType, output, y);
     }
 }
 
 void SpeakerManagementEqualizerPopup::updateOutputList()
 {
-    const int fs = m_memAPI != nullptr ? m_memAPI->getValue(kSampleRate, 0, 0, nullptr) : 0;
+    const int fs = m_memAPI != nullptr ? m_memAPI->getValue(SMD_DevFsInfo, 0, 0, nullptr) : 0;
     const int count = isHalfRate(fs) ? 16 : kOutputs;
     m_hiddenCount = 0;
     QStringList entries;
@@ -140,7 +142,7 @@ void SpeakerManagementEqualizerPopup::selectOutput(int output)
         for (int y = 0; y < kBands; ++y) {
             updateQualityKnob(y);
             if (m_memAPI != nullptr)
-                m_memAPI->addObserver(this, kEqType, output, y);
+                m_memAPI->addObserver(this, SMD_SpProcMtrxOutEqType, output, y);
         }
     }
 }
@@ -161,17 +163,17 @@ void SpeakerManagementEqualizerPopup::updateQualityKnob(int band)
 {
     if (m_currentOutput < 0 || band < 0 || band >= kBands || m_memAPI == nullptr)
         return;
-    const int type = m_memAPI->getValue(kEqType, m_currentOutput, band, nullptr);
+    const int type = m_memAPI->getValue(SMD_SpProcMtrxOutEqType, m_currentOutput, band, nullptr);
     if (type != 0 && type != 1)
         return;
     const bool outer = band == 0 || band == kBands - 1;
-    int item = kEqQPeak;
+    int item = SMD_SpProcMtrxOutEqQPeak;
     int element = band;
     if (type == 1 && outer) {
-        item = kEqQShelf;
+        item = SMD_SpProcMtrxOutEqQShelv;
         element = band == 0 ? 0 : 1;
     } else if (type == 1) {
-        item = kEqQNotch;
+        item = SMD_SpProcMtrxOutEqQNotch;
         element = band - 1;
     }
     KnobController* q = m_qualityKnobs[band];
@@ -188,13 +190,13 @@ void SpeakerManagementEqualizerPopup::updateValue(int address, int addressX, int
         emit _updateValue(address, addressX, addressY);
         return;
     }
-    if (address == kOutLabel) {
+    if (address == SMD_SpProcMtrxOutLabel) {
         updateOutputList();
-    } else if (address == kEqType) {
+    } else if (address == SMD_SpProcMtrxOutEqType) {
         // A queued change may arrive after the popup moved to another output.
         if (addressX == m_currentOutput)
             updateQualityKnob(addressY);
-    } else if (address == kSampleRate) {
+    } else if (address == SMD_DevFsInfo) {
         close();
     }
 }

@@ -21,6 +21,7 @@
 #include <QVector>
 
 #include "Controls/AbstractMenuModule.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 
 class KnobController;
@@ -37,16 +38,8 @@ class SpeakerManagementEqualizerPopup : public QDialog, public IMemAPIValueObser
     Q_OBJECT
 
 public:
-    enum Item : int {
-        kOutLabel = 137,   // SpProcMtrxOutLabel
-        kEqQPeak = 142,    // SpProcMtrxOutEqQPeak
-        kEqQShelf = 143,   // SpProcMtrxOutEqQShelv
-        kEqQNotch = 144,   // SpProcMtrxOutEqQNotch
-        kEqType = 145,     // SpProcMtrxOutEqType
-        kSampleRate = 177, // DevFsInfo
-    };
-    static constexpr int kOutputs = 32;
-    static constexpr int kBands = 6;
+    static constexpr int kOutputs = SMD_SPEAKER_MATRIX_OUT_COUNT;
+    static constexpr int kBands = SMD_SPEAKER_EQ_BAND_COUNT;
 
     SpeakerManagementEqualizerPopup(QWidget* parent, SpeakerManagementView* view, IMemAPI* memAPI);
     ~SpeakerManagementEqualizerPopup() override;

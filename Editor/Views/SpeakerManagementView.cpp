@@ -14,6 +14,7 @@
 
 #include "Controls/ColorPushButtonController.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/SpeakerAltSourceWidget.h"
 #include "Views/SpeakerManagementEQWidget.h"
@@ -113,10 +114,10 @@ SpeakerManagementView::SpeakerManagementView(EditorWindow* window, IMemAPI* memA
     updateRowCount();
 
     if (m_pMemAPI != nullptr) {
-        m_pMemAPI->addObserver(this, kSampleRate, 0, 0);
+        m_pMemAPI->addObserver(this, SMD_DevFsInfo, 0, 0);
         for (int j = 0; j < 4; ++j) {
-            m_pMemAPI->addObserver(this, kSetFormat, j, 0);
-            m_pMemAPI->addObserver(this, kSetProcess, j, 0);
+            m_pMemAPI->addObserver(this, SMD_SpProcFormat, j, 0);
+            m_pMemAPI->addObserver(this, SMD_SpProcProcess, j, 0);
         }
     }
     updateSpeakerSets();
@@ -139,10 +140,10 @@ SpeakerManagementView::~SpeakerManagementView()
     }
     if (m_pMemAPI != nullptr) {
         for (int j = 0; j < 4; ++j) {
-            m_pMemAPI->removeObserver(this, kSetFormat, j, 0);
-            m_pMemAPI->removeObserver(this, kSetProcess, j, 0);
+            m_pMemAPI->removeObserver(this, SMD_SpProcFormat, j, 0);
+            m_pMemAPI->removeObserver(this, SMD_SpProcProcess, j, 0);
         }
-        m_pMemAPI->removeObserver(this, kSampleRate, 0, 0);
+        m_pMemAPI->removeObserver(this, SMD_DevFsInfo, 0, 0);
     }
     delete m_ui;
 }
@@ -193,7 +194,7 @@ void SpeakerManagementView::setCurrentRow(int row)
 
 void SpeakerManagementView::updateRowCount()
 {
-    const int fs = m_pMemAPI != nullptr ? m_pMemAPI->getValue(kSampleRate, 0, 0, nullptr) : 0;
+    const int fs = m_pMemAPI != nullptr ? m_pMemAPI->getValue(SMD_DevFsInfo, 0, 0, nullptr) : 0;
     if (fs == m_sampleRate)
         return;
     const int old = m_sampleRate;
@@ -228,9 +229,9 @@ void SpeakerManagementView::updateSpeakerSets()
 
     int r = 0;
     for (int j = 0; j < 4; ++j) {
-        if (value(kSetProcess, j) == 0)
+        if (value(SMD_SpProcProcess, j) == 0)
             continue;
-        const int n = value(kSetFormat, j);
+        const int n = value(SMD_SpProcFormat, j);
         for (int c = 0; c < n && r < kOutputs; ++c, ++r) {
             // Rows beyond the rate's row count stay hidden.
             if (r < m_rowCount && m_outRows[r]->isHidden())
@@ -258,9 +259,9 @@ void SpeakerManagementView::updateSpeakerSets()
 
     int a = 0;
     for (int j = 0; j < 4; ++j) {
-        if (value(kSetProcess, j) != 0)
+        if (value(SMD_SpProcProcess, j) != 0)
             continue;
-        const int n = value(kSetFormat, j);
+        const int n = value(SMD_SpProcFormat, j);
         for (int c = 0; c < n && a < kSends; ++c, ++a) {
             if (m_altRows[a]->isHidden())
                 m_altRows[a]->show();
@@ -280,9 +281,9 @@ void SpeakerManagementView::updateValue(int address, int addressX, int addressY)
         emit _updateValue(address, addressX, addressY);
         return;
     }
-    if (address == kSetFormat || address == kSetProcess) {
+    if (address == SMD_SpProcFormat || address == SMD_SpProcProcess) {
         updateSpeakerSets();
-    } else if (address == kSampleRate) {
+    } else if (address == SMD_DevFsInfo) {
         hideSelectionFrame(false);
         clearSelection();
         m_rangeStart = -1;
@@ -658,9 +659,9 @@ void SpeakerManagementView::copyBand(int band)
     if (m_pMemAPI == nullptr || m_currentRow < 0)
         return;
     const int out = m_currentRow;
-    m_bandFreq[band] = m_pMemAPI->getValue(Cell::kEqFreq, out, band, nullptr);
-    m_bandGain[band] = m_pMemAPI->getValue(Cell::kEqGain, out, band, nullptr);
-    const int type = m_pMemAPI->getValue(Cell::kEqType, out, band, nullptr);
+    m_bandFreq[band] = m_pMemAPI->getValue(SMD_SpProcMtrxOutEqFreq, out, band, nullptr);
+    m_bandGain[band] = m_pMemAPI->getValue(SMD_SpProcMtrxOutEqGain, out, band, nullptr);
+    const int type = m_pMemAPI->getValue(SMD_SpProcMtrxOutEqType, out, band, nullptr);
     m_bandType[band] = type;
     m_bandQ[band] = m_pMemAPI->getValue(Cell::qItem(band, type != 0), out, Cell::qElement(band, type != 0), nullptr);
 }
@@ -678,18 +679,19 @@ void SpeakerManagementView::spkCopy()
         if (m_altSelection)
             break;
         m_copyKind = CopyAll;
-        m_copiedTrim = m_pMemAPI->getValue(kOutTrim, source, 0, nullptr);
-        m_copiedDelay = m_pMemAPI->getValue(kOutDelay, source, 0, nullptr);
+        m_copiedTrim = m_pMemAPI->getValue(SMD_SpProcMtrxOutTrim, source, 0, nullptr);
+        m_copiedDelay = m_pMemAPI->getValue(SMD_SpProcMtrxOutDelay, source, 0, nullptr);
         for (int b = 0; b < 6; ++b)
             copyBand(b);
         break;
     case Trim:
         m_copyKind = CopyTrim;
-        m_copiedTrim = m_pMemAPI->getValue(m_altSelection ? kSendTrim : kOutTrim, source, 0, nullptr);
+        m_copiedTrim =
+            m_pMemAPI->getValue(m_altSelection ? SMD_SpProcSubOutTrim : SMD_SpProcMtrxOutTrim, source, 0, nullptr);
         break;
     case Delay:
         m_copyKind = CopyDelay;
-        m_copiedDelay = m_pMemAPI->getValue(kOutDelay, source, 0, nullptr);
+        m_copiedDelay = m_pMemAPI->getValue(SMD_SpProcMtrxOutDelay, source, 0, nullptr);
         break;
     case Eq:
         m_copyKind = CopyEqAll;
@@ -713,15 +715,15 @@ void SpeakerManagementView::pasteBand(int row, int s, int d)
     const bool sameFamily =
         s == d || (Cell::isOuterBand(s) && Cell::isOuterBand(d)) || (!Cell::isOuterBand(s) && !Cell::isOuterBand(d));
     if (sameFamily) {
-        m_pMemAPI->setValue(Cell::kEqType, row, d, t);
+        m_pMemAPI->setValue(SMD_SpProcMtrxOutEqType, row, d, t);
         m_pMemAPI->setValue(Cell::qItem(d, t != 0), row, Cell::qElement(d, t != 0), q);
     } else if (t == 0) {
-        m_pMemAPI->setValue(Cell::kEqType, row, d, 0);
-        m_pMemAPI->setValue(Cell::kEqQPeak, row, d, q);
+        m_pMemAPI->setValue(SMD_SpProcMtrxOutEqType, row, d, 0);
+        m_pMemAPI->setValue(SMD_SpProcMtrxOutEqQPeak, row, d, q);
     }
     // A shelf or notch that band d cannot take leaves its type and Q alone.
-    m_pMemAPI->setValue(Cell::kEqFreq, row, d, m_bandFreq[s]);
-    m_pMemAPI->setValue(Cell::kEqGain, row, d, m_bandGain[s]);
+    m_pMemAPI->setValue(SMD_SpProcMtrxOutEqFreq, row, d, m_bandFreq[s]);
+    m_pMemAPI->setValue(SMD_SpProcMtrxOutEqGain, row, d, m_bandGain[s]);
 }
 
 void SpeakerManagementView::spkPaste()
@@ -742,16 +744,18 @@ void SpeakerManagementView::spkPaste()
         device->beginPasteParam();
     for (int r = first; r <= last; ++r) {
         switch (m_copyKind) {
-        case CopyTrim: m_pMemAPI->setValue(m_altSelection ? kSendTrim : kOutTrim, r, 0, m_copiedTrim); break;
-        case CopyDelay: m_pMemAPI->setValue(kOutDelay, r, 0, m_copiedDelay); break;
+        case CopyTrim:
+            m_pMemAPI->setValue(m_altSelection ? SMD_SpProcSubOutTrim : SMD_SpProcMtrxOutTrim, r, 0, m_copiedTrim);
+            break;
+        case CopyDelay: m_pMemAPI->setValue(SMD_SpProcMtrxOutDelay, r, 0, m_copiedDelay); break;
         case CopyEqBand: pasteBand(r, m_copiedBand, m_column - EqBand1); break;
         case CopyEqAll:
             for (int b = 0; b < 6; ++b)
                 pasteBand(r, b, b);
             break;
         case CopyAll:
-            m_pMemAPI->setValue(kOutTrim, r, 0, m_copiedTrim);
-            m_pMemAPI->setValue(kOutDelay, r, 0, m_copiedDelay);
+            m_pMemAPI->setValue(SMD_SpProcMtrxOutTrim, r, 0, m_copiedTrim);
+            m_pMemAPI->setValue(SMD_SpProcMtrxOutDelay, r, 0, m_copiedDelay);
             for (int b = 0; b < 6; ++b)
                 pasteBand(r, b, b);
             break;

@@ -21,6 +21,7 @@
 
 #include "Controls/AbstractMenuModule.h"
 #include "EditorView.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 
 class EditorWindow;
@@ -59,16 +60,8 @@ public:
         CopyAll = 4,
         CopyNothing = 5,
     };
-    enum Item : int {
-        kSendTrim = 125,     // SpProcSubOutTrim
-        kOutTrim = 138,      // SpProcMtrxOutTrim
-        kOutDelay = 139,     // SpProcMtrxOutDelay
-        kSetFormat = 123,    // SpProcFormat
-        kSetProcess = 124,   // SpProcProcess
-        kSampleRate = 177,   // DevFsInfo
-    };
-    static constexpr int kOutputs = 32;
-    static constexpr int kSends = 6;
+    static constexpr int kOutputs = SMD_SPEAKER_MATRIX_OUT_COUNT;
+    static constexpr int kSends = SMD_DIRECT_SEND_COUNT;
 
     SpeakerManagementView(EditorWindow* window, IMemAPI* memAPI);
     ~SpeakerManagementView() override;

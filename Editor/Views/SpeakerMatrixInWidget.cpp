@@ -9,6 +9,7 @@
 #include "Controls/TextEditController.h"
 #include "Controls/TextLabelController.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/SpeakerMatrixView.h"
 
 namespace {
@@ -68,7 +69,7 @@ SpeakerMatrixInWidget::SpeakerMatrixInWidget(int index, const QRect& geometry, Q
     m_pTypeLabel->setGeometry(149, 0, 49, 16);
     m_pTypeLabel->setAlignment(Qt::AlignCenter);
     styleField(m_pTypeLabel, kShownText, kShownBack);
-    m_pTypeLabel->setAddress(kType);
+    m_pTypeLabel->setAddress(SMD_SpProcMtrxInType);
     m_pTypeLabel->setAddressX(index);
 
     m_pTrimEdit = new TextEditController(this);
@@ -76,7 +77,7 @@ SpeakerMatrixInWidget::SpeakerMatrixInWidget(int index, const QRect& geometry, Q
     m_pTrimEdit->setAlignment(Qt::AlignCenter);
     m_pTrimEdit->setSuffix(QStringLiteral("dB"));
     styleField(m_pTrimEdit, kEditText, kEditBack);
-    m_pTrimEdit->setAddress(kTrim);
+    m_pTrimEdit->setAddress(SMD_SpProcMtrxInTrim);
     m_pTrimEdit->setAddressX(index);
 
     m_pProcessTypeLabel = new TextLabelController(this);
@@ -119,20 +120,22 @@ void SpeakerMatrixInWidget::registerObservers(bool add)
         else
             m_memAPI->removeObserver(this, item, x, 0);
     };
-    for (int item : {int(kSource), int(kType), int(kChangeToIir), int(kMethod), int(kFilterType),
-                     int(kLfeFilterType), int(kLpfFrequency), int(kHpfSlope), int(kLpfSlope)})
+    for (int item :
+         {int(SMD_SpProcMtrxInInPatch), int(SMD_SpProcMtrxInType), int(SMD_SpProcMtrxInFilterChangeIIR),
+          int(SMD_SpProcMtrxInFilterMethod), int(SMD_SpProcMtrxInFilterType), int(SMD_SpProcMtrxInFilterTypeLfe),
+          int(SMD_SpProcMtrxInFilterLpfFreq), int(SMD_SpProcMtrxInFilterHpfSlope), int(SMD_SpProcMtrxInFilterLpfSlope)})
         reg(item, m_index);
-    reg(kTemporaryIir, 0);
-    reg(kTalkbackLink, 0);
+    reg(SMD_SpProcMtrxInFilterTempIir, 0);
+    reg(SMD_ComProcTbSpfLink, 0);
     for (int x = 0; x < kTalkbackDestinations; ++x)
-        reg(kTalkbackDestination, x);
+        reg(SMD_ComProcTbDestOnForGui, x);
 }
 
 int SpeakerMatrixInWidget::value(int item) const
 {
     if (m_memAPI == nullptr)
         return 0;
-    const int x = item == kTemporaryIir || item == kTalkbackLink ? 0 : m_index;
+    const int x = item == SMD_SpProcMtrxInFilterTempIir || item == SMD_ComProcTbSpfLink ? 0 : m_index;
     return m_memAPI->getValue(item, x, 0);
 }
 
@@ -162,7 +165,7 @@ void SpeakerMatrixInWidget::updateValue(int address, int addressX, int addressY)
         return;
     }
     switch (address) {
-    case kType:
+    case SMD_SpProcMtrxInType:
         if (addressX != m_index)
             break;
         applyUserRights();
@@ -174,22 +177,22 @@ void SpeakerMatrixInWidget::updateValue(int address, int addressX, int addressY)
         updateFilterText();
         updateProcessType();
         break;
-    case kTalkbackLink:
-    case kTalkbackDestination:
-    case kTemporaryIir:
+    case SMD_ComProcTbSpfLink:
+    case SMD_ComProcTbDestOnForGui:
+    case SMD_SpProcMtrxInFilterTempIir:
         updateProcessType();
         break;
-    case kChangeToIir:
-    case kMethod:
-    case kFilterType:
-    case kLfeFilterType:
-    case kLpfFrequency:
-    case kHpfSlope:
-    case kLpfSlope:
+    case SMD_SpProcMtrxInFilterChangeIIR:
+    case SMD_SpProcMtrxInFilterMethod:
+    case SMD_SpProcMtrxInFilterType:
+    case SMD_SpProcMtrxInFilterTypeLfe:
+    case SMD_SpProcMtrxInFilterLpfFreq:
+    case SMD_SpProcMtrxInFilterHpfSlope:
+    case SMD_SpProcMtrxInFilterLpfSlope:
         if (addressX == m_index && addressY == 0)
             updateFilterText();
         break;
-    case kSource:
+    case SMD_SpProcMtrxInInPatch:
         if (addressX == m_index)
             updateSourceCaption();
         break;
@@ -203,32 +206,36 @@ void SpeakerMatrixInWidget::updateValue(int address, int addressX, int addressY)
 
 bool SpeakerMatrixInWidget::isTemporaryIIR() const
 {
-    bool temporary = value(kTemporaryIir) != 0;
-    if (!temporary && value(kTalkbackLink) != 0) {
+    bool temporary = value(SMD_SpProcMtrxInFilterTempIir) != 0;
+    if (!temporary && value(SMD_ComProcTbSpfLink) != 0) {
         for (int x = 0; x < kTalkbackDestinations && !temporary && m_memAPI != nullptr; ++x)
-            temporary = m_memAPI->getValue(kTalkbackDestination, x, 0) != 0;
+            temporary = m_memAPI->getValue(SMD_ComProcTbDestOnForGui, x, 0) != 0;
     }
-    return temporary && value(kChangeToIir) != 0;
+    return temporary && value(SMD_SpProcMtrxInFilterChangeIIR) != 0;
 }
 
 QString SpeakerMatrixInWidget::mainFilterText() const
 {
-    const int filterType = value(kFilterType);
+    const int filterType = value(SMD_SpProcMtrxInFilterType);
     if (filterType >= kThroughFilterType)
         return QString();
-    QString result = text(kFilterType) + QLatin1Char(' ') + QStringLiteral("80") + QStringLiteral("Hz");
-    if (value(kMethod) == 0 || isTemporaryIIR())
-        result += QLatin1Char('(') + text(filterType == 0 ? kHpfSlope : kLpfSlope) + QLatin1Char(')');
+    QString result = text(SMD_SpProcMtrxInFilterType) + QLatin1Char(' ') + QStringLiteral("80") + QStringLiteral("Hz");
+    if (value(SMD_SpProcMtrxInFilterMethod) == 0 || isTemporaryIIR())
+        result += QLatin1Char('(') +
+                  text(filterType == 0 ? SMD_SpProcMtrxInFilterHpfSlope : SMD_SpProcMtrxInFilterLpfSlope) +
+                  QLatin1Char(')');
     return result;
 }
 
 QString SpeakerMatrixInWidget::lfeFilterText() const
 {
-    if (value(kLfeFilterType) != 0)
+    if (value(SMD_SpProcMtrxInFilterTypeLfe) != 0)
         return QString();
-    QString result = text(kLfeFilterType) + QLatin1Char(' ') + text(kLpfFrequency) + QStringLiteral("Hz");
-    if (value(kMethod) == 0 || isTemporaryIIR()) {
-        const QString slope = value(kLpfFrequency) == 1 ? QStringLiteral("48dB/Butt") : text(kLpfSlope);
+    QString result = text(SMD_SpProcMtrxInFilterTypeLfe) + QLatin1Char(' ') + text(SMD_SpProcMtrxInFilterLpfFreq) +
+                     QStringLiteral("Hz");
+    if (value(SMD_SpProcMtrxInFilterMethod) == 0 || isTemporaryIIR()) {
+        const QString slope = value(SMD_SpProcMtrxInFilterLpfFreq) == 1 ? QStringLiteral("48dB/Butt")
+                                                                        : text(SMD_SpProcMtrxInFilterLpfSlope);
         result += QLatin1Char('(') + slope + QLatin1Char(')');
     }
     return result;
@@ -248,7 +255,7 @@ void SpeakerMatrixInWidget::setSummaryColors(const char* foreground)
 void SpeakerMatrixInWidget::updateFilterText()
 {
     updateProcessType();
-    const int type = value(kType);
+    const int type = value(SMD_SpProcMtrxInType);
     if (type == 0)
         return;
     m_pFilterLabel->setText(typeFilterText(type));
@@ -256,16 +263,16 @@ void SpeakerMatrixInWidget::updateFilterText()
 
 void SpeakerMatrixInWidget::updateProcessType()
 {
-    const int type = value(kType);
+    const int type = value(SMD_SpProcMtrxInType);
     if (type == 0) {
         m_pProcessTypeLabel->setString(QString());
         m_pFilterLabel->setText(QString());
         setSummaryColors(kShownText);
         return;
     }
-    if (value(kMethod) == kMethodFir) {
-        const bool active = (type == 1 && value(kFilterType) < kThroughFilterType)
-                            || (type == kLfeType && value(kLfeFilterType) == 0);
+    if (value(SMD_SpProcMtrxInFilterMethod) == kMethodFir) {
+        const bool active = (type == 1 && value(SMD_SpProcMtrxInFilterType) < kThroughFilterType)
+                            || (type == kLfeType && value(SMD_SpProcMtrxInFilterTypeLfe) == 0);
         if (isTemporaryIIR()) {
             setSummaryColors(kTemporaryIirText);
             m_pProcessTypeLabel->setString(QStringLiteral("IIR"));
@@ -279,7 +286,7 @@ void SpeakerMatrixInWidget::updateProcessType()
         return;
     }
     setSummaryColors(kShownText);
-    m_pProcessTypeLabel->setString(text(kMethod));
+    m_pProcessTypeLabel->setString(text(SMD_SpProcMtrxInFilterMethod));
 }
 
 // ---------------------------------------------------------------------------
@@ -288,7 +295,7 @@ void SpeakerMatrixInWidget::updateProcessType()
 void SpeakerMatrixInWidget::applyUserRights()
 {
     const bool administrator = m_pWindow == nullptr || m_pWindow->userType() == EditorWindow::Administrator;
-    const bool editable = administrator || value(kType) == 0;
+    const bool editable = administrator || value(SMD_SpProcMtrxInType) == 0;
     if (editable) {
         setDefaultButtonPalette(m_pSourceButton);
         setTextColors(m_pTrimEdit, QLatin1String(kEditText), QLatin1String(kEditBack));

@@ -1,12 +1,15 @@
 // One input row of the speaker matrix view, beside its row of the crosspoint
-// grid: the input number, the source button (item 157), the input's type
-// (126) and trim (127), the process type ("IIR" or "FIR") and a one-line
-// summary of the bass-management filter (items 128 to 135).
+// grid: the input number, the source button (SMD_SpProcMtrxInInPatch), the
+// input's type (SMD_SpProcMtrxInType) and trim (SMD_SpProcMtrxInTrim), the
+// process type ("IIR" or "FIR") and a one-line summary of the bass-management
+// filter (SMD_SpProcMtrxInFilterChangeIIR to SMD_SpProcMtrxInFilterLpfSlope).
 //
 // The process type turns orange while an input set to the FIR method runs as
-// IIR for the time being: the processor does so while item 132 is on, or while
-// talkback is linked (item 59) and some talkback destination (item 69) is on,
-// provided the input allows the change (item 128).
+// IIR for the time being: the processor does so while
+// SMD_SpProcMtrxInFilterTempIir is on, or while talkback is linked
+// (SMD_ComProcTbSpfLink) and some talkback destination
+// (SMD_ComProcTbDestOnForGui) is on, provided the input allows the change
+// (SMD_SpProcMtrxInFilterChangeIIR).
 //
 // For users other than the Administrator, an input whose type is not 0 keeps
 // its source and trim: both are greyed and disabled.
@@ -19,6 +22,7 @@
 
 #include "Controls/AbstractMatrixModule.h"
 #include "Controls/AbstractMenuModule.h"
+#include "ParameterMemory/SmdItems.h"
 
 class ColorPushButtonController;
 class EditorWindow;
@@ -30,23 +34,7 @@ class SpeakerMatrixInWidget : public AbstractMatrixModule, public AbstractMenuMo
     Q_OBJECT
 
 public:
-    // Items the row reads.
-    enum : int {
-        kTalkbackLink = 59,        // ComProcTbSpfLink, x 0
-        kTalkbackDestination = 69, // ComProcTbDestOnForGui, x 0..7
-        kType = 126,               // SpProcMtrxInType: 0 none, 1 main, 2 LFE
-        kTrim = 127,               // SpProcMtrxInTrim
-        kChangeToIir = 128,        // SpProcMtrxInFilterChangeIIR
-        kMethod = 129,             // SpProcMtrxInFilterMethod: 0 IIR, 1 FIR
-        kFilterType = 130,         // SpProcMtrxInFilterType: 0 HPF, 1 LPF, 2 through
-        kLfeFilterType = 131,      // SpProcMtrxInFilterTypeLfe: 0 LPF, 1 through
-        kTemporaryIir = 132,       // SpProcMtrxInFilterTempIir, x 0
-        kLpfFrequency = 133,       // SpProcMtrxInFilterLpfFreq
-        kHpfSlope = 134,           // SpProcMtrxInFilterHpfSlope
-        kLpfSlope = 135,           // SpProcMtrxInFilterLpfSlope
-        kSource = 157,             // SpProcMtrxInInPatch
-    };
-    static constexpr int kTalkbackDestinations = 8;
+    static constexpr int kTalkbackDestinations = SMD_TALKBACK_DEST_COUNT;
 
     SpeakerMatrixInWidget(int index, const QRect& geometry, QWidget* parent, EditorWindow* window,
                           IMemAPI* memAPI);

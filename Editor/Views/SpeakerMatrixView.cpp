@@ -9,6 +9,7 @@
 #include "Controls/MatrixController.h"
 #include "Controls/TextLabelController.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/CoalescedRepaint.h"
 #include "Views/MatrixHighlight.h"
 #include "Views/MatrixRangeSelection.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr int kSpeakerSets = 4;
-constexpr int kHalfRateChannels = 16;
+constexpr int kSpeakerSets = SMD_SPEAKER_SET_COUNT;
+constexpr int kHalfRateChannels = SMD_SPEAKER_MATRIX_IN_COUNT / 2;
 
 // Geometry, in view coordinates.
 constexpr int kRowX = 12;
@@ -60,7 +61,7 @@ SpeakerMatrixView::SpeakerMatrixView(EditorWindow* window, IMemAPI* memAPI)
 
     m_pMatrix = new MatrixController(QPoint(kGridX, kGridY), kChannels, kChannels, this, window, memAPI);
     m_pMatrix->kind = 1;
-    m_pMatrix->onItem = kCrosspoint;
+    m_pMatrix->onItem = SMD_SpProcMtrxInPatch;
     m_pMatrix->levelItem = 0;
     m_pMatrix->rangeSelectEnabled = true;
     m_pMatrix->menusEnabled = true;
@@ -89,10 +90,10 @@ SpeakerMatrixView::SpeakerMatrixView(EditorWindow* window, IMemAPI* memAPI)
     updateMatrixSize();
 
     if (m_pMemAPI != nullptr) {
-        m_pMemAPI->addObserver(this, kSampleRate, 0, 0);
+        m_pMemAPI->addObserver(this, SMD_DevFsInfo, 0, 0);
         for (int s = 0; s < kSpeakerSets; ++s) {
-            m_pMemAPI->addObserver(this, kSpeakerSetFormat, s, 0);
-            m_pMemAPI->addObserver(this, kSpeakerSetProcess, s, 0);
+            m_pMemAPI->addObserver(this, SMD_SpProcFormat, s, 0);
+            m_pMemAPI->addObserver(this, SMD_SpProcProcess, s, 0);
         }
     }
     updateSpeakerSets();
@@ -108,10 +109,10 @@ SpeakerMatrixView::~SpeakerMatrixView()
     registerObservers(false);
     if (m_pMemAPI != nullptr) {
         for (int s = 0; s < kSpeakerSets; ++s) {
-            m_pMemAPI->removeObserver(this, kSpeakerSetFormat, s, 0);
-            m_pMemAPI->removeObserver(this, kSpeakerSetProcess, s, 0);
+            m_pMemAPI->removeObserver(this, SMD_SpProcFormat, s, 0);
+            m_pMemAPI->removeObserver(this, SMD_SpProcProcess, s, 0);
         }
-        m_pMemAPI->removeObserver(this, kSampleRate, 0, 0);
+        m_pMemAPI->removeObserver(this, SMD_DevFsInfo, 0, 0);
     }
 }
 
@@ -123,14 +124,14 @@ void SpeakerMatrixView::registerObservers(bool add)
     for (int x = 0; x < kChannels; ++x) {
         for (int y = 0; y < kChannels; ++y) {
             if (add)
-                m_pMemAPI->addObserver(this, kCrosspoint, x, y);
+                m_pMemAPI->addObserver(this, SMD_SpProcMtrxInPatch, x, y);
             else
-                m_pMemAPI->removeObserver(this, kCrosspoint, x, y);
+                m_pMemAPI->removeObserver(this, SMD_SpProcMtrxInPatch, x, y);
         }
         if (add)
-            m_pMemAPI->addObserver(this, kSpeakerMatrixOutLabel, x, 0);
+            m_pMemAPI->addObserver(this, SMD_SpProcMtrxOutLabel, x, 0);
         else
-            m_pMemAPI->removeObserver(this, kSpeakerMatrixOutLabel, x, 0);
+            m_pMemAPI->removeObserver(this, SMD_SpProcMtrxOutLabel, x, 0);
     }
 }
 
@@ -150,25 +151,25 @@ int SpeakerMatrixView::channelCount() const
 void SpeakerMatrixView::updateValue(int address, int addressX, int addressY)
 {
     if (QThread::currentThread() != thread()) {
-        if (address == kCrosspoint)
+        if (address == SMD_SpProcMtrxInPatch)
             m_gridRepaint->request();
         else
             emit _updateValue(address, addressX, addressY);
         return;
     }
     switch (address) {
-    case kSampleRate:
+    case SMD_DevFsInfo:
         cancelMultiSelect();
         updateMatrixSize();
         break;
-    case kSpeakerSetFormat:
-    case kSpeakerSetProcess:
+    case SMD_SpProcFormat:
+    case SMD_SpProcProcess:
         updateSpeakerSets();
         break;
-    case kCrosspoint:
+    case SMD_SpProcMtrxInPatch:
         m_pMatrix->update();
         break;
-    case kSpeakerMatrixOutLabel:
+    case SMD_SpProcMtrxOutLabel:
         refreshOutputName(addressX);
         break;
     default:
@@ -187,7 +188,7 @@ void SpeakerMatrixView::refreshOutputName(int column)
 
 void SpeakerMatrixView::updateMatrixSize()
 {
-    const int f = value(kSampleRate, 0);
+    const int f = value(SMD_DevFsInfo, 0);
     if (f == m_fs)
         return;
     const int old = m_fs;
@@ -212,9 +213,9 @@ void SpeakerMatrixView::updateSpeakerSets()
     const int shownColumns = channelCount();
     int c = 0;
     for (int s = 0; s < kSpeakerSets; ++s) {
-        if (value(kSpeakerSetProcess, s) == 0)
+        if (value(SMD_SpProcProcess, s) == 0)
             continue;
-        const int k = value(kSpeakerSetFormat, s);
+        const int k = value(SMD_SpProcFormat, s);
         for (int j = 0; j < k && c < kChannels; ++j, ++c) {
             // A header beyond the columns the rate leaves stays hidden.
             if (c < shownColumns && m_outHeaders[c]->isHidden())

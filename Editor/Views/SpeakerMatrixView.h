@@ -1,14 +1,14 @@
 // View 3 of the main window: the speaker matrix. 32 input rows on the left
 // (source, type, trim, process type, filter summary), the grid of on/off
-// crosspoints of 32 inputs by 32 outputs (item 136, x input, y output), and
-// above the grid one header per output: number, the letter of the speaker set
-// it belongs to, and its name. At sample-rate indexes 4 and 5 only 16 inputs
-// and 16 outputs exist and the view shows 16 rows and 16 columns.
+// crosspoints of 32 inputs by 32 outputs (SMD_SpProcMtrxInPatch, x input, y
+// output), and above the grid one header per output: number, the letter of the
+// speaker set it belongs to, and its name. At sample-rate indexes 4 and 5 only
+// 16 inputs and 16 outputs exist and the view shows 16 rows and 16 columns.
 //
-// Speaker sets A to D (items 123 channels and 124 through the matrix) take the
-// first columns in set order, A's before B's; a set that does not fit is cut
-// at the last column. The grid keeps those columns from users other than the
-// Administrator.
+// Speaker sets A to D (SMD_SpProcFormat channels and 124 through the matrix)
+// take the first columns in set order, A's before B's; a set that does not fit
+// is cut at the last column. The grid keeps those columns from users other than
+// the Administrator.
 //
 // A right-button drag over the source buttons of several rows frames them and
 // assigns consecutive sources to the range from one menu; translucent bands
@@ -25,6 +25,7 @@
 
 #include "Controls/AbstractMenuModule.h"
 #include "EditorView.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 
 class CoalescedRepaint;
@@ -44,9 +45,9 @@ class SpeakerMatrixView : public EditorView, public IMemAPIValueObserver, public
     Q_OBJECT
 
 public:
-    // Items the view observes (besides 123, 124, 137 and 177 of AbstractMenuModule).
-    enum : int { kCrosspoint = 136 };
-    static constexpr int kChannels = 32;
+    // The grid is square: a row per input, a column per output.
+    static_assert(SMD_SPEAKER_MATRIX_IN_COUNT == SMD_SPEAKER_MATRIX_OUT_COUNT, "a square grid");
+    static constexpr int kChannels = SMD_SPEAKER_MATRIX_IN_COUNT;
 
     SpeakerMatrixView(EditorWindow* window, IMemAPI* memAPI);
     ~SpeakerMatrixView() override;

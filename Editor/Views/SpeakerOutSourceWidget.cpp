@@ -9,6 +9,7 @@
 #include "Controls/ColorPushButtonController.h"
 #include "Controls/TextEditController.h"
 #include "Controls/TextLabelController.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/SpeakerManagementEqualizerGraphWidget.h"
 #include "Views/SpeakerRowCells.h"
 
@@ -85,17 +86,17 @@ SpeakerOutSourceWidget::SpeakerOutSourceWidget(IMemAPI* api, int output, const Q
 
     recolor();
     if (m_api != nullptr)
-        m_api->addObserver(this, kOutLabel, m_output, 0);
+        m_api->addObserver(this, SMD_SpProcMtrxOutLabel, m_output, 0);
     if (QThread::currentThread() == thread())
         updateLabel();
     else
-        emit _updateValue(kOutLabel, m_output, 0);
+        emit _updateValue(SMD_SpProcMtrxOutLabel, m_output, 0);
 }
 
 SpeakerOutSourceWidget::~SpeakerOutSourceWidget()
 {
     if (m_api != nullptr)
-        m_api->removeObserver(this, kOutLabel, m_output, 0);
+        m_api->removeObserver(this, SMD_SpProcMtrxOutLabel, m_output, 0);
 }
 
 void SpeakerOutSourceWidget::updateValue(int address, int addressX, int addressY)
@@ -104,7 +105,7 @@ void SpeakerOutSourceWidget::updateValue(int address, int addressX, int addressY
         emit _updateValue(address, addressX, addressY);
         return;
     }
-    if (address == kOutLabel)
+    if (address == SMD_SpProcMtrxOutLabel)
         updateLabel();
 }
 

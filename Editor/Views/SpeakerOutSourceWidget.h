@@ -20,12 +20,6 @@ class SpeakerOutSourceWidget : public QWidget, public IMemAPIValueObserver {
     Q_OBJECT
 
 public:
-    enum Item : int {
-        kOutLabel = 137,  // SpProcMtrxOutLabel
-        kOutTrim = 138,   // SpProcMtrxOutTrim
-        kOutDelay = 139,  // SpProcMtrxOutDelay
-    };
-
     // Row and cell geometry inside the row.
     static constexpr int kWidth = 413;
     static constexpr int kHeight = 16;

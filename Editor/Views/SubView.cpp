@@ -14,28 +14,15 @@
 #include "Controls/ColorPushButtonController.h"
 #include "Controls/KnobController.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/SnapShotView.h"
 #include "ui_SubView.h"
 
 namespace {
 
-// Items this view reads.
-enum Item : int {
-    kMonitorSourceFormat = 3,  // MonMtrxMainMonSourceFormat
-    kCueSourceFormat = 8,      // MonMtrxCueSourceFormat
-    kCueOutFormat = 10,        // MonMtrxCueOutFormat
-    kSlsOutFormat = 11,        // MonMtrxSlsOutFormat
-    kSlsAutoCut = 66,          // ComProcSlsAutoCut
-    kGpiInTrigger = 77,        // ComProcGpiInTrig
-    kGpiInFunction = 78,       // ComProcGpiInFunc: function << 16 | parameter
-    kSpeakerMatrixInType = 126, // SpProcMtrxInType
-    kUserAssignFunction = 171, // UserAssignFunction: function << 16 | parameter
-    kSampleRate = 177,         // DevFsInfo
-};
-
-constexpr int kChannels = 8;
-constexpr int kGpiInputs = 16;
-constexpr int kSpeakerMatrixInputs = 32;
+constexpr int kChannels = SMD_CHANNEL_COUNT;
+constexpr int kGpiInputs = SMD_GPI_IN_COUNT;
+constexpr int kSpeakerMatrixInputs = SMD_SPEAKER_MATRIX_IN_COUNT;
 constexpr int kLfeInputType = 2;
 
 // GPI functions that drive a button of this view.
@@ -45,13 +32,13 @@ constexpr int kGpiStudioSpeakerMute = 10;
 
 // Snapshot rows: 321 x 22 on a 23-pixel pitch inside the scroll area's widget,
 // with a two-pixel white frame around the selected one.
-constexpr int kSnapshotRows = 20;
+constexpr int kSnapshotRows = SMD_SNAPSHOT_COUNT;
 constexpr int kRowX = 2;
 constexpr int kRowTop = 2;
 constexpr int kRowPitch = 23;
 constexpr int kRowWidth = 321;
 constexpr int kRowHeight = 22;
-constexpr int kUserAssignKeys = 35;
+constexpr int kUserAssignKeys = SMD_USER_KEY_COUNT;
 constexpr int kUserAssignSnapshotRecall = 18;
 
 struct BusColours {
@@ -133,9 +120,10 @@ SubView::~SubView()
     delete ui;
 }
 
-// The observer registrations: per channel items 3, 8, 10, 11 and 66, then the
-// speaker-matrix input types, then each GPI input's function and trigger. The
-// destructor removes exactly these.
+// The observer registrations: per channel SMD_MonMtrxMainMonSourceFormat,
+// SMD_MonMtrxCueSourceFormat, SMD_MonMtrxCueOutFormat, SMD_MonMtrxSlsOutFormat
+// and SMD_ComProcSlsAutoCut, then the speaker-matrix input types, then each GPI
+// input's function and trigger. The destructor removes exactly these.
 void SubView::forEachRegistration(bool add)
 {
     if (m_pMemAPI == nullptr)
@@ -147,13 +135,14 @@ void SubView::forEachRegistration(bool add)
             m_pMemAPI->removeObserver(this, address, x, 0);
     };
     for (int c = 0; c < kChannels; ++c)
-        for (int address : {kMonitorSourceFormat, kCueSourceFormat, kCueOutFormat, kSlsOutFormat, kSlsAutoCut})
+        for (int address : {SMD_MonMtrxMainMonSourceFormat, SMD_MonMtrxCueSourceFormat, SMD_MonMtrxCueOutFormat,
+                            SMD_MonMtrxSlsOutFormat, SMD_ComProcSlsAutoCut})
             apply(address, c);
     for (int x = 0; x < kSpeakerMatrixInputs; ++x)
-        apply(kSpeakerMatrixInType, x);
+        apply(SMD_SpProcMtrxInType, x);
     for (int x = 0; x < kGpiInputs; ++x) {
-        apply(kGpiInFunction, x);
-        apply(kGpiInTrigger, x);
+        apply(SMD_ComProcGpiInFunc, x);
+        apply(SMD_ComProcGpiInTrig, x);
     }
 }
 
@@ -169,27 +158,27 @@ void SubView::updateValue(int address, int addressX, int addressY)
         return;
     }
     switch (address) {
-    case kMonitorSourceFormat:
+    case SMD_MonMtrxMainMonSourceFormat:
         updateMonitorSourceTrim(addressX);
         break;
-    case kCueSourceFormat:
+    case SMD_MonMtrxCueSourceFormat:
         updateCueSourceTrim(addressX);
         break;
-    case kCueOutFormat:
+    case SMD_MonMtrxCueOutFormat:
         updateCueOutput(addressX);
         break;
-    case kSlsOutFormat:
+    case SMD_MonMtrxSlsOutFormat:
         updateStudioSpeakerOutput(addressX);
         updateAutoCutLabel(addressX);
         break;
-    case kSlsAutoCut:
+    case SMD_ComProcSlsAutoCut:
         updateAutoCutLabel(addressX);
         break;
-    case kSpeakerMatrixInType:
+    case SMD_SpProcMtrxInType:
         updateLFEButtons();
         break;
-    case kGpiInFunction:
-    case kGpiInTrigger:
+    case SMD_ComProcGpiInFunc:
+    case SMD_ComProcGpiInTrig:
         // One GPI input can move its lock from any button to any other.
         for (int c = 0; c < kChannels; ++c) {
             updateTalkbackButton(c);
@@ -207,7 +196,7 @@ void SubView::updateMonitorSourceTrim(int channel)
     if (!validChannel(channel))
         return;
     KnobController* knobs[] = SUBVIEW_CHANNEL_TABLE(m_pTrim, Knob);
-    knobs[channel]->setEnabled(value(kMonitorSourceFormat, channel) != 0);
+    knobs[channel]->setEnabled(value(SMD_MonMtrxMainMonSourceFormat, channel) != 0);
 }
 
 void SubView::updateCueSourceTrim(int channel)
@@ -215,7 +204,7 @@ void SubView::updateCueSourceTrim(int channel)
     if (!validChannel(channel))
         return;
     KnobController* knobs[] = SUBVIEW_CHANNEL_TABLE(m_pCueTrim, Knob);
-    knobs[channel]->setEnabled(value(kCueSourceFormat, channel) != 0);
+    knobs[channel]->setEnabled(value(SMD_MonMtrxCueSourceFormat, channel) != 0);
 }
 
 void SubView::updateCueOutput(int channel)
@@ -224,7 +213,7 @@ void SubView::updateCueOutput(int channel)
         return;
     KnobController* knobs[] = SUBVIEW_CHANNEL_TABLE(m_pCueSend, Knob);
     PushButtonController* mutes[] = SUBVIEW_CHANNEL_TABLE(m_pCueCUT, Button);
-    const bool active = value(kCueOutFormat, channel) > 0;
+    const bool active = value(SMD_MonMtrxCueOutFormat, channel) > 0;
     knobs[channel]->setEnabled(active);
     updateBusButton(mutes[channel], channel, kGpiCueMute, active, true);
 }
@@ -235,7 +224,7 @@ void SubView::updateStudioSpeakerOutput(int channel)
         return;
     KnobController* knobs[] = SUBVIEW_CHANNEL_TABLE(m_pSLSSend, Knob);
     PushButtonController* mutes[] = SUBVIEW_CHANNEL_TABLE(m_pSLSCUT, Button);
-    const bool active = value(kSlsOutFormat, channel) > 0;
+    const bool active = value(SMD_MonMtrxSlsOutFormat, channel) > 0;
     knobs[channel]->setEnabled(active);
     updateBusButton(mutes[channel], channel, kGpiStudioSpeakerMute, active, true);
 }
@@ -245,7 +234,8 @@ void SubView::updateAutoCutLabel(int channel)
     if (!validChannel(channel))
         return;
     QLabel* labels[] = SUBVIEW_CHANNEL_TABLE(m_pSLSAutoCut, Label);
-    labels[channel]->setVisible(value(kSlsOutFormat, channel) > 0 && value(kSlsAutoCut, channel) != 0);
+    labels[channel]->setVisible(value(SMD_MonMtrxSlsOutFormat, channel) > 0 &&
+                                value(SMD_ComProcSlsAutoCut, channel) != 0);
 }
 
 void SubView::updateTalkbackButton(int destination)
@@ -264,8 +254,8 @@ void SubView::updateBusButton(PushButtonController* button, int channel, int gpi
     bool enabled = active;
     if (active) {
         for (int i = 0; i < kGpiInputs; ++i) {
-            const unsigned word = static_cast<unsigned>(value(kGpiInFunction, i));
-            const int trigger = value(kGpiInTrigger, i);
+            const unsigned word = static_cast<unsigned>(value(SMD_ComProcGpiInFunc, i));
+            const int trigger = value(SMD_ComProcGpiInTrig, i);
             // Triggers 2 and 3 leave the button to the user.
             if (int(word >> 16) == gpiFunction && int(word & 0xFFFFu) == channel
                 && (trigger == 0 || trigger == 1))
@@ -292,10 +282,10 @@ void SubView::updateBusButton(PushButtonController* button, int channel, int gpi
 
 void SubView::updateLFEButtons()
 {
-    const int inputs = value(kSampleRate, 0) > 3 ? kSpeakerMatrixInputs / 2 : kSpeakerMatrixInputs;
+    const int inputs = value(SMD_DevFsInfo, 0) > 3 ? kSpeakerMatrixInputs / 2 : kSpeakerMatrixInputs;
     bool found = false;
     for (int k = 0; k < inputs && !found; ++k)
-        found = value(kSpeakerMatrixInType, k) == kLfeInputType;
+        found = value(SMD_SpProcMtrxInType, k) == kLfeInputType;
     ui->m_pLFETrimButton->setEnabled(found);
     ui->m_pLFEFilterButton->setEnabled(found);
 }
@@ -486,7 +476,7 @@ void SubView::onRecall()
 QString SubView::deleteQuestion()
 {
     for (int k = 0; k < kUserAssignKeys; ++k) {
-        const unsigned word = static_cast<unsigned>(value(kUserAssignFunction, k));
+        const unsigned word = static_cast<unsigned>(value(SMD_UserAssignFunction, k));
         if (int(word >> 16) == kUserAssignSnapshotRecall && int(word & 0xFFFFu) == selectedSnapshot)
             return tr("User Assignable Button %1 uses Snapshot %2.\nDelete it?").arg(k + 1).arg(selectedSnapshot + 1);
     }

@@ -11,40 +11,41 @@
 #include <vector>
 
 #include "FakeMemAPI.h"
-#include "Views/ChannelItems.h"
+#include "ParameterMemory/SmdItems.h"
 
 // The channel items with plausible ranges (value texts are plain integers).
 inline void defineChannelItems(FakeMemAPI& api)
 {
     using Item = FakeMemAPI::Item;
-    namespace C = ChannelItem;
-    const int n = C::kChannelCount;
-    api.defineItem(C::kCoughOnForGui, Item{"SMD_ITEM_UID_ChProcInCoughOnForGui", 0, 1, 0, 1, n});
-    api.defineItem(C::kCoughForceOnForGui, Item{"SMD_ITEM_UID_ChProcInCoughForceOnForGui", 0, 1, 0, 1, n});
-    api.defineItem(C::kEffectOrder, Item{"SMD_ITEM_UID_ChProcInEffectOrder", 0, 5, 0, 5, n});
-    api.defineItem(C::kFilterHpfOn, Item{"SMD_ITEM_UID_ChProcInFilterHpfOn", 0, 1, 0, 1, n});
-    api.defineItem(C::kFilterHpfFreq, Item{"SMD_ITEM_UID_ChProcInFilterHpfFreq", 20, 20000, 80, 1, n});
-    api.defineItem(C::kFilterLpfOn, Item{"SMD_ITEM_UID_ChProcInFilterLpfOn", 0, 1, 0, 1, n});
-    api.defineItem(C::kFilterLpfFreq, Item{"SMD_ITEM_UID_ChProcInFilterLpfFreq", 20, 20000, 16000, 1, n});
-    api.defineItem(C::kEqOn, Item{"SMD_ITEM_UID_ChProcInEqOn", 0, 1, 0, 1, n});
-    api.defineItem(C::kEqCurveType, Item{"SMD_ITEM_UID_ChProcInEqCurveType", 0, 3, 0, 1, n});
-    api.defineItem(C::kEqFreq, Item{"SMD_ITEM_UID_ChProcInEqFreq", 20, 20000, 1000, 4, n});
-    api.defineItem(C::kEqGain, Item{"SMD_ITEM_UID_ChProcInEqGain", -18, 18, 0, 4, n});
-    api.defineItem(C::kEqQPeak, Item{"SMD_ITEM_UID_ChProcInEqQPeak", 1, 16, 1, 4, n});
-    api.defineItem(C::kEqQShelv, Item{"SMD_ITEM_UID_ChProcInEqQShelv", 1, 10, 1, 2, n});
-    api.defineItem(C::kEqQNotch, Item{"SMD_ITEM_UID_ChProcInEqQNotch", 1, 63, 1, 2, n});
-    api.defineItem(C::kEqType, Item{"SMD_ITEM_UID_ChProcInEqType", 0, 1, 0, 4, n});
-    api.defineItem(C::kCompOn, Item{"SMD_ITEM_UID_ChProcInCompOn", 0, 1, 0, 1, n});
-    api.defineItem(C::kCompThreshold, Item{"SMD_ITEM_UID_ChProcInCompThreshold", -60, 0, 0, 1, n});
+    const int n = SMD_CHANNEL_COUNT;
+    api.defineItem(SMD_ChProcInCoughOnForGui, Item{"SMD_ITEM_UID_ChProcInCoughOnForGui", 0, 1, 0, 1, n});
+    api.defineItem(SMD_ChProcInCoughForceOnForGui, Item{"SMD_ITEM_UID_ChProcInCoughForceOnForGui", 0, 1, 0, 1, n});
+    api.defineItem(SMD_ChProcInEffectOrder, Item{"SMD_ITEM_UID_ChProcInEffectOrder", 0, 5, 0, 5, n});
+    api.defineItem(SMD_ChProcInFilterHpfOn, Item{"SMD_ITEM_UID_ChProcInFilterHpfOn", 0, 1, 0, 1, n});
+    api.defineItem(SMD_ChProcInFilterHpfFreq, Item{"SMD_ITEM_UID_ChProcInFilterHpfFreq", 20, 20000, 80, 1, n});
+    api.defineItem(SMD_ChProcInFilterLpfOn, Item{"SMD_ITEM_UID_ChProcInFilterLpfOn", 0, 1, 0, 1, n});
+    api.defineItem(SMD_ChProcInFilterLpfFreq, Item{"SMD_ITEM_UID_ChProcInFilterLpfFreq", 20, 20000, 16000, 1, n});
+    api.defineItem(SMD_ChProcInEqOn, Item{"SMD_ITEM_UID_ChProcInEqOn", 0, 1, 0, 1, n});
+    api.defineItem(SMD_ChProcInEqCurveType, Item{"SMD_ITEM_UID_ChProcInEqCurveType", 0, 3, 0, 1, n});
+    api.defineItem(SMD_ChProcInEqFreq, Item{"SMD_ITEM_UID_ChProcInEqFreq", 20, 20000, 1000, 4, n});
+    api.defineItem(SMD_ChProcInEqGain, Item{"SMD_ITEM_UID_ChProcInEqGain", -18, 18, 0, 4, n});
+    api.defineItem(SMD_ChProcInEqQPeak, Item{"SMD_ITEM_UID_ChProcInEqQPeak", 1, 16, 1, 4, n});
+    api.defineItem(SMD_ChProcInEqQShelv, Item{"SMD_ITEM_UID_ChProcInEqQShelv", 1, 10, 1, 2, n});
+    api.defineItem(SMD_ChProcInEqQNotch, Item{"SMD_ITEM_UID_ChProcInEqQNotch", 1, 63, 1, 2, n});
+    api.defineItem(SMD_ChProcInEqType, Item{"SMD_ITEM_UID_ChProcInEqType", 0, 1, 0, 4, n});
+    api.defineItem(SMD_ChProcInCompOn, Item{"SMD_ITEM_UID_ChProcInCompOn", 0, 1, 0, 1, n});
+    api.defineItem(SMD_ChProcInCompThreshold, Item{"SMD_ITEM_UID_ChProcInCompThreshold", -60, 0, 0, 1, n});
     // The fake's text is the plain value, so 400 reads "400": ratio 4 once
     // the two characters of ":1" are dropped.
-    api.defineItem(C::kCompRatio, Item{"SMD_ITEM_UID_ChProcInCompRatio", 100, 65535, 100, 1, n});
-    api.defineItem(C::kCompKnee, Item{"SMD_ITEM_UID_ChProcInCompKnee", 0, 5, 0, 1, n});
-    api.defineItem(C::kCompOutGain, Item{"SMD_ITEM_UID_ChProcInCompOutGain", -24, 24, 0, 1, n});
-    api.defineItem(C::kInsertOn, Item{"SMD_ITEM_UID_ChProcInInsertOn", 0, 1, 0, 1, n});
-    api.defineItem(C::kOutPatchAnalog, Item{"SMD_ITEM_UID_OutPatchAnalogOutPatch", 0, 255, 0, 1, C::kAnalogOutputs});
-    api.defineItem(C::kOutPatchAes, Item{"SMD_ITEM_UID_OutPatchAesOutPatch", 0, 255, 0, 1, C::kAesOutputs});
-    api.defineItem(C::kOutPatchDante, Item{"SMD_ITEM_UID_OutPatchDanteOutPatch", 0, 255, 0, 1, C::kDanteOutputs});
+    api.defineItem(SMD_ChProcInCompRatio, Item{"SMD_ITEM_UID_ChProcInCompRatio", 100, 65535, 100, 1, n});
+    api.defineItem(SMD_ChProcInCompKnee, Item{"SMD_ITEM_UID_ChProcInCompKnee", 0, 5, 0, 1, n});
+    api.defineItem(SMD_ChProcInCompOutGain, Item{"SMD_ITEM_UID_ChProcInCompOutGain", -24, 24, 0, 1, n});
+    api.defineItem(SMD_ChProcInInsertOn, Item{"SMD_ITEM_UID_ChProcInInsertOn", 0, 1, 0, 1, n});
+    api.defineItem(SMD_OutPatchAnalogOutPatch,
+                   Item{"SMD_ITEM_UID_OutPatchAnalogOutPatch", 0, 255, 0, 1, SMD_ANALOG_OUT_COUNT});
+    api.defineItem(SMD_OutPatchAesOutPatch, Item{"SMD_ITEM_UID_OutPatchAesOutPatch", 0, 255, 0, 1, SMD_AES_OUT_COUNT});
+    api.defineItem(SMD_OutPatchDanteOutPatch,
+                   Item{"SMD_ITEM_UID_OutPatchDanteOutPatch", 0, 255, 0, 1, SMD_DANTE_OUT_COUNT});
 }
 
 // One call as the log saw it.

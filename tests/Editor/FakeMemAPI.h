@@ -32,7 +32,8 @@ public:
         bool isString = false;
         bool readOnly = false;
     };
-    // The predefined items.
+    // The predefined items: addresses of the fake alone, with test UIDs, that
+    // stand for no parameter of the processor.
     enum : int { kSwitch = 0, kMode = 1, kName = 2, kMeter = 3, kLevel = 4 };
 
     struct Write {

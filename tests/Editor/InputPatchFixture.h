@@ -15,6 +15,7 @@
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RoutingFixture.h"
 #include "Views/InputPatchTab.h"
 
@@ -22,8 +23,6 @@ namespace inpatch {
 
 using M = AbstractMenuModule;
 using Write = FakeMemAPI::Write;
-
-enum : int { kMonitorFormat = 3, kCueFormat = 8 };
 
 // The source buttons of the six groups, in list order.
 inline QStringList sourceButtonNames()
@@ -54,9 +53,11 @@ public:
     Fixture()
     {
         defineRoutingItems(api);
-        api.defineItem(kMonitorFormat, FakeMemAPI::Item{"SMD_ITEM_UID_MonMtrxMainMonSourceFormat", 0, 32, 0, 1, 8});
-        api.defineItem(kCueFormat, FakeMemAPI::Item{"SMD_ITEM_UID_MonMtrxCueSourceFormat", 0, 32, 0, 1, 8});
-        api.defineItem(M::kSpeakerMatrixInType, FakeMemAPI::Item{"SMD_ITEM_UID_SpProcMtrxInType", 0, 2, 0, 1, 32});
+        api.defineItem(SMD_MonMtrxMainMonSourceFormat,
+                       FakeMemAPI::Item{"SMD_ITEM_UID_MonMtrxMainMonSourceFormat", 0, 32, 0, 1, 8});
+        api.defineItem(SMD_MonMtrxCueSourceFormat,
+                       FakeMemAPI::Item{"SMD_ITEM_UID_MonMtrxCueSourceFormat", 0, 32, 0, 1, 8});
+        api.defineItem(SMD_SpProcMtrxInType, FakeMemAPI::Item{"SMD_ITEM_UID_SpProcMtrxInType", 0, 2, 0, 1, 32});
     }
 
     // The window, shown and active; once per test case.
@@ -143,15 +144,15 @@ public:
     static QString buttonOf(int address, int x, int y)
     {
         switch (address) {
-        case M::kMonitorMatrixInPatch:
+        case SMD_MonMtrxMtrxInInPatch:
             return QStringLiteral("m_pMonitorMatrixIn%1Source").arg(x + 1);
-        case M::kChannelStripInPatch:
+        case SMD_ChProcInInPatch:
             return QStringLiteral("m_pChannelStripIn%1%2Source").arg(x + 1).arg(y == 0 ? 'A' : 'B');
-        case M::kSpeakerMatrixInPatch:
+        case SMD_SpProcMtrxInInPatch:
             return QStringLiteral("m_pSpeakerMatrixIn%1Source").arg(x + 1);
-        case M::kDirectSpeakerInPatch:
+        case SMD_SpProcSubInInPatch:
             return QStringLiteral("m_pAltSpeakerSend%1Source").arg(x + 1);
-        case M::kTalkbackMicInPatch:
+        case SMD_ComProcTbMicInPatch:
             return QStringLiteral("m_pTalkbackMicIn%1%2Source").arg(x + 1).arg(y + 1);
         default:
             return QString();

@@ -33,26 +33,6 @@
 
 namespace mmv {
 
-// Items the view shows or writes.
-enum : int {
-    kMonitorLabel = 2,
-    kMonitorFormat = 3,
-    kMainOutFormat = 5,
-    kCueSelect = 6,
-    kCueLabel = 7,
-    kCueFormat = 8,
-    kCueOutFormat = 10,
-    kStudioOutFormat = 11,
-    kOutLabel = 12,
-    kHeadphoneCueSelect = 15,
-    kInputTrim = 16,
-    kInputOn = 18,
-    kStripOn = 21,
-    kDownmixTrim = 52,
-    kInPatch = 155,
-    kSampleRate = 177,
-};
-
 // Routing codes.
 enum : int { kPflBus = 105, kOscillator = 180, kFirstDante = 25 };
 

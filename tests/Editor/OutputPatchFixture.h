@@ -15,6 +15,7 @@
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RoutingFixture.h"
 #include "Views/OutputPatchTab.h"
 
@@ -50,9 +51,9 @@ struct Family {
 inline const Family& family(int patchItem)
 {
     static const Family families[] = {
-        {M::kDanteOutPatch, M::kDanteOutLock, 64, "DanteOut"},
-        {M::kAesOutPatch, M::kAesOutLock, 16, "AESEBUOut"},
-        {M::kAnalogOutPatch, M::kAnalogOutLock, 8, "AnalogOut"},
+        {SMD_OutPatchDanteOutPatch, SMD_OutPatchDanteLock, 64, "DanteOut"},
+        {SMD_OutPatchAesOutPatch, SMD_OutPatchAesLock, 16, "AESEBUOut"},
+        {SMD_OutPatchAnalogOutPatch, SMD_OutPatchAnalogLock, 8, "AnalogOut"},
     };
     for (const Family& f : families)
         if (f.patchItem == patchItem || f.lockItem == patchItem)

@@ -5,10 +5,10 @@
 
 #include "Controls/AbstractMenuModule.h"
 #include "FakeMemAPI.h"
+#include "ParameterMemory/SmdItems.h"
 
 inline void defineRoutingItems(FakeMemAPI& api)
 {
-    using M = AbstractMenuModule;
     auto number = [&](int address, int instances, int elements, int maximum, int defaultValue = 0, int minimum = 0) {
         FakeMemAPI::Item item;
         item.uid = "SMD_ITEM_UID_Routing" + std::to_string(address);
@@ -28,32 +28,32 @@ inline void defineRoutingItems(FakeMemAPI& api)
         item.isString = true;
         api.defineItem(address, item);
     };
-    number(M::kMonitorMatrixOutFormat, 1, 1, 32, 2, 2);
-    number(M::kCueOutFormat, 8, 1, 2);
-    number(M::kStudioSpeakerOutFormat, 8, 1, 2);
-    text(M::kMonitorMatrixOutLabel, 32);
-    number(M::kSpeakerSetFormat, 4, 1, 32);
-    number(M::kSpeakerSetProcess, 4, 1, 1, 1);
-    number(M::kSpeakerMatrixInType, 32, 1, 2);
-    text(M::kSpeakerMatrixOutLabel, 32);
-    number(M::kTalkbackMicInPatch, 2, 2, 255);
-    number(M::kTalkbackMicInPatch + 1, 2, 2, 1);  // its lock
-    number(M::kDirectSpeakerInPatch, 6, 1, 255);
-    number(M::kChannelStripInPatch, 8, 2, 255);
-    number(M::kInsertReturnInPatch, 8, 1, 255);
-    number(M::kMonitorMatrixInPatch, 32, 1, 255);
-    number(M::kSpeakerMatrixInPatch, 32, 1, 255);
-    text(M::kAnalogInLabel, 8);
-    text(M::kAesInLabel, 16);
-    text(M::kDanteInLabel, 64);
-    number(M::kAnalogOutPatch, 8, 1, 255);
-    number(M::kAnalogOutLock, 8, 1, 1);
-    text(M::kAnalogOutLabel, 8);
-    number(M::kAesOutPatch, 16, 1, 255);
-    number(M::kAesOutLock, 16, 1, 1);
-    text(M::kAesOutLabel, 16);
-    number(M::kDanteOutPatch, 64, 1, 255);
-    number(M::kDanteOutLock, 64, 1, 1);
-    text(M::kDanteOutLabel, 64);
-    number(M::kSampleRate, 1, 1, 5, 1);
+    number(SMD_MonMtrxMainMonOutFormat, 1, 1, 32, 2, 2);
+    number(SMD_MonMtrxCueOutFormat, 8, 1, 2);
+    number(SMD_MonMtrxSlsOutFormat, 8, 1, 2);
+    text(SMD_MonMtrxOutLabel, 32);
+    number(SMD_SpProcFormat, 4, 1, 32);
+    number(SMD_SpProcProcess, 4, 1, 1, 1);
+    number(SMD_SpProcMtrxInType, 32, 1, 2);
+    text(SMD_SpProcMtrxOutLabel, 32);
+    number(SMD_ComProcTbMicInPatch, 2, 2, 255);
+    number(SMD_ComProcTbMicInPatch + 1, 2, 2, 1);  // its lock
+    number(SMD_SpProcSubInInPatch, 6, 1, 255);
+    number(SMD_ChProcInInPatch, 8, 2, 255);
+    number(SMD_ChProcInInsertRtnInPatch, 8, 1, 255);
+    number(SMD_MonMtrxMtrxInInPatch, 32, 1, 255);
+    number(SMD_SpProcMtrxInInPatch, 32, 1, 255);
+    text(SMD_InPatchAnalogDescript, 8);
+    text(SMD_InPatchAesDescript, 16);
+    text(SMD_InPatchDanteDescript, 64);
+    number(SMD_OutPatchAnalogOutPatch, 8, 1, 255);
+    number(SMD_OutPatchAnalogLock, 8, 1, 1);
+    text(SMD_OutPatchAnalogDescript, 8);
+    number(SMD_OutPatchAesOutPatch, 16, 1, 255);
+    number(SMD_OutPatchAesLock, 16, 1, 1);
+    text(SMD_OutPatchAesDescript, 16);
+    number(SMD_OutPatchDanteOutPatch, 64, 1, 255);
+    number(SMD_OutPatchDanteLock, 64, 1, 1);
+    text(SMD_OutPatchDanteDescript, 64);
+    number(SMD_DevFsInfo, 1, 1, 5, 1);
 }

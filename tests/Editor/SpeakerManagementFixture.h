@@ -12,6 +12,7 @@
 
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/SpeakerAltSourceWidget.h"
 #include "Views/SpeakerManagementEQWidget.h"
@@ -19,20 +20,6 @@
 #include "Views/SpeakerOutSourceWidget.h"
 
 namespace smv {
-
-constexpr int kFormat = 123;
-constexpr int kProcess = 124;
-constexpr int kSendTrim = 125;
-constexpr int kOutTrim = 138;
-constexpr int kOutDelay = 139;
-constexpr int kFreq = 140;
-constexpr int kGain = 141;
-constexpr int kQPeak = 142;
-constexpr int kQShelf = 143;
-constexpr int kQNotch = 144;
-constexpr int kType = 145;
-constexpr int kSendSource = 150;
-constexpr int kSampleRate = 177;
 
 // Which kind of row a point lies on.
 enum RowKind { Output, Direct, EqRow };
@@ -130,8 +117,8 @@ public:
     void setSets(const QList<int>& formats, const QList<int>& process)
     {
         for (int j = 0; j < 4; ++j) {
-            api->setValue(kFormat, j, 0, formats.value(j));
-            api->setValue(kProcess, j, 0, process.value(j));
+            api->setValue(SMD_SpProcFormat, j, 0, formats.value(j));
+            api->setValue(SMD_SpProcProcess, j, 0, process.value(j));
         }
     }
 

@@ -16,31 +16,11 @@
 #include "Controls/MatrixController.h"
 #include "Controls/TextLabelController.h"
 #include "FakeMemAPI.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/SpeakerMatrixInWidget.h"
 #include "Views/SpeakerMatrixView.h"
 
 namespace smv {
-
-enum : int {
-    kTalkbackLink = 59,
-    kTalkbackDestination = 69,
-    kSetFormat = 123,
-    kSetProcess = 124,
-    kType = 126,
-    kTrim = 127,
-    kChangeToIir = 128,
-    kMethod = 129,
-    kFilterType = 130,
-    kLfeFilterType = 131,
-    kTemporaryIir = 132,
-    kLpfFrequency = 133,
-    kHpfSlope = 134,
-    kLpfSlope = 135,
-    kCrosspoint = 136,
-    kOutLabel = 137,
-    kSource = 157,
-    kSampleRate = 177,
-};
 
 // Routing codes.
 enum : int { kFirstDante = 25, kFirstStripOut = 89, kPflBus = 105, kOscillator = 180 };
@@ -49,19 +29,19 @@ inline void defineSpeakerMatrixItems(FakeMemAPI& api)
 {
     using It = FakeMemAPI::Item;
     auto uid = [](const char* name) { return std::string("SMD_ITEM_UID_") + name; };
-    api.defineItem(kTalkbackLink, It{uid("ComProcTbSpfLink"), 0, 1, 0, 1, 1});
-    api.defineItem(kTalkbackDestination, It{uid("ComProcTbDestOnForGui"), 0, 1, 0, 1, 8});
-    api.defineItem(kSetFormat, It{uid("SpProcFormat"), 0, 32, 0, 1, 4});
-    api.defineItem(kSetProcess, It{uid("SpProcProcess"), 0, 1, 1, 1, 4});
-    api.defineItem(kType, It{uid("SpProcMtrxInType"), 0, 2, 0, 1, 32});
-    api.defineItem(kTrim, It{uid("SpProcMtrxInTrim"), -120, 120, 0, 1, 32});
-    for (int item = kChangeToIir; item <= kLpfSlope; ++item)
+    api.defineItem(SMD_ComProcTbSpfLink, It{uid("ComProcTbSpfLink"), 0, 1, 0, 1, 1});
+    api.defineItem(SMD_ComProcTbDestOnForGui, It{uid("ComProcTbDestOnForGui"), 0, 1, 0, 1, 8});
+    api.defineItem(SMD_SpProcFormat, It{uid("SpProcFormat"), 0, 32, 0, 1, 4});
+    api.defineItem(SMD_SpProcProcess, It{uid("SpProcProcess"), 0, 1, 1, 1, 4});
+    api.defineItem(SMD_SpProcMtrxInType, It{uid("SpProcMtrxInType"), 0, 2, 0, 1, 32});
+    api.defineItem(SMD_SpProcMtrxInTrim, It{uid("SpProcMtrxInTrim"), -120, 120, 0, 1, 32});
+    for (int item = SMD_SpProcMtrxInFilterChangeIIR; item <= SMD_SpProcMtrxInFilterLpfSlope; ++item)
         api.defineItem(item, It{"SMD_ITEM_UID_SpProcFilter" + std::to_string(item), 0, 3, 0, 1,
-                                item == kTemporaryIir ? 1 : 32});
-    api.defineItem(kCrosspoint, It{uid("SpProcMtrxInMtrxInPatch"), 0, 1, 0, 32, 32});
-    api.defineItem(kOutLabel, It{uid("SpProcMtrxOutLabel"), 0, 0, 0, 17, 32, true});
-    api.defineItem(kSource, It{uid("SpProcMtrxInInPatch"), 0, 218, 0, 1, 32});
-    api.defineItem(kSampleRate, It{uid("DevFsInfo"), 0, 5, 1, 1, 1});
+                                item == SMD_SpProcMtrxInFilterTempIir ? 1 : 32});
+    api.defineItem(SMD_SpProcMtrxInPatch, It{uid("SpProcMtrxInMtrxInPatch"), 0, 1, 0, 32, 32});
+    api.defineItem(SMD_SpProcMtrxOutLabel, It{uid("SpProcMtrxOutLabel"), 0, 0, 0, 17, 32, true});
+    api.defineItem(SMD_SpProcMtrxInInPatch, It{uid("SpProcMtrxInInPatch"), 0, 218, 0, 1, 32});
+    api.defineItem(SMD_DevFsInfo, It{uid("DevFsInfo"), 0, 5, 1, 1, 1});
 }
 
 // Puts every item defined on `api` back to its default, each change told to
@@ -92,9 +72,9 @@ inline void restoreDefaults(FakeMemAPI& api)
             }
         }
     };
-    restore(kSampleRate);
-    // kSampleRate is the highest item defined here and by the fake itself.
-    for (int item = 0; item < kSampleRate; ++item)
+    restore(SMD_DevFsInfo);
+    // SMD_DevFsInfo is the highest item defined here and by the fake itself.
+    for (int item = 0; item < SMD_DevFsInfo; ++item)
         restore(item);
     api.clearModified();
 }

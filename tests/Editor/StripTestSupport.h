@@ -12,21 +12,21 @@
 #include <QtTest>
 
 #include "ChannelTestSupport.h"
+#include "ParameterMemory/SmdItems.h"
 
 // Channel items plus what the strips' controls and the section read.
 inline void defineStripItems(FakeMemAPI& api)
 {
     using Item = FakeMemAPI::Item;
-    namespace C = ChannelItem;
-    const int n = C::kChannelCount;
+    const int n = SMD_CHANNEL_COUNT;
     defineChannelItems(api);
-    api.defineItem(C::kName, Item{"SMD_ITEM_UID_ChProcInName", 0, 255, 0, 17, n, true});
-    api.defineItem(C::kFaderOn, Item{"SMD_ITEM_UID_ChProcInFaderOn", 0, 1, 1, 1, n});
-    api.defineItem(C::kFaderLevel, Item{"SMD_ITEM_UID_ChProcInFaderLevel", -1351, 120, 0, 1, n});
-    api.defineItem(C::kOutputPfl, Item{"SMD_ITEM_UID_ChProcInOutputPfl", 0, 1, 0, 1, n});
-    api.defineItem(C::kOutputAfl, Item{"SMD_ITEM_UID_ChProcInOutputAfl", 0, 1, 0, 1, n});
-    api.defineItem(C::kOutputPan, Item{"SMD_ITEM_UID_ChProcInOutputPan", -63, 63, 0, 1, n});
-    api.defineItem(177, Item{"SMD_ITEM_UID_DevFsInfo", 0, 5, 1, 1, 1});
+    api.defineItem(SMD_ChProcInName, Item{"SMD_ITEM_UID_ChProcInName", 0, 255, 0, 17, n, true});
+    api.defineItem(SMD_ChProcInFaderOn, Item{"SMD_ITEM_UID_ChProcInFaderOn", 0, 1, 1, 1, n});
+    api.defineItem(SMD_ChProcInFaderLevel, Item{"SMD_ITEM_UID_ChProcInFaderLevel", -1351, 120, 0, 1, n});
+    api.defineItem(SMD_ChProcInOutputPfl, Item{"SMD_ITEM_UID_ChProcInOutputPfl", 0, 1, 0, 1, n});
+    api.defineItem(SMD_ChProcInOutputAfl, Item{"SMD_ITEM_UID_ChProcInOutputAfl", 0, 1, 0, 1, n});
+    api.defineItem(SMD_ChProcInOutputPan, Item{"SMD_ITEM_UID_ChProcInOutputPan", -63, 63, 0, 1, n});
+    api.defineItem(SMD_DevFsInfo, Item{"SMD_ITEM_UID_DevFsInfo", 0, 5, 1, 1, 1});
 }
 
 // Records every menu that opens and answers it: the first with `choice`

@@ -17,6 +17,7 @@
 #include "Controls/TabButtonController.h"
 #include "ChannelTestSupport.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/CenterSection.h"
 #include "Views/GainReductionBar.h"
@@ -166,27 +167,27 @@ private slots:
         m_fake = std::make_unique<FakeMemAPI>();
         FakeMemAPI& api = *m_fake;
         defineChannelItems(api);
-        api.defineItem(CenterSection::kDevFsInfo, FakeMemAPI::Item{"SMD_ITEM_UID_DevFsInfo", 0, 5, 1, 1, 1});
-        api.defineItem(ChannelItem::kInsertRtnInPatch,
+        api.defineItem(SMD_DevFsInfo, FakeMemAPI::Item{"SMD_ITEM_UID_DevFsInfo", 0, 5, 1, 1, 1});
+        api.defineItem(SMD_ChProcInInsertRtnInPatch,
                        FakeMemAPI::Item{"SMD_ITEM_UID_ChProcInInsertRtnInPatch", 0, 218, 0, 1, 8});
         m_section = std::make_unique<CenterSection>(nullptr, nullptr, &api);
         EditorWindow::setMemAPIRecursive(m_section.get(), &api);
         const int channel = 5;
         m_section->setChannel(channel);
-        api.deviceWrite(AbstractMenuModule::kDanteOutPatch, 40, 0, AbstractMenuModule::kFirstInsertSend + channel);
+        api.deviceWrite(SMD_OutPatchDanteOutPatch, 40, 0, AbstractMenuModule::kFirstInsertSend + channel);
         // A Dante input beyond the high rates' count as the return.
-        api.deviceWrite(ChannelItem::kInsertRtnInPatch, channel, 0, 88);
+        api.deviceWrite(SMD_ChProcInInsertRtnInPatch, channel, 0, 88);
         auto* send = w<QAbstractButton>("m_pSndDestinationButton");
         auto* ret = w<QAbstractButton>("m_pRtnSourceButton");
         const QString sendCaption = send->text();
         const QString returnCaption = ret->text();
         QVERIFY(sendCaption != QStringLiteral("---"));
 
-        std::thread worker([&] { api.deviceWrite(CenterSection::kDevFsInfo, 0, 0, 4); });
+        std::thread worker([&] { api.deviceWrite(SMD_DevFsInfo, 0, 0, 4); });
         worker.join();
         QTRY_COMPARE(send->text(), QStringLiteral("---"));
         QVERIFY(ret->text() != returnCaption);
-        api.deviceWrite(CenterSection::kDevFsInfo, 0, 0, 1);
+        api.deviceWrite(SMD_DevFsInfo, 0, 0, 1);
         QCOMPARE(send->text(), sendCaption);
         QCOMPARE(ret->text(), returnCaption);
     }

@@ -13,10 +13,10 @@
 
 #include "ChannelTestSupport.h"
 #include "GraphTestSupport.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/ChannelFilterEqualizerGraphWidget.h"
 
-namespace C = ChannelItem;
 using Graph = ChannelFilterEqualizerGraphWidget;
 
 namespace {
@@ -34,19 +34,19 @@ void set(IMemAPI& api, int item, int y, const char* text)
 // all peaking with gains +6, -6, +3, -3, everything switched on.
 void spreadHandles(IMemAPI& api)
 {
-    set(api, C::kFilterHpfFreq, 0, "40");
-    set(api, C::kFilterLpfFreq, 0, "15000");
+    set(api, SMD_ChProcInFilterHpfFreq, 0, "40");
+    set(api, SMD_ChProcInFilterLpfFreq, 0, "15000");
     const char* frequencies[] = {"100", "500", "2000", "8000"};
     const char* gains[] = {"6", "-6", "3", "-3"};
     for (int band = 0; band < 4; ++band) {
-        api.setValue(C::kEqType, kChannel, band, 0);
-        set(api, C::kEqFreq, band, frequencies[band]);
-        set(api, C::kEqGain, band, gains[band]);
+        api.setValue(SMD_ChProcInEqType, kChannel, band, 0);
+        set(api, SMD_ChProcInEqFreq, band, frequencies[band]);
+        set(api, SMD_ChProcInEqGain, band, gains[band]);
     }
-    api.setValue(C::kFilterHpfOn, kChannel, 0, 1);
-    api.setValue(C::kFilterLpfOn, kChannel, 0, 1);
-    api.setValue(C::kEqOn, kChannel, 0, 1);
-    api.setValue(C::kEqCurveType, kChannel, 0, 0);
+    api.setValue(SMD_ChProcInFilterHpfOn, kChannel, 0, 1);
+    api.setValue(SMD_ChProcInFilterLpfOn, kChannel, 0, 1);
+    api.setValue(SMD_ChProcInEqOn, kChannel, 0, 1);
+    api.setValue(SMD_ChProcInEqCurveType, kChannel, 0, 0);
 }
 
 // The selected-channel tab's graph in a window, with a field to take the focus.
@@ -96,13 +96,15 @@ struct EqPage {
 std::vector<ApiCall> graphSet(ApiCall::Kind kind, int x)
 {
     const std::pair<int, int> set[] = {
-        {C::kFilterHpfOn, 0}, {C::kFilterHpfFreq, 0}, {C::kFilterLpfOn, 0}, {C::kFilterLpfFreq, 0},
-        {C::kEqOn, 0},        {C::kEqCurveType, 0},   {C::kEqFreq, 0},      {C::kEqGain, 0},
-        {C::kEqQPeak, 0},     {C::kEqQShelv, 0},      {C::kEqType, 0},      {C::kEqFreq, 1},
-        {C::kEqGain, 1},      {C::kEqQPeak, 1},       {C::kEqQNotch, 0},    {C::kEqType, 1},
-        {C::kEqFreq, 2},      {C::kEqGain, 2},        {C::kEqQPeak, 2},     {C::kEqQNotch, 1},
-        {C::kEqType, 2},      {C::kEqFreq, 3},        {C::kEqGain, 3},      {C::kEqQPeak, 3},
-        {C::kEqQShelv, 1},    {C::kEqType, 3},
+        {SMD_ChProcInFilterHpfOn, 0},   {SMD_ChProcInFilterHpfFreq, 0}, {SMD_ChProcInFilterLpfOn, 0},
+        {SMD_ChProcInFilterLpfFreq, 0}, {SMD_ChProcInEqOn, 0},          {SMD_ChProcInEqCurveType, 0},
+        {SMD_ChProcInEqFreq, 0},        {SMD_ChProcInEqGain, 0},        {SMD_ChProcInEqQPeak, 0},
+        {SMD_ChProcInEqQShelv, 0},      {SMD_ChProcInEqType, 0},        {SMD_ChProcInEqFreq, 1},
+        {SMD_ChProcInEqGain, 1},        {SMD_ChProcInEqQPeak, 1},       {SMD_ChProcInEqQNotch, 0},
+        {SMD_ChProcInEqType, 1},        {SMD_ChProcInEqFreq, 2},        {SMD_ChProcInEqGain, 2},
+        {SMD_ChProcInEqQPeak, 2},       {SMD_ChProcInEqQNotch, 1},      {SMD_ChProcInEqType, 2},
+        {SMD_ChProcInEqFreq, 3},        {SMD_ChProcInEqGain, 3},        {SMD_ChProcInEqQPeak, 3},
+        {SMD_ChProcInEqQShelv, 1},      {SMD_ChProcInEqType, 3},
     };
     std::vector<ApiCall> out;
     for (const auto& [item, y] : set)
@@ -236,8 +238,8 @@ void TestChannelEqGraph::tiesGoToTheEarlierHandle_data()
     QTest::addColumn<int>("firstY");
     QTest::addColumn<int>("secondItem");  // of the later one on the same point
     QTest::addColumn<int>("secondY");
-    QTest::newRow("HPF over band 1") << int(C::kFilterHpfFreq) << 0 << int(C::kEqFreq) << 0;
-    QTest::newRow("band 2 over band 3") << int(C::kEqFreq) << 1 << int(C::kEqFreq) << 2;
+    QTest::newRow("HPF over band 1") << int(SMD_ChProcInFilterHpfFreq) << 0 << int(SMD_ChProcInEqFreq) << 0;
+    QTest::newRow("band 2 over band 3") << int(SMD_ChProcInEqFreq) << 1 << int(SMD_ChProcInEqFreq) << 2;
 }
 
 void TestChannelEqGraph::tiesGoToTheEarlierHandle()
@@ -250,10 +252,10 @@ void TestChannelEqGraph::tiesGoToTheEarlierHandle()
     set(page.api, firstItem, firstY, "1000");
     set(page.api, secondItem, secondY, "1000");
     for (int band = 0; band < 4; ++band)
-        set(page.api, C::kEqGain, band, "0");
+        set(page.api, SMD_ChProcInEqGain, band, "0");
     page.api.calls.clear();
-    const int first = firstItem == C::kFilterHpfFreq ? Graph::kHpf : Graph::kBand1 + firstY;
-    QCOMPARE(page.handlePoint(first), page.handlePoint(first + (firstItem == C::kFilterHpfFreq ? 2 : 1)));
+    const int first = firstItem == SMD_ChProcInFilterHpfFreq ? Graph::kHpf : Graph::kBand1 + firstY;
+    QCOMPARE(page.handlePoint(first), page.handlePoint(first + (firstItem == SMD_ChProcInFilterHpfFreq ? 2 : 1)));
 
     const QPoint at = page.handlePoint(first) + QPoint(1, 1);
     page.press(at);
@@ -275,13 +277,13 @@ void TestChannelEqGraph::dragWritesFrequencyThenGain_data()
     QTest::addColumn<bool>("notch");     // band set to type 1 first
     QTest::addColumn<int>("frequencyItem");
     QTest::addColumn<bool>("writesGain");
-    QTest::newRow("HPF") << int(Graph::kHpf) << false << int(C::kFilterHpfFreq) << false;
-    QTest::newRow("LPF") << int(Graph::kLpf) << false << int(C::kFilterLpfFreq) << false;
-    QTest::newRow("band 1") << int(Graph::kBand1) << false << int(C::kEqFreq) << true;
-    QTest::newRow("band 2 peaking") << int(Graph::kBand2) << false << int(C::kEqFreq) << true;
-    QTest::newRow("band 2 notch") << int(Graph::kBand2) << true << int(C::kEqFreq) << false;
-    QTest::newRow("band 3 notch") << int(Graph::kBand3) << true << int(C::kEqFreq) << false;
-    QTest::newRow("band 4 shelf") << int(Graph::kBand4) << true << int(C::kEqFreq) << true;
+    QTest::newRow("HPF") << int(Graph::kHpf) << false << int(SMD_ChProcInFilterHpfFreq) << false;
+    QTest::newRow("LPF") << int(Graph::kLpf) << false << int(SMD_ChProcInFilterLpfFreq) << false;
+    QTest::newRow("band 1") << int(Graph::kBand1) << false << int(SMD_ChProcInEqFreq) << true;
+    QTest::newRow("band 2 peaking") << int(Graph::kBand2) << false << int(SMD_ChProcInEqFreq) << true;
+    QTest::newRow("band 2 notch") << int(Graph::kBand2) << true << int(SMD_ChProcInEqFreq) << false;
+    QTest::newRow("band 3 notch") << int(Graph::kBand3) << true << int(SMD_ChProcInEqFreq) << false;
+    QTest::newRow("band 4 shelf") << int(Graph::kBand4) << true << int(SMD_ChProcInEqFreq) << true;
 }
 
 void TestChannelEqGraph::dragWritesFrequencyThenGain()
@@ -293,9 +295,9 @@ void TestChannelEqGraph::dragWritesFrequencyThenGain()
     EqPage page;
     const int y = handle >= Graph::kBand1 ? handle - Graph::kBand1 : 0;
     if (notch)
-        page.api.setValue(C::kEqType, kChannel, y, 1);
+        page.api.setValue(SMD_ChProcInEqType, kChannel, y, 1);
     page.api.calls.clear();
-    const std::string gainBefore = page.api.getString(C::kEqGain, kChannel, y);
+    const std::string gainBefore = page.api.getString(SMD_ChProcInEqGain, kChannel, y);
 
     // A notch's handle sits on the 0 dB line whatever its gain item holds.
     float f = 0, g = 0;
@@ -317,7 +319,7 @@ void TestChannelEqGraph::dragWritesFrequencyThenGain()
     const QString g1 = QString::number(double(page.graph->gainAt(plot, to - grab)), 'g', 6);
     std::vector<ApiCall> expected{{ApiCall::SetString, frequencyItem, kChannel, y, 0, f1.toStdString()}};
     if (writesGain)
-        expected.push_back({ApiCall::SetString, C::kEqGain, kChannel, y, 0, g1.toStdString()});
+        expected.push_back({ApiCall::SetString, SMD_ChProcInEqGain, kChannel, y, 0, g1.toStdString()});
     QCOMPARE(describe(page.api.callsOf(ApiCall::SetString)), describe(expected));
 
     page.release(to);
@@ -326,7 +328,7 @@ void TestChannelEqGraph::dragWritesFrequencyThenGain()
     // far as the steps allow); one held on the 0 dB line is not.
     QCOMPARE(page.handCursor(), writesGain);
     if (!writesGain)
-        QCOMPARE(page.api.getString(C::kEqGain, kChannel, y), gainBefore);
+        QCOMPARE(page.api.getString(SMD_ChProcInEqGain, kChannel, y), gainBefore);
 
     // Moving on after the release writes nothing more.
     page.api.calls.clear();
@@ -359,7 +361,7 @@ void TestChannelEqGraph::wheelStepsTheBandsQ_data()
     QTest::addColumn<int>("curve");
     QTest::addColumn<int>("qItem");  // 0: nothing changes
     QTest::addColumn<int>("qY");
-    const int peak = C::kEqQPeak, shelf = C::kEqQShelv, notch = C::kEqQNotch;
+    const int peak = SMD_ChProcInEqQPeak, shelf = SMD_ChProcInEqQShelv, notch = SMD_ChProcInEqQNotch;
     QTest::newRow("band 1 peak") << int(Graph::kBand1) << 0 << 1 << peak << 0;
     QTest::newRow("band 1 shelf, PRECISE") << int(Graph::kBand1) << 1 << 0 << shelf << 0;
     QTest::newRow("band 1 shelf, AGGRESSIVE") << int(Graph::kBand1) << 1 << 1 << 0 << 0;
@@ -385,8 +387,8 @@ void TestChannelEqGraph::wheelStepsTheBandsQ()
     QFETCH(int, qY);
     EqPage page;
     if (handle >= Graph::kBand1)
-        page.api.setValue(C::kEqType, kChannel, handle - Graph::kBand1, type);
-    page.api.setValue(C::kEqCurveType, kChannel, 0, curve);
+        page.api.setValue(SMD_ChProcInEqType, kChannel, handle - Graph::kBand1, type);
+    page.api.setValue(SMD_ChProcInEqCurveType, kChannel, 0, curve);
     page.api.calls.clear();
     const QPoint at = handle != 0 ? page.handlePoint(handle) : page.handlePoint(Graph::kBand2) + QPoint(0, -40);
     QCOMPARE(page.graph->hitTest(at, nullptr), handle);
@@ -394,8 +396,9 @@ void TestChannelEqGraph::wheelStepsTheBandsQ()
     struct Cell {
         int item, y;
     };
-    const Cell cells[] = {{C::kEqQPeak, 0}, {C::kEqQPeak, 1},  {C::kEqQPeak, 2},  {C::kEqQPeak, 3},
-                          {C::kEqQShelv, 0}, {C::kEqQShelv, 1}, {C::kEqQNotch, 0}, {C::kEqQNotch, 1}};
+    const Cell cells[] = {{SMD_ChProcInEqQPeak, 0},  {SMD_ChProcInEqQPeak, 1},  {SMD_ChProcInEqQPeak, 2},
+                          {SMD_ChProcInEqQPeak, 3},  {SMD_ChProcInEqQShelv, 0}, {SMD_ChProcInEqQShelv, 1},
+                          {SMD_ChProcInEqQNotch, 0}, {SMD_ChProcInEqQNotch, 1}};
     QList<int> before;
     for (const Cell& c : cells)
         before << page.api.getValue(c.item, kChannel, c.y);
@@ -419,8 +422,8 @@ void TestChannelEqGraph::touchpadPartsAddUpToSteps()
 {
     EqPage page;
     const QPoint at = page.handlePoint(Graph::kBand3);
-    const int start = page.api.getValue(C::kEqQPeak, kChannel, 2);
-    auto q = [&] { return page.api.getValue(C::kEqQPeak, kChannel, 2) - start; };
+    const int start = page.api.getValue(SMD_ChProcInEqQPeak, kChannel, 2);
+    auto q = [&] { return page.api.getValue(SMD_ChProcInEqQPeak, kChannel, 2) - start; };
 
     for (int i = 0; i < 7; ++i)
         sendWheel(page.graph, at, 15);
@@ -456,7 +459,7 @@ void TestChannelEqGraph::stripGraphLeavesTheMouseToItsParent()
     QCOMPARE(graph->focusPolicy(), Qt::NoFocus);
     QCOMPARE(graph->resolution(), 25);
 
-    const std::string before = api.getString(C::kEqFreq, kChannel, 1);
+    const std::string before = api.getString(SMD_ChProcInEqFreq, kChannel, 1);
     for (int handle = Graph::kFirstHandle; handle <= Graph::kLastHandle; ++handle) {
         float f = 0, g = 0;
         graph->handleValue(handle, &f, &g);
@@ -471,7 +474,7 @@ void TestChannelEqGraph::stripGraphLeavesTheMouseToItsParent()
     }
     QCOMPARE(strip.presses, 6);
     QCOMPARE(strip.wheels, 6);
-    QCOMPARE(api.getString(C::kEqFreq, kChannel, 1), before);
+    QCOMPARE(api.getString(SMD_ChProcInEqFreq, kChannel, 1), before);
     QVERIFY(!graph->testAttribute(Qt::WA_SetCursor));
 
     // No markers: the same settings drawn interactive show white handles.
@@ -488,8 +491,8 @@ void TestChannelEqGraph::filterCurveFlatAndGreyWhenOff()
 {
     RDQ4MemAPI api;
     spreadHandles(api);
-    set(api, C::kFilterHpfFreq, 0, "400");
-    set(api, C::kFilterLpfFreq, 0, "5000");
+    set(api, SMD_ChProcInFilterHpfFreq, 0, "400");
+    set(api, SMD_ChProcInFilterLpfFreq, 0, "5000");
     Graph graph(nullptr, &api, false, 10);
     graph.resize(216, 139);
     graph.setChannel(kChannel);
@@ -501,8 +504,8 @@ void TestChannelEqGraph::filterCurveFlatAndGreyWhenOff()
         int hpf, lpf;
     };
     for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}}) {
-        api.setValue(C::kFilterHpfOn, kChannel, 0, c.hpf);
-        api.setValue(C::kFilterLpfOn, kChannel, 0, c.lpf);
+        api.setValue(SMD_ChProcInFilterHpfOn, kChannel, 0, c.hpf);
+        api.setValue(SMD_ChProcInFilterLpfOn, kChannel, 0, c.lpf);
         const QImage image = rendered(graph);
         QCOMPARE(graph.resolution(), 98);
         const QColor color = c.hpf || c.lpf ? Graph::filterOnColor() : Graph::filterOffColor();
@@ -531,9 +534,9 @@ void TestChannelEqGraph::notchDrawnDeepWhateverItsGain()
     RDQ4MemAPI api;
     spreadHandles(api);
     for (int band = 0; band < 4; ++band)
-        set(api, C::kEqGain, band, "0");
-    set(api, C::kEqGain, 1, "10");
-    set(api, C::kEqFreq, 1, "1000");
+        set(api, SMD_ChProcInEqGain, band, "0");
+    set(api, SMD_ChProcInEqGain, 1, "10");
+    set(api, SMD_ChProcInEqFreq, 1, "1000");
     Graph graph(nullptr, &api, false, 10);
     graph.resize(216, 139);
     graph.setChannel(kChannel);
@@ -541,7 +544,7 @@ void TestChannelEqGraph::notchDrawnDeepWhateverItsGain()
     const int bottomRow = 10 + 119 - 1;
 
     for (int type : {1, 0}) {
-        api.setValue(C::kEqType, kChannel, 1, type);
+        api.setValue(SMD_ChProcInEqType, kChannel, 1, type);
         const QImage image = rendered(graph);
         int highest = zeroRow, lowest = zeroRow;
         for (int x = 10; x <= 10 + 2 * 97; x += 2) {  // the EQ curve's columns
@@ -569,7 +572,7 @@ void TestChannelEqGraph::workerChangeRepaintsOnTheGuiThread()
     showSettled(graph);
     api.resetCounters();
 
-    expectRepaintOnGuiThread(graph, [&] { api.deviceWrite(C::kEqGain, 4, 2, 9); });
+    expectRepaintOnGuiThread(graph, [&] { api.deviceWrite(SMD_ChProcInEqGain, 4, 2, 9); });
     QCOMPARE(api.offThreadReads(), 0);
 }
 

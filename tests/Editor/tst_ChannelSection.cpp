@@ -15,17 +15,14 @@
 #include "Controls/MeterBar.h"
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ParamEdit.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "StripTestSupport.h"
 #include "Views/ChannelSection.h"
 #include "Views/ChannelStrip.h"
 
-namespace C = ChannelItem;
-
 namespace {
-
-constexpr int kDevFsInfo = 177;
 
 // Every element of an item at a channel, as the API shows it.
 std::vector<int> elements(IMemAPI& api, int item, int channel)
@@ -164,13 +161,13 @@ private slots:
             return;
         FakeMemAPI& api = m_shared->api;
         EditorWindow& window = *m_shared->window;
-        api.setValue(kDevFsInfo, 0, 0, start);
+        api.setValue(SMD_DevFsInfo, 0, 0, start);
         ChannelSection section(nullptr, &window, &api);
         QCOMPARE(visibleStrips(section), start >= 4 ? 4 : 8);
         window.selectStrip(selected);
         section.selectStrip(selected);
 
-        api.deviceWrite(kDevFsInfo, 0, 0, index);
+        api.deviceWrite(SMD_DevFsInfo, 0, 0, index);
         QCOMPARE(visibleStrips(section), strips);
         for (int i = strips; i < ChannelSection::kStripCount; ++i)
             QVERIFY(section.strip(i)->isHidden());
@@ -189,15 +186,15 @@ private slots:
         FakeMemAPI& api = m_shared->api;
         EditorWindow& window = *m_shared->window;
         ChannelSection section(nullptr, &window, &api);
-        api.deviceWrite(kDevFsInfo, 0, 0, 4);
+        api.deviceWrite(SMD_DevFsInfo, 0, 0, 4);
         section.strip(6)->show();
         frame(section, "m_pDisableStrip5To8")->hide();
-        section.updateValue(kDevFsInfo, 0, 0);
+        section.updateValue(SMD_DevFsInfo, 0, 0);
         QVERIFY(section.strip(6)->isHidden());
         QVERIFY(!frame(section, "m_pDisableStrip5To8")->isHidden());
         // Other items leave it alone.
         section.strip(6)->show();
-        section.updateValue(C::kEqOn, 0, 0);
+        section.updateValue(SMD_ChProcInEqOn, 0, 0);
         QVERIFY(!section.strip(6)->isHidden());
     }
 
@@ -251,14 +248,14 @@ private slots:
         ChannelSection section(nullptr, &window, &api);
         section.setShowVoiceOver(3, true);
         for (int y = 0; y < 5; ++y)
-            api.deviceWrite(C::kEffectOrder, 3, y, y + 1);
+            api.deviceWrite(SMD_ChProcInEffectOrder, 3, y, y + 1);
         QVERIFY(!section.strip(3)->findChild<QWidget*>(QStringLiteral("m_pFilterLable"))->isHidden());
         api.resetCounters();
         std::thread worker([&api] {
-            api.deviceWrite(kDevFsInfo, 0, 0, 4);
-            api.deviceWrite(C::kEffectOrder, 3, 0, 0);
-            api.deviceWrite(C::kCompOn, 3, 0, 1);
-            api.deviceWrite(C::kCoughOnForGui, 3, 0, 1);
+            api.deviceWrite(SMD_DevFsInfo, 0, 0, 4);
+            api.deviceWrite(SMD_ChProcInEffectOrder, 3, 0, 0);
+            api.deviceWrite(SMD_ChProcInCompOn, 3, 0, 1);
+            api.deviceWrite(SMD_ChProcInCoughOnForGui, 3, 0, 1);
         });
         worker.join();
         QCOMPARE(api.offThreadReads(), 0);
@@ -313,24 +310,24 @@ private slots:
         // Channel 2: processing of its own.
         const int order[] = {2, 1, 3, 5, 4};
         for (int y = 0; y < 5; ++y)
-            QVERIFY(api.setValue(C::kEffectOrder, 2, y, order[y]));
-        QVERIFY(api.setValue(C::kEqOn, 2, 0, 1));
-        QVERIFY(api.setValue(C::kEqGain, 2, 1, 60));
-        QVERIFY(api.setValue(C::kCompOn, 2, 0, 1));
-        QVERIFY(api.setValue(C::kOutputPan, 2, 0, 20));
+            QVERIFY(api.setValue(SMD_ChProcInEffectOrder, 2, y, order[y]));
+        QVERIFY(api.setValue(SMD_ChProcInEqOn, 2, 0, 1));
+        QVERIFY(api.setValue(SMD_ChProcInEqGain, 2, 1, 60));
+        QVERIFY(api.setValue(SMD_ChProcInCompOn, 2, 0, 1));
+        QVERIFY(api.setValue(SMD_ChProcInOutputPan, 2, 0, 20));
         // Fader positions as table indexes.
-        const int faderTop = api.getMaximum(C::kFaderLevel, 0, 0);
+        const int faderTop = api.getMaximum(SMD_ChProcInFaderLevel, 0, 0);
         QVERIFY(faderTop > 20);
-        QVERIFY(api.setValue(C::kFaderLevel, 2, 0, faderTop - 20));
+        QVERIFY(api.setValue(SMD_ChProcInFaderLevel, 2, 0, faderTop - 20));
         // Channel 5: what a paste leaves alone.
-        QVERIFY(api.setString(C::kName, 5, 0, "Vox"));
-        QVERIFY(api.setValue(C::kFaderLevel, 5, 0, faderTop - 3));
-        QVERIFY(api.setValue(C::kFaderOn, 5, 0, 0));
+        QVERIFY(api.setString(SMD_ChProcInName, 5, 0, "Vox"));
+        QVERIFY(api.setValue(SMD_ChProcInFaderLevel, 5, 0, faderTop - 3));
+        QVERIFY(api.setValue(SMD_ChProcInFaderOn, 5, 0, 0));
         const auto kept = [&api](int channel) {
-            return std::vector<std::vector<int>>{elements(api, C::kFaderLevel, channel),
-                                                 elements(api, C::kFaderOn, channel),
-                                                 elements(api, C::kSourceSel, channel),
-                                                 elements(api, C::kInsertRtnInPatch, channel)};
+            return std::vector<std::vector<int>>{elements(api, SMD_ChProcInFaderLevel, channel),
+                                                 elements(api, SMD_ChProcInFaderOn, channel),
+                                                 elements(api, SMD_ChProcInSourceSel, channel),
+                                                 elements(api, SMD_ChProcInInsertRtnInPatch, channel)};
         };
         const auto keptBefore = kept(5);
         QVERIFY(keptBefore != kept(2));
@@ -350,9 +347,9 @@ private slots:
             rightPress(section, 5);
         }
         QCOMPARE(settings(api, ChEdit::kCopyList, 26, 5), settings(api, ChEdit::kCopyList, 26, 2));
-        QCOMPARE(elements(api, C::kEqGain, 5)[1], 60);
+        QCOMPARE(elements(api, SMD_ChProcInEqGain, 5)[1], 60);
         QCOMPARE(kept(5), keptBefore);
-        QCOMPARE(api.getString(C::kName, 5, 0), std::string("Vox"));
+        QCOMPARE(api.getString(SMD_ChProcInName, 5, 0), std::string("Vox"));
         // The strip shows the pasted order.
         QCOMPARE(section.strip(5)->findChild<QWidget*>(QStringLiteral("m_pEqLable"))->pos(), QPoint(9, 5));
 
@@ -361,25 +358,25 @@ private slots:
         section.channelPaste();
         QCOMPARE(settings(api, ChEdit::kCopyList, 26, 6), settings(api, ChEdit::kCopyList, 26, 2));
         // The section's copy takes the selected strip's channel.
-        QVERIFY(api.setValue(C::kTrim, 1, 0, 12));
+        QVERIFY(api.setValue(SMD_ChProcInTrim, 1, 0, 12));
         section.selectStrip(1);
         section.channelCopy();
         section.selectStrip(4);
         section.channelPaste();
-        QCOMPARE(elements(api, C::kTrim, 4), elements(api, C::kTrim, 1));
+        QCOMPARE(elements(api, SMD_ChProcInTrim, 4), elements(api, SMD_ChProcInTrim, 1));
 
         // Default, with channel 5's insert send patched to analog output 4.
-        QVERIFY(api.setValue(C::kOutPatchAnalog, 3, 0, 97 + 5));
+        QVERIFY(api.setValue(SMD_OutPatchAnalogOutPatch, 3, 0, 97 + 5));
         {
             MenuWatch watch(QStringLiteral("Default"));
             rightPress(section, 5);
         }
-        QCOMPARE(api.getString(C::kName, 5, 0), std::string("CH 6"));
+        QCOMPARE(api.getString(SMD_ChProcInName, 5, 0), std::string("CH 6"));
         QCOMPARE(settings(api, ChEdit::kDefaultList, 30, 5), settings(factory, ChEdit::kDefaultList, 30, 0));
-        QCOMPARE(api.getValue(C::kOutPatchAnalog, 3, 0), 0);
+        QCOMPARE(api.getValue(SMD_OutPatchAnalogOutPatch, 3, 0), 0);
         // Other channels are untouched.
-        QCOMPARE(elements(api, C::kEqGain, 2)[1], 60);
-        QCOMPARE(api.getValue(C::kFaderLevel, 2, 0), faderTop - 20);
+        QCOMPARE(elements(api, SMD_ChProcInEqGain, 2)[1], 60);
+        QCOMPARE(api.getValue(SMD_ChProcInFaderLevel, 2, 0), faderTop - 20);
     }
 };
 

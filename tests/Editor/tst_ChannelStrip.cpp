@@ -19,13 +19,13 @@
 #include "Controls/MultiLineTextEditController.h"
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "StripTestSupport.h"
 #include "Views/ChannelCompressorGraphWidget.h"
 #include "Views/ChannelFilterEqualizerGraphWidget.h"
 #include "Views/ChannelSection.h"
 #include "Views/ChannelStrip.h"
 
-namespace C = ChannelItem;
 using Write = FakeMemAPI::Write;
 
 class TestChannelStrip : public QObject {
@@ -124,7 +124,7 @@ private slots:
         };
         const QList<QRect> neighbour = layout(2);
         for (int i = 0; i < 5; ++i)
-            m_api.deviceWrite(C::kEffectOrder, 3, i, order[i]);
+            m_api.deviceWrite(SMD_ChProcInEffectOrder, 3, i, order[i]);
         const char* const names[] = {"m_pFilterLable", "m_pEqLable", "m_pCompLable", "m_pInsertLable",
                                      "m_pFaderLable"};
         for (int m = 0; m < 5; ++m) {
@@ -144,17 +144,17 @@ private slots:
             return part<QLabel>(channel, name)->palette().color(QPalette::Active, QPalette::WindowText).name();
         };
         const QString off = QStringLiteral("#999999");
-        m_api.deviceWrite(C::kCompOn, 2, 0, 1);
+        m_api.deviceWrite(SMD_ChProcInCompOn, 2, 0, 1);
         QCOMPARE(colour(2, "m_pCompLable"), QStringLiteral("#ff9900"));
         QCOMPARE(colour(1, "m_pCompLable"), off);
         QCOMPARE(colour(3, "m_pCompLable"), off);
-        m_api.deviceWrite(C::kEqOn, 2, 0, 1);
-        m_api.deviceWrite(C::kInsertOn, 2, 0, 1);
-        m_api.deviceWrite(C::kFilterLpfOn, 2, 0, 1);
+        m_api.deviceWrite(SMD_ChProcInEqOn, 2, 0, 1);
+        m_api.deviceWrite(SMD_ChProcInInsertOn, 2, 0, 1);
+        m_api.deviceWrite(SMD_ChProcInFilterLpfOn, 2, 0, 1);
         QCOMPARE(colour(2, "m_pEqLable"), QStringLiteral("#3399ff"));
         QCOMPARE(colour(2, "m_pInsertLable"), QStringLiteral("#c463f5"));
         QCOMPARE(colour(2, "m_pFilterLable"), QStringLiteral("#55ff7f"));
-        m_api.deviceWrite(C::kFilterLpfOn, 2, 0, 0);
+        m_api.deviceWrite(SMD_ChProcInFilterLpfOn, 2, 0, 0);
         QCOMPARE(colour(2, "m_pFilterLable"), off);
 
         // Hidden until the voice-over flag; then the item decides.
@@ -170,13 +170,13 @@ private slots:
         QCOMPARE(shown(4), QStringList());
         m_section->setShowVoiceOver(4, true);
         QCOMPARE(shown(4), (QStringList{"m_pCoughOffIcon", "m_pCoughOffLabel"}));
-        m_api.deviceWrite(C::kCoughOnForGui, 4, 0, 1);
+        m_api.deviceWrite(SMD_ChProcInCoughOnForGui, 4, 0, 1);
         QCOMPARE(shown(4), (QStringList{"m_pCoughOnIcon", "m_pCoughOnLabel"}));
-        m_api.deviceWrite(C::kCoughForceOnForGui, 4, 0, 1);
+        m_api.deviceWrite(SMD_ChProcInCoughForceOnForGui, 4, 0, 1);
         QCOMPARE(shown(4), (QStringList{"m_pCoughDisableIcon", "m_pCoughDisableLabel"}));
-        m_api.deviceWrite(C::kCoughForceOnForGui, 5, 0, 0);
+        m_api.deviceWrite(SMD_ChProcInCoughForceOnForGui, 5, 0, 0);
         m_section->setShowVoiceOver(5, true);
-        m_api.deviceWrite(C::kCoughOnForGui, 5, 0, 1);
+        m_api.deviceWrite(SMD_ChProcInCoughOnForGui, 5, 0, 1);
         QCOMPARE(shown(4), (QStringList{"m_pCoughDisableIcon", "m_pCoughDisableLabel"}));
         QCOMPARE(part<QLabel>(4, "m_pCoughOnIcon")->pixmap(Qt::ReturnByValue).size(), QSize(14, 21));
     }
@@ -253,7 +253,7 @@ private slots:
         press(w, centreOf(w, name), Qt::LeftButton);
         QCOMPARE(m_window->currentChannel(), 5);
         if (object == QLatin1String("m_pPFLButton"))
-            QCOMPARE(m_api.writes(), (std::vector<Write>{{C::kOutputPfl, 5, 0, 1}}));
+            QCOMPARE(m_api.writes(), (std::vector<Write>{{SMD_ChProcInOutputPfl, 5, 0, 1}}));
     }
 
     void selectByGraphs()
@@ -310,7 +310,7 @@ private slots:
     // Every control of a strip edits its own channel.
     void controlsBoundToTheChannel()
     {
-        for (int channel = 0; channel < C::kChannelCount; ++channel) {
+        for (int channel = 0; channel < SMD_CHANNEL_COUNT; ++channel) {
             int controls = 0;
             for (QWidget* w : strip(channel)->findChildren<QWidget*>())
                 if (auto* c = dynamic_cast<AbstractController*>(w)) {
@@ -324,7 +324,7 @@ private slots:
         }
         m_api.resetCounters();
         press(part(6, "m_pMuteButton"), QPoint(20, 10), Qt::LeftButton);
-        QCOMPARE(m_api.writes(), (std::vector<Write>{{C::kFaderOn, 6, 0, 0}}));
+        QCOMPARE(m_api.writes(), (std::vector<Write>{{SMD_ChProcInFaderOn, 6, 0, 0}}));
         m_section->setMeter(6, 90);
         QCOMPARE(strip(6)->meterBar()->level(), 90);
         QCOMPARE(strip(5)->meterBar()->level(), 0);

@@ -8,60 +8,6 @@
 #include "ParameterMemory/SmdItems.h"
 #include "Views/AbstractChStripModule.h"
 
-namespace C = ChannelItem;
-
-// The item numbers the views use are the engine's.
-constexpr int kSameItems[][2] = {
-    {C::kName, SMD_ChProcInName},
-    {C::kSourceSel, SMD_ChProcInSourceSel},
-    {C::kCoughOn, SMD_ChProcInCoughOn},
-    {C::kCoughForceOn, SMD_ChProcInCoughForceOn},
-    {C::kTrim, SMD_ChProcInTrim},
-    {C::kPhase, SMD_ChProcInPhase},
-    {C::kFilterHpfFreq, SMD_ChProcInFilterHpfFreq},
-    {C::kFilterLpfOn, SMD_ChProcInFilterLpfOn},
-    {C::kEqFreq, SMD_ChProcInEqFreq},
-    {C::kEqGain, SMD_ChProcInEqGain},
-    {C::kEqQPeak, SMD_ChProcInEqQPeak},
-    {C::kCompThreshold, SMD_ChProcInCompThreshold},
-    {C::kCompAttack, SMD_ChProcInCompAttack},
-    {C::kCompRelease, SMD_ChProcInCompRelease},
-    {C::kCompInGain, SMD_ChProcInCompInGain},
-    {C::kInsertTrim, SMD_ChProcInInsertTrim},
-    {C::kFaderOn, SMD_ChProcInFaderOn},
-    {C::kFaderLevel, SMD_ChProcInFaderLevel},
-    {C::kOutputPfl, SMD_ChProcInOutputPfl},
-    {C::kOutputAfl, SMD_ChProcInOutputAfl},
-    {C::kInsertRtnInPatch, SMD_ChProcInInsertRtnInPatch},
-    {C::kCoughOnForGui, SMD_ChProcInCoughOnForGui},
-    {C::kCoughForceOnForGui, SMD_ChProcInCoughForceOnForGui},
-    {C::kEffectOrder, SMD_ChProcInEffectOrder},
-    {C::kFilterHpfOn, SMD_ChProcInFilterHpfOn},
-    {C::kFilterLpfFreq, SMD_ChProcInFilterLpfFreq},
-    {C::kEqOn, SMD_ChProcInEqOn},
-    {C::kEqCurveType, SMD_ChProcInEqCurveType},
-    {C::kEqQShelv, SMD_ChProcInEqQShelv},
-    {C::kEqQNotch, SMD_ChProcInEqQNotch},
-    {C::kEqType, SMD_ChProcInEqType},
-    {C::kCompOn, SMD_ChProcInCompOn},
-    {C::kCompRatio, SMD_ChProcInCompRatio},
-    {C::kCompKnee, SMD_ChProcInCompKnee},
-    {C::kCompOutGain, SMD_ChProcInCompOutGain},
-    {C::kInsertOn, SMD_ChProcInInsertOn},
-    {C::kOutputPan, SMD_ChProcInOutputPan},
-    {C::kOutPatchAnalog, SMD_OutPatchAnalogOutPatch},
-    {C::kOutPatchAes, SMD_OutPatchAesOutPatch},
-    {C::kOutPatchDante, SMD_OutPatchDanteOutPatch},
-};
-constexpr bool allSame()
-{
-    for (const auto& pair : kSameItems)
-        if (pair[0] != pair[1])
-            return false;
-    return true;
-}
-static_assert(allSame(), "channel item numbers");
-
 namespace {
 
 class Module : public AbstractChStripModule {
@@ -125,9 +71,15 @@ void TestChannelStripModule::moduleObservers()
     module.setCurrentChannel(3);
     module.setModuleObservers(true);
     const auto added = registrations(ApiCall::Add,
-                                     {{C::kEqOn, 0}, {C::kCompOn, 0}, {C::kInsertOn, 0}, {C::kFilterHpfOn, 0},
-                                      {C::kFilterLpfOn, 0}, {C::kEqType, 0}, {C::kEqType, 1}, {C::kEqType, 2},
-                                      {C::kEqType, 3}},
+                                     {{SMD_ChProcInEqOn, 0},
+                                      {SMD_ChProcInCompOn, 0},
+                                      {SMD_ChProcInInsertOn, 0},
+                                      {SMD_ChProcInFilterHpfOn, 0},
+                                      {SMD_ChProcInFilterLpfOn, 0},
+                                      {SMD_ChProcInEqType, 0},
+                                      {SMD_ChProcInEqType, 1},
+                                      {SMD_ChProcInEqType, 2},
+                                      {SMD_ChProcInEqType, 3}},
                                      3);
     QCOMPARE(describe(api.calls), describe(added));
     QCOMPARE(api.registrationCount(&module), 9);
@@ -135,9 +87,15 @@ void TestChannelStripModule::moduleObservers()
     api.calls.clear();
     module.setModuleObservers(false);
     const auto removed = registrations(ApiCall::Remove,
-                                       {{C::kEqType, 0}, {C::kEqType, 1}, {C::kEqType, 2}, {C::kEqType, 3},
-                                        {C::kEqOn, 0}, {C::kCompOn, 0}, {C::kInsertOn, 0}, {C::kFilterHpfOn, 0},
-                                        {C::kFilterLpfOn, 0}},
+                                       {{SMD_ChProcInEqType, 0},
+                                        {SMD_ChProcInEqType, 1},
+                                        {SMD_ChProcInEqType, 2},
+                                        {SMD_ChProcInEqType, 3},
+                                        {SMD_ChProcInEqOn, 0},
+                                        {SMD_ChProcInCompOn, 0},
+                                        {SMD_ChProcInInsertOn, 0},
+                                        {SMD_ChProcInFilterHpfOn, 0},
+                                        {SMD_ChProcInFilterLpfOn, 0}},
                                        3);
     QCOMPARE(describe(api.calls), describe(removed));
     QCOMPARE(api.registrationCount(), 0);
@@ -158,16 +116,16 @@ void TestChannelStripModule::outputPatchObservers()
     module.setCurrentChannel(5);  // the ports do not depend on the channel
 
     module.setOutputPatchObservers(true);
-    QCOMPARE(describe(api.calls), describe(concat({ports(ApiCall::Add, C::kOutPatchDante, 64),
-                                                    ports(ApiCall::Add, C::kOutPatchAnalog, 8),
-                                                    ports(ApiCall::Add, C::kOutPatchAes, 16)})));
+    QCOMPARE(describe(api.calls), describe(concat({ports(ApiCall::Add, SMD_OutPatchDanteOutPatch, 64),
+                                                    ports(ApiCall::Add, SMD_OutPatchAnalogOutPatch, 8),
+                                                    ports(ApiCall::Add, SMD_OutPatchAesOutPatch, 16)})));
     QCOMPARE(api.registrationCount(&module), 88);
 
     api.calls.clear();
     module.setOutputPatchObservers(false);
-    QCOMPARE(describe(api.calls), describe(concat({ports(ApiCall::Remove, C::kOutPatchAes, 16),
-                                                    ports(ApiCall::Remove, C::kOutPatchAnalog, 8),
-                                                    ports(ApiCall::Remove, C::kOutPatchDante, 64)})));
+    QCOMPARE(describe(api.calls), describe(concat({ports(ApiCall::Remove, SMD_OutPatchAesOutPatch, 16),
+                                                    ports(ApiCall::Remove, SMD_OutPatchAnalogOutPatch, 8),
+                                                    ports(ApiCall::Remove, SMD_OutPatchDanteOutPatch, 64)})));
     QCOMPARE(api.registrationCount(), 0);
 }
 
@@ -203,7 +161,8 @@ void TestChannelStripModule::labelColors()
     module.setCurrentChannel(2);
     // The same switches on another channel must not count; the opposite state
     // there shows a read from the wrong channel.
-    const int items[] = {C::kFilterHpfOn, C::kFilterLpfOn, C::kEqOn, C::kCompOn, C::kInsertOn};
+    const int items[] = {SMD_ChProcInFilterHpfOn, SMD_ChProcInFilterLpfOn, SMD_ChProcInEqOn, SMD_ChProcInCompOn,
+                         SMD_ChProcInInsertOn};
     const int values[] = {hpf, lpf, eq, comp, insert};
     for (int i = 0; i < 5; ++i) {
         api.deviceWrite(items[i], 2, 0, values[i]);
@@ -253,8 +212,8 @@ void TestChannelStripModule::coughIcons()
     Module module(&api);
     module.setCurrentChannel(6);
     module.setShowCoughIcons(show);
-    api.deviceWrite(C::kCoughForceOnForGui, 6, 0, forceOn);
-    api.deviceWrite(C::kCoughOnForGui, 6, 0, on);
+    api.deviceWrite(SMD_ChProcInCoughForceOnForGui, 6, 0, forceOn);
+    api.deviceWrite(SMD_ChProcInCoughOnForGui, 6, 0, on);
 
     // Start with every pair showing, so each one must be set either way.
     QWidget parent;

@@ -11,11 +11,10 @@
 
 #include "ChannelTestSupport.h"
 #include "GraphTestSupport.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/ChannelCompressorGraphWidget.h"
 #include "Views/GainReductionBar.h"
-
-namespace C = ChannelItem;
 
 namespace {
 
@@ -81,7 +80,8 @@ int expectedHeight(int rectHeight, double outputDb)
 std::vector<ApiCall> compressorSet(ApiCall::Kind kind, int x)
 {
     std::vector<ApiCall> out;
-    for (int item : {C::kCompOn, C::kCompThreshold, C::kCompRatio, C::kCompKnee, C::kCompOutGain})
+    for (int item : {SMD_ChProcInCompOn, SMD_ChProcInCompThreshold, SMD_ChProcInCompRatio, SMD_ChProcInCompKnee,
+                     SMD_ChProcInCompOutGain})
         out.push_back({kind, item, x, 0});
     return out;
 }
@@ -131,15 +131,15 @@ void TestCompressorGraph::curve()
     QFETCH(double, slope);
     RDQ4MemAPI api;
     const int ch = 3;
-    QVERIFY(api.setValue(C::kCompOn, ch, 0, on ? 1 : 0));
-    QVERIFY(api.setString(C::kCompThreshold, ch, 0, threshold.toStdString()));
+    QVERIFY(api.setValue(SMD_ChProcInCompOn, ch, 0, on ? 1 : 0));
+    QVERIFY(api.setString(SMD_ChProcInCompThreshold, ch, 0, threshold.toStdString()));
     if (ratio.isEmpty())
-        QVERIFY(api.setValue(C::kCompRatio, ch, 0, api.getMaximum(C::kCompRatio, ch, 0)));
+        QVERIFY(api.setValue(SMD_ChProcInCompRatio, ch, 0, api.getMaximum(SMD_ChProcInCompRatio, ch, 0)));
     else
-        QVERIFY(api.setString(C::kCompRatio, ch, 0, ratio.toStdString()));
-    QCOMPARE(QString::fromStdString(api.getString(C::kCompRatio, ch, 0)), ratioText);
-    QVERIFY(api.setValue(C::kCompKnee, ch, 0, knee));
-    QVERIFY(api.setString(C::kCompOutGain, ch, 0, gain.toStdString()));
+        QVERIFY(api.setString(SMD_ChProcInCompRatio, ch, 0, ratio.toStdString()));
+    QCOMPARE(QString::fromStdString(api.getString(SMD_ChProcInCompRatio, ch, 0)), ratioText);
+    QVERIFY(api.setValue(SMD_ChProcInCompKnee, ch, 0, knee));
+    QVERIFY(api.setString(SMD_ChProcInCompOutGain, ch, 0, gain.toStdString()));
 
     // The tab's size: 119 x 119 without margin, 60 bars 2 pixels apart.
     ChannelCompressorGraphWidget graph(nullptr, &api, 0);
@@ -211,7 +211,7 @@ void TestCompressorGraph::curve()
 void TestCompressorGraph::stripSizeBarColumns()
 {
     RDQ4MemAPI api;
-    QVERIFY(api.setString(C::kCompOutGain, 0, 0, "24"));  // every bar shows
+    QVERIFY(api.setString(SMD_ChProcInCompOutGain, 0, 0, "24"));  // every bar shows
     ChannelCompressorGraphWidget graph(nullptr, &api, 2);
     const QImage image = rendered(graph, 54, 45);
     QList<int> expected;
@@ -231,7 +231,7 @@ void TestCompressorGraph::stripSizeBarColumns()
 void TestCompressorGraph::rectangleTooNarrowForASlope()
 {
     RDQ4MemAPI api;
-    QVERIFY(api.setString(C::kCompOutGain, 0, 0, "24"));
+    QVERIFY(api.setString(SMD_ChProcInCompOutGain, 0, 0, "24"));
     ChannelCompressorGraphWidget graph(nullptr, &api, 2);
     for (int width : {1, 3, 4, 5, 6}) {
         const QImage image = rendered(graph, width, 45);
@@ -295,13 +295,13 @@ void TestCompressorGraph::workerChangeRepaintsOnTheGuiThread()
     showSettled(graph);
     api.resetCounters();
 
-    expectRepaintOnGuiThread(graph, [&] { api.deviceWrite(C::kCompThreshold, 5, 0, -30); });
+    expectRepaintOnGuiThread(graph, [&] { api.deviceWrite(SMD_ChProcInCompThreshold, 5, 0, -30); });
     QCOMPARE(api.offThreadReads(), 0);
 
     // Another channel's change is not heard.
     QTest::qWait(20);
     graph.paints = 0;
-    std::thread other([&] { api.deviceWrite(C::kCompThreshold, 4, 0, -30); });
+    std::thread other([&] { api.deviceWrite(SMD_ChProcInCompThreshold, 4, 0, -30); });
     other.join();
     QTest::qWait(50);
     QCOMPARE(graph.paints.load(), 0);

@@ -11,6 +11,7 @@
 #include "Controls/ColorPushButtonController.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/SceneManager.h"
 #include "Views/CustomSection.h"
@@ -28,23 +29,23 @@ void defineKeyItems(FakeMemAPI& api)
         api.defineItem(address, Item{"SMD_ITEM_UID_Key" + std::to_string(address), 0, maximum, defaultValue,
                                      elements, instances});
     };
-    number(CS::kMainMonSourceFormat, 8, 7);
-    number(CS::kMainMonOutFormat, 1, 12, 2);
-    number(CS::kCueOutFormat, 8, 2);
-    number(CS::kStudioSpeakerOutFormat, 8, 2);
-    number(CS::kHpCueSourceSel, 8, 1);
-    number(CS::kStudioSpeakerAutoCut, 8, 1);
-    number(CS::kGpiOutFunc, 10, 0x7fffffff);
-    number(CS::kGpiOutBehave, 10, 2);
-    number(CS::kGpiInTrig, 16, 3);
-    number(CS::kGpiInFunc, 16, 0x7fffffff);
-    number(CS::kSpeakerSetFormat, 4, 32);
-    number(CS::kSpeakerMatrixInType, 32, 2);
-    number(CS::kKeyFunction, 35, 0x7fffffff);
-    api.defineItem(CS::kKeyLabel, Item{"SMD_ITEM_UID_UserAssignLabel", 0, 255, 0, 17, 35, true});
-    number(CS::kKeyColor, 35, 255, 0, 3);
-    number(CS::kSampleRate, 1, 5, 1);
-    api.defineItem(CS::kKeyState, Item{"ITEM_UID_UserAssignable", 0, 1, 0, 1, 35});
+    number(SMD_MonMtrxMainMonSourceFormat, 8, 7);
+    number(SMD_MonMtrxMainMonOutFormat, 1, 12, 2);
+    number(SMD_MonMtrxCueOutFormat, 8, 2);
+    number(SMD_MonMtrxSlsOutFormat, 8, 2);
+    number(SMD_MonMtrxHpCueSourceSel, 8, 1);
+    number(SMD_ComProcSlsAutoCut, 8, 1);
+    number(SMD_ComProcGpiOutFunc, 10, 0x7fffffff);
+    number(SMD_ComProcGpiOutBehave, 10, 2);
+    number(SMD_ComProcGpiInTrig, 16, 3);
+    number(SMD_ComProcGpiInFunc, 16, 0x7fffffff);
+    number(SMD_SpProcFormat, 4, 32);
+    number(SMD_SpProcMtrxInType, 32, 2);
+    number(SMD_UserAssignFunction, 35, 0x7fffffff);
+    api.defineItem(SMD_UserAssignLabel, Item{"SMD_ITEM_UID_UserAssignLabel", 0, 255, 0, 17, 35, true});
+    number(SMD_UserAssignColor, 35, 255, 0, 3);
+    number(SMD_DevFsInfo, 1, 5, 1);
+    api.defineItem(IMemAPI::kUserAssignableItem, Item{"ITEM_UID_UserAssignable", 0, 1, 0, 1, 35});
 }
 
 int word(int function, int parameter)
@@ -84,10 +85,10 @@ private:
     // Key 0 with the test colour and a function word.
     static QVector<Write> key0(int function, int parameter, QVector<Write> more = {})
     {
-        QVector<Write> values{{CS::kKeyColor, 0, 0, kKeyColour.red()},
-                              {CS::kKeyColor, 0, 1, kKeyColour.green()},
-                              {CS::kKeyColor, 0, 2, kKeyColour.blue()},
-                              {CS::kKeyFunction, 0, 0, word(function, parameter)}};
+        QVector<Write> values{{SMD_UserAssignColor, 0, 0, kKeyColour.red()},
+                              {SMD_UserAssignColor, 0, 1, kKeyColour.green()},
+                              {SMD_UserAssignColor, 0, 2, kKeyColour.blue()},
+                              {SMD_UserAssignFunction, 0, 0, word(function, parameter)}};
         return values + more;
     }
 
@@ -119,33 +120,35 @@ private slots:
                       Look look, int behaviour = 0) {
             QTest::newRow(name) << values << behaviour << shown << enabled << checkable << look;
         };
-        // Rate index 1 (48 kHz) unless a row sets item 177.
-        auto rate = [](int index) { return Write{CS::kSampleRate, 0, 0, index}; };
+        // Rate index 1 (48 kHz) unless a row sets SMD_DevFsInfo.
+        auto rate = [](int index) { return Write{SMD_DevFsInfo, 0, 0, index}; };
         auto gpiIn = [](int input, int function, int parameter, int trigger) {
-            return QVector<Write>{{CS::kGpiInFunc, input, 0, word(function, parameter)},
-                                  {CS::kGpiInTrig, input, 0, trigger}};
+            return QVector<Write>{{SMD_ComProcGpiInFunc, input, 0, word(function, parameter)},
+                                  {SMD_ComProcGpiInTrig, input, 0, trigger}};
         };
         auto gpiOut = [](int output, int function, int parameter, int behave) {
-            return QVector<Write>{{CS::kGpiOutFunc, output, 0, word(function, parameter)},
-                                  {CS::kGpiOutBehave, output, 0, behave}};
+            return QVector<Write>{{SMD_ComProcGpiOutFunc, output, 0, word(function, parameter)},
+                                  {SMD_ComProcGpiOutBehave, output, 0, behave}};
         };
 
         row("0 none", key0(0, 0), false, false, false, Dark);
         row("1 custom", key0(1, 0), false, false, false, Dark);
         row("21 unknown", key0(21, 0), false, false, false, Dark);
         row("65535 unknown", key0(65535, 3), false, false, false, Dark);
-        row("2 source with a format", key0(2, 3, {{CS::kMainMonSourceFormat, 3, 0, 2}}), true, true, true, Darkened);
-        row("2 source without", key0(2, 3, {{CS::kMainMonSourceFormat, 2, 0, 2}}), true, false, true, Dark);
+        row("2 source with a format", key0(2, 3, {{SMD_MonMtrxMainMonSourceFormat, 3, 0, 2}}), true, true, true,
+            Darkened);
+        row("2 source without", key0(2, 3, {{SMD_MonMtrxMainMonSourceFormat, 2, 0, 2}}), true, false, true, Dark);
         row("3 sum, no cue", key0(3, 0), true, true, true, Darkened);
-        row("3 sum, a cue", key0(3, 0, {{CS::kHpCueSourceSel, 6, 0, 1}}), true, false, true, Dark);
-        row("4 channel inside the format", key0(4, 1, {{CS::kMainMonOutFormat, 0, 0, 2}}), true, true, true, Darkened);
-        row("4 channel at the format", key0(4, 2, {{CS::kMainMonOutFormat, 0, 0, 2}}), true, false, true, Dark);
+        row("3 sum, a cue", key0(3, 0, {{SMD_MonMtrxHpCueSourceSel, 6, 0, 1}}), true, false, true, Dark);
+        row("4 channel inside the format", key0(4, 1, {{SMD_MonMtrxMainMonOutFormat, 0, 0, 2}}), true, true, true,
+            Darkened);
+        row("4 channel at the format", key0(4, 2, {{SMD_MonMtrxMainMonOutFormat, 0, 0, 2}}), true, false, true, Dark);
         row("5 solo mode", key0(5, 0), true, true, true, Darkened);
         row("12 oscillator", key0(12, 9), true, true, true, Darkened);
         row("13 headphone mute", key0(13, 0), true, true, true, Darkened);
         row("19 IIR", key0(19, 0), true, true, true, Darkened);
-        row("6 speaker set in use", key0(6, 2, {{CS::kSpeakerSetFormat, 2, 0, 2}}), true, true, true, Darkened);
-        row("6 speaker set unused", key0(6, 2, {{CS::kSpeakerSetFormat, 1, 0, 2}}), true, false, true, Dark);
+        row("6 speaker set in use", key0(6, 2, {{SMD_SpProcFormat, 2, 0, 2}}), true, true, true, Darkened);
+        row("6 speaker set unused", key0(6, 2, {{SMD_SpProcFormat, 1, 0, 2}}), true, false, true, Dark);
         row("7 talkback latching", key0(7, 1), true, true, true, Darkened);
         row("7 talkback momentary", key0(7, 1), true, true, false, Darkened, 1);
         row("7 talkback held by GPI", key0(7, 1, gpiIn(15, 6, 1, 1)), true, false, true, Darkened);
@@ -166,24 +169,24 @@ private slots:
         row("10 override", key0(10, 2), true, true, true, Darkened);
         row("10 override, GPI hold", key0(10, 2, gpiIn(3, 2, 2, 0)), true, false, true, Darkened);
         row("10 override, GPI of cough", key0(10, 2, gpiIn(3, 1, 2, 0)), true, true, true, Darkened);
-        row("14 cue with a format", key0(14, 1, {{CS::kCueOutFormat, 1, 0, 2}}), true, true, true, Darkened);
+        row("14 cue with a format", key0(14, 1, {{SMD_MonMtrxCueOutFormat, 1, 0, 2}}), true, true, true, Darkened);
         row("14 cue without", key0(14, 1), true, false, true, Dark);
         row("14 cue, GPI hold",
-            key0(14, 1, QVector<Write>{{CS::kCueOutFormat, 1, 0, 1}} + gpiIn(4, 9, 1, 1)), true, false, true,
+            key0(14, 1, QVector<Write>{{SMD_MonMtrxCueOutFormat, 1, 0, 1}} + gpiIn(4, 9, 1, 1)), true, false, true,
             Darkened);
-        row("15 speaker mute", key0(15, 2, {{CS::kStudioSpeakerOutFormat, 2, 0, 2}}), true, true, true, Darkened);
+        row("15 speaker mute", key0(15, 2, {{SMD_MonMtrxSlsOutFormat, 2, 0, 2}}), true, true, true, Darkened);
         row("15 speaker mute, auto cut",
-            key0(15, 2, {{CS::kStudioSpeakerOutFormat, 2, 0, 2}, {CS::kStudioSpeakerAutoCut, 2, 0, 1}}), true, false,
+            key0(15, 2, {{SMD_MonMtrxSlsOutFormat, 2, 0, 2}, {SMD_ComProcSlsAutoCut, 2, 0, 1}}), true, false,
             true, Plain);
         row("15 speaker mute, auto cut elsewhere",
-            key0(15, 2, {{CS::kStudioSpeakerOutFormat, 2, 0, 2}, {CS::kStudioSpeakerAutoCut, 1, 0, 1}}), true, true,
+            key0(15, 2, {{SMD_MonMtrxSlsOutFormat, 2, 0, 2}, {SMD_ComProcSlsAutoCut, 1, 0, 1}}), true, true,
             true, Darkened);
         row("15 speaker mute without format", key0(15, 2), true, false, true, Dark);
         row("15 speaker mute, GPI hold",
-            key0(15, 2, QVector<Write>{{CS::kStudioSpeakerOutFormat, 2, 0, 2}} + gpiIn(1, 10, 2, 0)), true, false,
+            key0(15, 2, QVector<Write>{{SMD_MonMtrxSlsOutFormat, 2, 0, 2}} + gpiIn(1, 10, 2, 0)), true, false,
             true, Darkened);
-        const QVector<Write> twoLfe{{CS::kSpeakerMatrixInType, 0, 0, 2}, {CS::kSpeakerMatrixInType, 31, 0, 2},
-                                    {CS::kSpeakerMatrixInType, 5, 0, 1}};
+        const QVector<Write> twoLfe{{SMD_SpProcMtrxInType, 0, 0, 2}, {SMD_SpProcMtrxInType, 31, 0, 2},
+                                    {SMD_SpProcMtrxInType, 5, 0, 1}};
         row("16 LFE filter inside", key0(16, 1, twoLfe), true, true, true, Darkened);
         row("16 LFE filter beyond", key0(16, 2, twoLfe), true, false, true, Dark);
         row("17 LFE trim inside", key0(17, 0, twoLfe), true, true, true, Darkened);
@@ -253,13 +256,13 @@ private slots:
         QFETCH(bool, plain);
         QFETCH(QColor, text);
         QFETCH(QColor, disabledText);
-        QVector<Write> values{{CS::kKeyColor, 6, 0, colour.red()},
-                              {CS::kKeyColor, 6, 1, colour.green()},
-                              {CS::kKeyColor, 6, 2, colour.blue()},
-                              {CS::kKeyFunction, 6, 0, word(15, 1)},
-                              {CS::kStudioSpeakerOutFormat, 1, 0, 1}};
+        QVector<Write> values{{SMD_UserAssignColor, 6, 0, colour.red()},
+                              {SMD_UserAssignColor, 6, 1, colour.green()},
+                              {SMD_UserAssignColor, 6, 2, colour.blue()},
+                              {SMD_UserAssignFunction, 6, 0, word(15, 1)},
+                              {SMD_MonMtrxSlsOutFormat, 1, 0, 1}};
         if (plain)
-            values.append({CS::kStudioSpeakerAutoCut, 1, 0, 1});
+            values.append({SMD_ComProcSlsAutoCut, 1, 0, 1});
         build(values);
         const QPalette p = m_section->keyButton(6)->palette();
         const auto unlit = [plain](const QColor& c) { return plain ? c : c.lighter(40); };
@@ -279,15 +282,15 @@ private slots:
 
     void captionAndPlace()
     {
-        build({{CS::kKeyFunction, 12, 0, word(5, 0)}});
-        m_api->setString(CS::kKeyLabel, 12, 0, "Talkback\nStudio");
+        build({{SMD_UserAssignFunction, 12, 0, word(5, 0)}});
+        m_api->setString(SMD_UserAssignLabel, 12, 0, "Talkback\nStudio");
         ColorPushButtonController* key = m_section->keyButton(12);
         QCOMPARE(key->text(), QStringLiteral("Talkback\nStudio"));
         // Key 12: row 2, column 2.
         QCOMPARE(key->geometry(), QRect(155, 182, 70, 70));
         QCOMPARE(key->objectName(), QStringLiteral("m_pUserAssign13Button"));
         QCOMPARE(key->addressX(), 12);
-        QCOMPARE(key->address(), int(CS::kKeyState));
+        QCOMPARE(key->address(), int(IMemAPI::kUserAssignableItem));
         // A key that latches writes 1 and 0 to the virtual item on clicks.
         m_section->resize(380, 575);
         m_section->show();
@@ -295,67 +298,68 @@ private slots:
         m_api->resetCounters();
         QTest::mouseClick(key, Qt::LeftButton);
         QTest::mouseClick(key, Qt::LeftButton);
-        QCOMPARE(m_api->writes(), (std::vector<Write>{{CS::kKeyState, 12, 0, 1}, {CS::kKeyState, 12, 0, 0}}));
+        QCOMPARE(m_api->writes(), (std::vector<Write>{{IMemAPI::kUserAssignableItem, 12, 0, 1},
+                                                      {IMemAPI::kUserAssignableItem, 12, 0, 0}}));
     }
 
     // Every observed item runs the rule again: each change below flips the
     // look of one key.
     void followsNotifications()
     {
-        build({{CS::kKeyFunction, 0, 0, word(8, 5)},
-               {CS::kKeyFunction, 1, 0, word(14, 1)},
-               {CS::kKeyFunction, 2, 0, word(20, 0)},
-               {CS::kKeyFunction, 3, 0, word(16, 0)},
-               {CS::kKeyFunction, 4, 0, word(15, 0)},
-               {CS::kStudioSpeakerOutFormat, 0, 0, 1},
-               {CS::kKeyColor, 4, 0, 250}});
+        build({{SMD_UserAssignFunction, 0, 0, word(8, 5)},
+               {SMD_UserAssignFunction, 1, 0, word(14, 1)},
+               {SMD_UserAssignFunction, 2, 0, word(20, 0)},
+               {SMD_UserAssignFunction, 3, 0, word(16, 0)},
+               {SMD_UserAssignFunction, 4, 0, word(15, 0)},
+               {SMD_MonMtrxSlsOutFormat, 0, 0, 1},
+               {SMD_UserAssignColor, 4, 0, 250}});
         auto key = [this](int k) { return m_section->keyButton(k); };
 
         QVERIFY(key(0)->isEnabled());
-        m_api->deviceWrite(CS::kSampleRate, 0, 0, 4);
+        m_api->deviceWrite(SMD_DevFsInfo, 0, 0, 4);
         QVERIFY(!key(0)->isEnabled());
         QCOMPARE(lookOf(key(0)), Dark);
-        m_api->deviceWrite(CS::kSampleRate, 0, 0, 2);
+        m_api->deviceWrite(SMD_DevFsInfo, 0, 0, 2);
         QVERIFY(key(0)->isEnabled());
-        m_api->deviceWrite(CS::kGpiInFunc, 11, 0, word(1, 5));
+        m_api->deviceWrite(SMD_ComProcGpiInFunc, 11, 0, word(1, 5));
         QVERIFY(!key(0)->isEnabled());
-        m_api->deviceWrite(CS::kGpiInTrig, 11, 0, 2);
+        m_api->deviceWrite(SMD_ComProcGpiInTrig, 11, 0, 2);
         QVERIFY(key(0)->isEnabled());
 
         QVERIFY(!key(1)->isEnabled());
-        m_api->deviceWrite(CS::kCueOutFormat, 1, 0, 2);
+        m_api->deviceWrite(SMD_MonMtrxCueOutFormat, 1, 0, 2);
         QVERIFY(key(1)->isEnabled());
 
         QVERIFY(!key(2)->isCheckable());
-        m_api->deviceWrite(CS::kGpiOutFunc, 6, 0, word(8, 0));
+        m_api->deviceWrite(SMD_ComProcGpiOutFunc, 6, 0, word(8, 0));
         QVERIFY(key(2)->isCheckable());
-        m_api->deviceWrite(CS::kGpiOutBehave, 6, 0, 2);
+        m_api->deviceWrite(SMD_ComProcGpiOutBehave, 6, 0, 2);
         QVERIFY(!key(2)->isCheckable());
 
         QVERIFY(!key(3)->isEnabled());
-        m_api->deviceWrite(CS::kSpeakerMatrixInType, 17, 0, 2);
+        m_api->deviceWrite(SMD_SpProcMtrxInType, 17, 0, 2);
         QVERIFY(key(3)->isEnabled());
 
         QVERIFY(key(4)->isEnabled());
-        m_api->deviceWrite(CS::kStudioSpeakerAutoCut, 0, 0, 1);
+        m_api->deviceWrite(SMD_ComProcSlsAutoCut, 0, 0, 1);
         QVERIFY(!key(4)->isEnabled());
         QCOMPARE(key(4)->palette().color(QPalette::Button), QColor(250, 0, 0));
-        m_api->deviceWrite(CS::kKeyColor, 4, 1, 250);
+        m_api->deviceWrite(SMD_UserAssignColor, 4, 1, 250);
         QCOMPARE(key(4)->palette().color(QPalette::Button), QColor(250, 250, 0));
 
         // The key's own word and label.
-        m_api->deviceWrite(CS::kKeyFunction, 4, 0, word(0, 0));
+        m_api->deviceWrite(SMD_UserAssignFunction, 4, 0, word(0, 0));
         QVERIFY(key(4)->isHidden());
-        m_api->setString(CS::kKeyLabel, 4, 0, "Mute");
+        m_api->setString(SMD_UserAssignLabel, 4, 0, "Mute");
         QCOMPARE(key(4)->text(), QStringLiteral("Mute"));
     }
 
     void talkbackBehaviourSwitchesAllKeys()
     {
-        build({{CS::kKeyFunction, 0, 0, word(7, 0)},
-               {CS::kKeyFunction, 17, 0, word(7, 3)},
-               {CS::kKeyFunction, 34, 0, word(7, 5)},
-               {CS::kKeyFunction, 20, 0, word(5, 0)}});
+        build({{SMD_UserAssignFunction, 0, 0, word(7, 0)},
+               {SMD_UserAssignFunction, 17, 0, word(7, 3)},
+               {SMD_UserAssignFunction, 34, 0, word(7, 5)},
+               {SMD_UserAssignFunction, 20, 0, word(5, 0)}});
         const int talkback[] = {0, 17, 34};
         m_section->setTalkbackButtonBehavior(1);
         for (int k : talkback)
@@ -369,9 +373,9 @@ private slots:
     // A key that starts to latch shows the state its function already has.
     void latchingKeyTakesTheFunctionState()
     {
-        build({{CS::kKeyFunction, 2, 0, word(20, 0)}, {CS::kKeyState, 2, 0, 1}});
+        build({{SMD_UserAssignFunction, 2, 0, word(20, 0)}, {IMemAPI::kUserAssignableItem, 2, 0, 1}});
         QVERIFY(!m_section->keyButton(2)->isCheckable());
-        m_api->deviceWrite(CS::kGpiOutFunc, 0, 0, word(8, 0));
+        m_api->deviceWrite(SMD_ComProcGpiOutFunc, 0, 0, word(8, 0));
         QVERIFY(m_section->keyButton(2)->isCheckable());
         QVERIFY(m_section->keyButton(2)->isChecked());
     }
@@ -379,11 +383,11 @@ private slots:
     // A worker's notification only signals; the rule runs on the GUI thread.
     void workerNotifications()
     {
-        build({{CS::kKeyFunction, 0, 0, word(8, 5)}, {CS::kKeyFunction, 1, 0, word(18, 0)}});
+        build({{SMD_UserAssignFunction, 0, 0, word(8, 5)}, {SMD_UserAssignFunction, 1, 0, word(18, 0)}});
         QVERIFY(m_section->keyButton(0)->isEnabled());
         m_api->resetCounters();
         std::thread worker([this] {
-            m_api->deviceWrite(CS::kSampleRate, 0, 0, 4);
+            m_api->deviceWrite(SMD_DevFsInfo, 0, 0, 4);
             m_section->onUpdateList();
         });
         worker.join();
@@ -407,10 +411,10 @@ private slots:
     void snapshotRecallKey()
     {
         RDQ4MemAPI api;
-        api.setValue(CS::kKeyFunction, 5, 0, word(18, 2));
-        api.setValue(CS::kKeyColor, 5, 0, 0);
-        api.setValue(CS::kKeyColor, 5, 1, 0);
-        api.setValue(CS::kKeyColor, 5, 2, 255);
+        api.setValue(SMD_UserAssignFunction, 5, 0, word(18, 2));
+        api.setValue(SMD_UserAssignColor, 5, 0, 0);
+        api.setValue(SMD_UserAssignColor, 5, 1, 0);
+        api.setValue(SMD_UserAssignColor, 5, 2, 255);
         auto section = std::make_unique<CustomSection>(nullptr, nullptr, &api);
         ColorPushButtonController* key = section->keyButton(5);
         QVERIFY(!key->isEnabled());

@@ -15,6 +15,7 @@
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "MessageBoxCatcher.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/SceneManager.h"
 #include "WindowReuse.h"
 
@@ -26,8 +27,6 @@ const QString kMemory = QStringLiteral("The memory on the unit does not work pro
 const QString kDante = QStringLiteral("Dante error has occurred.");
 const QString kAC = QStringLiteral("AC power supply is not supplied.");
 const QString kDC = QStringLiteral("DC power supply is not supplied.");
-
-constexpr int kAlarmItem = 189;
 
 } // namespace
 
@@ -52,7 +51,7 @@ private:
     // The alarm word as the processor reports it, then the queued update.
     void reportAlarms(int word)
     {
-        m_api.setValue(kAlarmItem, 0, 0, word);
+        m_api.setValue(SMD_DevSystemAlarm, 0, 0, word);
         QCoreApplication::processEvents();
     }
     // The icon as it must look: the image centred on the title bar, faint
@@ -72,7 +71,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_api.getMaximum(kAlarmItem, 0, 0) >= 0x3ff);
+        QVERIFY(m_api.getMaximum(SMD_DevSystemAlarm, 0, 0) >= 0x3ff);
         m_trim = m_api.getAddress("SMD_ITEM_UID_MonMtrxMatrxinTrim");
         QVERIFY(m_trim >= 0);
     }
@@ -80,7 +79,7 @@ private slots:
     {
         m_env.clearSettings();
         if (!m_window) {
-            m_api.setValue(kAlarmItem, 0, 0, 0);
+            m_api.setValue(SMD_DevSystemAlarm, 0, 0, 0);
             scenes().clearScenes();
             m_window.reset(new EditorWindow(&m_api, nullptr));
         } else {
@@ -229,7 +228,7 @@ private slots:
                 // The battery alarm arrives while the fan's box is open; the
                 // box stays open long enough for the queued update to come in.
                 changed = true;
-                m_api.setValue(kAlarmItem, 0, 0, 0x82);
+                m_api.setValue(SMD_DevSystemAlarm, 0, 0, 0x82);
                 return false;
             }
             return true;
@@ -350,7 +349,7 @@ private slots:
         QVERIFY(scenes().storeScene(2));
         QVERIFY(scenes().renameScene(2, case_ == "unnamed" ? "" : "Mix B"));
         m_api.setValue(m_trim, 0, 0, low + 2);
-        m_api.setValue(174, 0, 0, 0);
+        m_api.setValue(SMD_DevSceneRecentNum, 0, 0, 0);
         QCoreApplication::processEvents();
         QCOMPARE(sceneButton()->text(), QStringLiteral("Intro"));
         m_window->setRecallConfirmation(confirm);

@@ -21,6 +21,7 @@
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "MessageBoxCatcher.h"
+#include "ParameterMemory/SmdItems.h"
 #include "PasscodeDialog.h"
 #include "SelectDeviceDialog.h"
 
@@ -341,14 +342,14 @@ private slots:
         QSignalSpy changed(m_window.get(), &EditorWindow::onlineChanged);
         auto dirty = [this] {
             for (int x = 0; x < 4; ++x)
-                m_api.setValue(187, x, 0, 1);
-            m_api.setValue(189, 0, 0, 0x400);
+                m_api.setValue(SMD_DevClientType, x, 0, 1);
+            m_api.setValue(SMD_DevSystemAlarm, 0, 0, 0x400);
         };
         auto cleared = [this] {
             for (int x = 0; x < 4; ++x)
-                if (m_api.getValue(187, x, 0) != 0)
+                if (m_api.getValue(SMD_DevClientType, x, 0) != 0)
                     return false;
-            return m_api.getValue(189, 0, 0) == 0;
+            return m_api.getValue(SMD_DevSystemAlarm, 0, 0) == 0;
         };
         dirty();
         QVERIFY(!cleared());

@@ -25,12 +25,11 @@
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "MessageBoxCatcher.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Settings/ChangePasswordDialog.h"
 #include "Settings/EditorSettingsTab.h"
 
 namespace {
-
-constexpr int kRate = 177;
 
 QStringList preferenceKeys()
 {
@@ -75,7 +74,10 @@ class TestEditorSettingsTab : public QObject {
     Q_OBJECT
 
 public:
-    TestEditorSettingsTab() { m_api.defineItem(kRate, FakeMemAPI::Item{"SMD_ITEM_UID_DevFsInfo", 0, 5, 1, 1, 1}); }
+    TestEditorSettingsTab()
+    {
+        m_api.defineItem(SMD_DevFsInfo, FakeMemAPI::Item{"SMD_ITEM_UID_DevFsInfo", 0, 5, 1, 1, 1});
+    }
 
 private:
     EditorTestEnvironment m_env;
@@ -190,7 +192,7 @@ private slots:
     {
         if (!m_shared)
             m_window.reset();
-        m_api.setValue(kRate, 0, 0, 1);
+        m_api.setValue(SMD_DevFsInfo, 0, 0, 1);
     }
     void cleanupTestCase() { m_window.reset(); }
 
@@ -407,23 +409,23 @@ private slots:
             return states;
         };
         // From the other state, so the change is a real one.
-        m_api.setValue(kRate, 0, 0, shown ? 5 : 0);
+        m_api.setValue(SMD_DevFsInfo, 0, 0, shown ? 5 : 0);
         QCOMPARE(rows->isHidden(), shown);
         markUnwritten();
 
         if (fromWorker) {
-            std::thread worker([&] { m_api.deviceWrite(kRate, 0, 0, rate); });
+            std::thread worker([&] { m_api.deviceWrite(SMD_DevFsInfo, 0, 0, rate); });
             worker.join();
             QCOMPARE(rows->isHidden(), shown); // not yet: the page's own thread does it
             QTRY_COMPARE(rows->isHidden(), !shown);
         } else {
-            m_api.setValue(kRate, 0, 0, rate);
+            m_api.setValue(SMD_DevFsInfo, 0, 0, rate);
             QCOMPARE(rows->isHidden(), !shown);
         }
         QCOMPARE(rows->isVisible(), shown);
         QCOMPARE(checks(), QStringLiteral("00001010"));
         // Back to 48 kHz: the same states again.
-        m_api.setValue(kRate, 0, 0, 1);
+        m_api.setValue(SMD_DevFsInfo, 0, 0, 1);
         QVERIFY(rows->isVisible());
         QCOMPARE(checks(), QStringLiteral("00001010"));
         QCOMPARE(written(), QStringList());
@@ -433,12 +435,12 @@ private slots:
     {
         makeWindow();
         QWidget* rows = page()->findChild<QWidget*>(QStringLiteral("m_pShowVoiceOverChannel5To8"));
-        m_api.setValue(kRate, 0, 0, 5);
+        m_api.setValue(SMD_DevFsInfo, 0, 0, 5);
         rows->show();
         for (int address : {176, 178, 0})
             page()->updateValue(address, 0, 0);
         QVERIFY(rows->isVisible());
-        page()->updateValue(kRate, 0, 0);
+        page()->updateValue(SMD_DevFsInfo, 0, 0);
         QVERIFY(!rows->isVisible());
         // The page watches the rate until it goes.
         const EditorSettingsTab* tab = page();

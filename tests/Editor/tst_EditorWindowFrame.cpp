@@ -15,7 +15,7 @@
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "RDQ4/RDQ4MemAPI.h"
-#include "Views/ChannelItems.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/MainView.h"
 #include "Views/MeterSection.h"
 #include "WindowReuse.h"
@@ -258,7 +258,7 @@ private slots:
         window.setUserType(EditorWindow::Administrator);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const int level = ChannelItem::kCompThreshold;
+        const int level = SMD_ChProcInCompThreshold;
         const int high = api.getMaximum(level, 0, 0);
         const int low = high - 20;
         auto press = [&](int key) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kSingleValue = 20; // an item whose minimum equals its maximum
+constexpr int kSingleValue = 20; // a fake-only address (test UID) whose minimum equals its maximum
 
 void sendWheel(QWidget* widget, int angle, QPointF at = QPointF(-1, -1))
 {

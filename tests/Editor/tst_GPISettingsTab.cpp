@@ -17,12 +17,11 @@
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Settings/GPISettingsTab.h"
 #include "SettingsPageSupport.h"
 
 namespace {
-
-enum Item : int { kOutFunction = 75, kOutBehavior = 76, kInTrigger = 77, kInFunction = 78 };
 
 constexpr int kIn = 3;  // the input row of the single-row cases
 constexpr int kOut = 9; // the output row of the single-row cases
@@ -87,10 +86,10 @@ private:
     void defineItems(FakeMemAPI& api)
     {
         using It = FakeMemAPI::Item;
-        api.defineItem(kOutFunction, It{"SMD_ITEM_UID_ComProcGpiOutFunc", 0, 0x7FFFFFFF, 0, 1, 10});
-        api.defineItem(kOutBehavior, It{"SMD_ITEM_UID_ComProcGpiOutBehave", 0, 2, 0, 1, 10});
-        api.defineItem(kInTrigger, It{"SMD_ITEM_UID_ComProcGpiInTrig", 0, 3, 0, 1, 16});
-        api.defineItem(kInFunction, It{"SMD_ITEM_UID_ComProcGpiInFunc", 0, 0x7FFFFFFF, 0, 1, 16});
+        api.defineItem(SMD_ComProcGpiOutFunc, It{"SMD_ITEM_UID_ComProcGpiOutFunc", 0, 0x7FFFFFFF, 0, 1, 10});
+        api.defineItem(SMD_ComProcGpiOutBehave, It{"SMD_ITEM_UID_ComProcGpiOutBehave", 0, 2, 0, 1, 10});
+        api.defineItem(SMD_ComProcGpiInTrig, It{"SMD_ITEM_UID_ComProcGpiInTrig", 0, 3, 0, 1, 16});
+        api.defineItem(SMD_ComProcGpiInFunc, It{"SMD_ITEM_UID_ComProcGpiInFunc", 0, 0x7FFFFFFF, 0, 1, 16});
     }
 
     // A window showing Settings > Global > GPI; `before` fills the items first.
@@ -119,12 +118,12 @@ private:
         // A notification still queued from a worker thread lands before the reset.
         QCoreApplication::processEvents();
         for (int row = 0; row < 16; ++row) {
-            m_api->deviceWrite(kInFunction, row, 0, 0);
-            m_api->deviceWrite(kInTrigger, row, 0, 0);
+            m_api->deviceWrite(SMD_ComProcGpiInFunc, row, 0, 0);
+            m_api->deviceWrite(SMD_ComProcGpiInTrig, row, 0, 0);
         }
         for (int row = 0; row < 10; ++row) {
-            m_api->deviceWrite(kOutFunction, row, 0, 0);
-            m_api->deviceWrite(kOutBehavior, row, 0, 0);
+            m_api->deviceWrite(SMD_ComProcGpiOutFunc, row, 0, 0);
+            m_api->deviceWrite(SMD_ComProcGpiOutBehave, row, 0, 0);
         }
         m_api->resetCounters();
         // A closing menu leaves no window active on this platform; a new window
@@ -166,7 +165,7 @@ private:
     {
         QStringList list;
         for (const FakeMemAPI::Write& write : m_api->writes())
-            if (write.address >= kOutFunction && write.address <= kInFunction)
+            if (write.address >= SMD_ComProcGpiOutFunc && write.address <= SMD_ComProcGpiInFunc)
                 list << w(write.address, write.x, write.value);
         return list;
     }
@@ -175,9 +174,9 @@ private:
     // then the word, so only the word's own normalisation can write.
     void storeInput(int row, int function, int trigger)
     {
-        m_api->deviceWrite(kInFunction, row, 0, 0);
-        m_api->deviceWrite(kInTrigger, row, 0, trigger);
-        m_api->deviceWrite(kInFunction, row, 0, function);
+        m_api->deviceWrite(SMD_ComProcGpiInFunc, row, 0, 0);
+        m_api->deviceWrite(SMD_ComProcGpiInTrig, row, 0, trigger);
+        m_api->deviceWrite(SMD_ComProcGpiInFunc, row, 0, function);
     }
 
     void pick(PullDownButtonController* button, const QString& entry)
@@ -315,13 +314,13 @@ private slots:
         }
     }
 
-    // The behaviour pull-downs are bound to item 76 row by row.
+    // The behaviour pull-downs are bound to SMD_ComProcGpiOutBehave row by row.
     void behavioursFollowAndWriteTheirItem()
     {
         usePage();
         const QStringList names{"Make", "Break", "Pulse"};
         for (int row = 0; row < 10; ++row)
-            m_api->deviceWrite(kOutBehavior, row, 0, (row + 1) % 3);
+            m_api->deviceWrite(SMD_ComProcGpiOutBehave, row, 0, (row + 1) % 3);
         for (int row = 0; row < 10; ++row) {
             QCOMPARE(outBehavior(row)->text(), names.at((row + 1) % 3));
             QCOMPARE(outBehavior(row)->textList(), names);
@@ -329,7 +328,7 @@ private slots:
         m_api->resetCounters();
         pick(outBehavior(0), QStringLiteral("Pulse"));
         pick(outBehavior(9), QStringLiteral("Make"));
-        QCOMPARE(writes(), (QStringList{w(kOutBehavior, 0, 2), w(kOutBehavior, 9, 0)}));
+        QCOMPARE(writes(), (QStringList{w(SMD_ComProcGpiOutBehave, 0, 2), w(SMD_ComProcGpiOutBehave, 9, 0)}));
     }
 
     // Values in the items before the page is built: the clamps normalise them
@@ -337,15 +336,16 @@ private slots:
     void storedValuesAtStart()
     {
         openPage([](FakeMemAPI& api) {
-            api.setValue(kInFunction, 0, 0, word(20, 3)); // beyond the list, trigger High
-            api.setValue(kInFunction, 1, 0, word(4, 5));  // Scene Recall "6", trigger High
-            api.setValue(kInTrigger, 2, 0, 3);
-            api.setValue(kInFunction, 2, 0, word(1, 12)); // Cough Mute beyond "8", Off Edge
-            api.setValue(kOutFunction, 4, 0, word(25));
+            api.setValue(SMD_ComProcGpiInFunc, 0, 0, word(20, 3)); // beyond the list, trigger High
+            api.setValue(SMD_ComProcGpiInFunc, 1, 0, word(4, 5));  // Scene Recall "6", trigger High
+            api.setValue(SMD_ComProcGpiInTrig, 2, 0, 3);
+            api.setValue(SMD_ComProcGpiInFunc, 2, 0, word(1, 12)); // Cough Mute beyond "8", Off Edge
+            api.setValue(SMD_ComProcGpiOutFunc, 4, 0, word(25));
             api.resetCounters();
         });
-        QCOMPARE(writes(), (QStringList{w(kInFunction, 0, word(15)), w(kInTrigger, 0, 2), w(kInTrigger, 1, 2),
-                                        w(kInFunction, 2, word(1, 7)), w(kOutFunction, 4, word(20))}));
+        QCOMPARE(writes(), (QStringList{w(SMD_ComProcGpiInFunc, 0, word(15)), w(SMD_ComProcGpiInTrig, 0, 2),
+                                        w(SMD_ComProcGpiInTrig, 1, 2), w(SMD_ComProcGpiInFunc, 2, word(1, 7)),
+                                        w(SMD_ComProcGpiOutFunc, 4, word(20))}));
         QCOMPARE(inFunction(0)->text(), QStringLiteral("Speaker Select"));
         QCOMPARE(inParameter(0)->textList(), (QStringList{"A", "B", "C", "D"}));
         QCOMPARE(inTrigger(0)->text(), QStringLiteral("On Edge"));
@@ -377,56 +377,59 @@ private slots:
 
         QTest::newRow("Scene Recall over High: first parameter, On Edge")
             << word(1) << 0 << int(PickFunction) << "Scene Recall"
-            << QStringList{w(kInFunction, kIn, word(4)), w(kInTrigger, kIn, 2)} << word(4) << 2 << "Scene Recall"
-            << twenty << "1" << kEdgeOnly << "On Edge";
+            << QStringList{w(SMD_ComProcGpiInFunc, kIn, word(4)), w(SMD_ComProcGpiInTrig, kIn, 2)} << word(4) << 2
+            << "Scene Recall" << twenty << "1" << kEdgeOnly << "On Edge";
         QTest::newRow("Cough Mute keeps Off Edge")
-            << word(4) << 3 << int(PickFunction) << "Cough Mute" << QStringList{w(kInFunction, kIn, word(1))}
+            << word(4) << 3 << int(PickFunction) << "Cough Mute" << QStringList{w(SMD_ComProcGpiInFunc, kIn, word(1))}
             << word(1) << 3 << "Cough Mute" << eight << "1" << kLevelOrEdge << "Off Edge";
         QTest::newRow("--- leaves the trigger stored")
-            << word(1, 2) << 3 << int(PickFunction) << "---" << QStringList{w(kInFunction, kIn, 0)} << 0 << 3
+            << word(1, 2) << 3 << int(PickFunction) << "---" << QStringList{w(SMD_ComProcGpiInFunc, kIn, 0)} << 0 << 3
             << "---" << none << "---" << kNoTrigger << "---";
         // Showing "8" on the way from parameter 13 to 1 sends nothing.
         QTest::newRow("Cough Mute over Scene Recall 13: one write")
-            << word(4, 12) << 2 << int(PickFunction) << "Cough Mute" << QStringList{w(kInFunction, kIn, word(1))}
-            << word(1) << 2 << "Cough Mute" << eight << "1" << kLevelOrEdge << "On Edge";
+            << word(4, 12) << 2 << int(PickFunction) << "Cough Mute"
+            << QStringList{w(SMD_ComProcGpiInFunc, kIn, word(1))} << word(1) << 2 << "Cough Mute" << eight << "1"
+            << kLevelOrEdge << "On Edge";
         // The trigger list shrinks under "On Edge" (index 2) without passing "Off Edge".
         QTest::newRow("Scene Recall over On Edge: one write")
-            << word(1, 3) << 2 << int(PickFunction) << "Scene Recall" << QStringList{w(kInFunction, kIn, word(4))}
-            << word(4) << 2 << "Scene Recall" << twenty << "1" << kEdgeOnly << "On Edge";
+            << word(1, 3) << 2 << int(PickFunction) << "Scene Recall"
+            << QStringList{w(SMD_ComProcGpiInFunc, kIn, word(4))} << word(4) << 2 << "Scene Recall" << twenty << "1"
+            << kEdgeOnly << "On Edge";
         QTest::newRow("Speaker Select over Studio Speaker Mute 7, Low")
             << word(10, 6) << 1 << int(PickFunction) << "Speaker Select"
-            << QStringList{w(kInFunction, kIn, word(15)), w(kInTrigger, kIn, 2)} << word(15) << 2
+            << QStringList{w(SMD_ComProcGpiInFunc, kIn, word(15)), w(SMD_ComProcGpiInTrig, kIn, 2)} << word(15) << 2
             << "Speaker Select" << QStringList{"A", "B", "C", "D"} << "A" << kEdgeOnly << "On Edge";
         QTest::newRow("the function it has: nothing, parameter kept")
             << word(9, 4) << 1 << int(PickFunction) << "Cue Mute" << QStringList{} << word(9, 4) << 1 << "Cue Mute"
             << eight << "5" << kLevelOrEdge << "Low";
         QTest::newRow("a parameter keeps the function")
-            << word(9, 1) << 1 << int(PickParameter) << "5" << QStringList{w(kInFunction, kIn, word(9, 4))}
+            << word(9, 1) << 1 << int(PickParameter) << "5" << QStringList{w(SMD_ComProcGpiInFunc, kIn, word(9, 4))}
             << word(9, 4) << 1 << "Cue Mute" << eight << "5" << kLevelOrEdge << "Low";
         QTest::newRow("Off Edge under an edge-only function")
-            << word(5) << 2 << int(PickTrigger) << "Off Edge" << QStringList{w(kInTrigger, kIn, 3)} << word(5) << 3
-            << "Snapshot Recall" << twenty << "1" << kEdgeOnly << "Off Edge";
+            << word(5) << 2 << int(PickTrigger) << "Off Edge" << QStringList{w(SMD_ComProcGpiInTrig, kIn, 3)} << word(5)
+            << 3 << "Snapshot Recall" << twenty << "1" << kEdgeOnly << "Off Edge";
         QTest::newRow("Low under a level function")
-            << word(11) << 0 << int(PickTrigger) << "Low" << QStringList{w(kInTrigger, kIn, 1)} << word(11) << 1
-            << "Generic Function" << numbers(10) << "1" << kLevelOrEdge << "Low";
+            << word(11) << 0 << int(PickTrigger) << "Low" << QStringList{w(SMD_ComProcGpiInTrig, kIn, 1)} << word(11)
+            << 1 << "Generic Function" << numbers(10) << "1" << kLevelOrEdge << "Low";
         QTest::newRow("from the processor: function without parameters keeps its index")
             << word(1, 3) << 0 << int(FromProcessor) << dec(word(7, 5)) << QStringList{} << word(7, 5) << 0
             << "Main Monitor Mute" << none << "---" << kLevelOrEdge << "High";
         QTest::newRow("from the processor: parameter 13 of 8, clamp changes what shows")
-            << word(1) << 0 << int(FromProcessor) << dec(word(1, 12)) << QStringList{w(kInFunction, kIn, word(1, 7))}
-            << word(1, 7) << 0 << "Cough Mute" << eight << "8" << kLevelOrEdge << "High";
+            << word(1) << 0 << int(FromProcessor) << dec(word(1, 12))
+            << QStringList{w(SMD_ComProcGpiInFunc, kIn, word(1, 7))} << word(1, 7) << 0 << "Cough Mute" << eight << "8"
+            << kLevelOrEdge << "High";
         QTest::newRow("from the processor: parameter 13 of 8, already showing 8")
             << word(1, 7) << 0 << int(FromProcessor) << dec(word(1, 12)) << QStringList{} << word(1, 12) << 0
             << "Cough Mute" << eight << "8" << kLevelOrEdge << "High";
         QTest::newRow("from the processor: code 20, clamp changes what shows")
             << word(1) << 0 << int(FromProcessor) << dec(word(20, 3))
-            << QStringList{w(kInFunction, kIn, word(15)), w(kInTrigger, kIn, 2)} << word(15) << 2
+            << QStringList{w(SMD_ComProcGpiInFunc, kIn, word(15)), w(SMD_ComProcGpiInTrig, kIn, 2)} << word(15) << 2
             << "Speaker Select" << QStringList{"A", "B", "C", "D"} << "A" << kEdgeOnly << "On Edge";
         QTest::newRow("from the processor: code 20, already showing the last")
             << word(15, 1) << 2 << int(FromProcessor) << dec(word(20, 3)) << QStringList{} << word(20, 3) << 2
             << "Speaker Select" << none << "---" << kLevelOrEdge << "On Edge";
         QTest::newRow("from the processor: edge-only function under Low")
-            << word(1) << 1 << int(FromProcessor) << dec(word(12, 2)) << QStringList{w(kInTrigger, kIn, 2)}
+            << word(1) << 1 << int(FromProcessor) << dec(word(12, 2)) << QStringList{w(SMD_ComProcGpiInTrig, kIn, 2)}
             << word(12, 2) << 2 << "Monitor Source Select" << eight << "3" << kEdgeOnly << "On Edge";
         QTest::newRow("from the processor: unassigned")
             << word(9, 3) << 3 << int(FromProcessor) << dec(0) << QStringList{} << 0 << 3 << "---" << none << "---"
@@ -448,8 +451,8 @@ private slots:
         QFETCH(QString, shownTrigger);
         usePage();
         storeInput(kIn, storedWord, storedTrigger);
-        QCOMPARE(m_api->stored(kInFunction, kIn, 0), storedWord);
-        QCOMPARE(m_api->stored(kInTrigger, kIn, 0), storedTrigger);
+        QCOMPARE(m_api->stored(SMD_ComProcGpiInFunc, kIn, 0), storedWord);
+        QCOMPARE(m_api->stored(SMD_ComProcGpiInTrig, kIn, 0), storedTrigger);
         m_api->resetCounters();
 
         switch (action) {
@@ -463,12 +466,12 @@ private slots:
             pick(inTrigger(kIn), entry);
             break;
         default:
-            m_api->deviceWrite(kInFunction, kIn, 0, entry.toInt());
+            m_api->deviceWrite(SMD_ComProcGpiInFunc, kIn, 0, entry.toInt());
             break;
         }
         QCOMPARE(writes(), expectedWrites);
-        QCOMPARE(m_api->stored(kInFunction, kIn, 0), word);
-        QCOMPARE(m_api->stored(kInTrigger, kIn, 0), trigger);
+        QCOMPARE(m_api->stored(SMD_ComProcGpiInFunc, kIn, 0), word);
+        QCOMPARE(m_api->stored(SMD_ComProcGpiInTrig, kIn, 0), trigger);
         QCOMPARE(inFunction(kIn)->text(), function);
         QCOMPARE(inParameter(kIn)->textList(), parameters);
         QCOMPARE(inParameter(kIn)->text(), parameter);
@@ -496,26 +499,28 @@ private slots:
         auto dec = [](int value) { return QString::number(value); };
 
         QTest::newRow("a function resets the parameter")
-            << word(5, 3) << int(PickFunction) << "Fan Status" << QStringList{w(kOutFunction, kOut, word(12))}
+            << word(5, 3) << int(PickFunction) << "Fan Status" << QStringList{w(SMD_ComProcGpiOutFunc, kOut, word(12))}
             << word(12) << "Fan Status" << none << "---";
         QTest::newRow("Cough Status over Scene Recall Status 16: one write")
-            << word(13, 15) << int(PickFunction) << "Cough Status" << QStringList{w(kOutFunction, kOut, word(5))}
-            << word(5) << "Cough Status" << eight << "1";
+            << word(13, 15) << int(PickFunction) << "Cough Status"
+            << QStringList{w(SMD_ComProcGpiOutFunc, kOut, word(5))} << word(5) << "Cough Status" << eight << "1";
         QTest::newRow("the function it has: nothing")
             << word(17, 6) << int(PickFunction) << "Cue Mute Status" << QStringList{} << word(17, 6)
             << "Cue Mute Status" << eight << "7";
         QTest::newRow("a parameter keeps the function")
-            << word(13) << int(PickParameter) << "20" << QStringList{w(kOutFunction, kOut, word(13, 19))}
+            << word(13) << int(PickParameter) << "20" << QStringList{w(SMD_ComProcGpiOutFunc, kOut, word(13, 19))}
             << word(13, 19) << "Scene Recall Status" << numbers(20) << "20";
         QTest::newRow("from the processor: without parameters keeps its index")
             << word(8, 9) << int(FromProcessor) << dec(word(16, 4)) << QStringList{} << word(16, 4)
             << "Main Monitor Dim Status" << none << "---";
         QTest::newRow("from the processor: parameter 10 of 8, clamp changes what shows")
-            << word(1) << int(FromProcessor) << dec(word(1, 9)) << QStringList{w(kOutFunction, kOut, word(1, 7))}
-            << word(1, 7) << "Talkback Destination Status" << eight << "8";
+            << word(1) << int(FromProcessor) << dec(word(1, 9))
+            << QStringList{w(SMD_ComProcGpiOutFunc, kOut, word(1, 7))} << word(1, 7) << "Talkback Destination Status"
+            << eight << "8";
         QTest::newRow("from the processor: code 30, clamp changes what shows")
-            << word(1) << int(FromProcessor) << dec(word(30, 2)) << QStringList{w(kOutFunction, kOut, word(20))}
-            << word(20) << "Speaker Select Status" << letters << "A";
+            << word(1) << int(FromProcessor) << dec(word(30, 2))
+            << QStringList{w(SMD_ComProcGpiOutFunc, kOut, word(20))} << word(20) << "Speaker Select Status" << letters
+            << "A";
         QTest::newRow("from the processor: code 30, already showing the last")
             << word(20, 3) << int(FromProcessor) << dec(word(30, 2)) << QStringList{} << word(30, 2)
             << "Speaker Select Status" << none << "---";
@@ -531,8 +536,8 @@ private slots:
         QFETCH(QStringList, parameters);
         QFETCH(QString, parameter);
         usePage();
-        m_api->deviceWrite(kOutFunction, kOut, 0, storedWord);
-        QCOMPARE(m_api->stored(kOutFunction, kOut, 0), storedWord);
+        m_api->deviceWrite(SMD_ComProcGpiOutFunc, kOut, 0, storedWord);
+        QCOMPARE(m_api->stored(SMD_ComProcGpiOutFunc, kOut, 0), storedWord);
         m_api->resetCounters();
 
         if (action == PickFunction)
@@ -540,9 +545,9 @@ private slots:
         else if (action == PickParameter)
             pick(outParameter(kOut), entry);
         else
-            m_api->deviceWrite(kOutFunction, kOut, 0, entry.toInt());
+            m_api->deviceWrite(SMD_ComProcGpiOutFunc, kOut, 0, entry.toInt());
         QCOMPARE(writes(), expectedWrites);
-        QCOMPARE(m_api->stored(kOutFunction, kOut, 0), word);
+        QCOMPARE(m_api->stored(SMD_ComProcGpiOutFunc, kOut, 0), word);
         QCOMPARE(outFunction(kOut)->text(), function);
         QCOMPARE(outParameter(kOut)->textList(), parameters);
         QCOMPARE(outParameter(kOut)->text(), parameter);
@@ -553,9 +558,9 @@ private slots:
     {
         usePage();
         std::thread worker([this] {
-            m_api->deviceWrite(kInTrigger, 5, 0, 3);
-            m_api->deviceWrite(kInFunction, 5, 0, word(9, 3));
-            m_api->deviceWrite(kOutFunction, 2, 0, word(13, 4));
+            m_api->deviceWrite(SMD_ComProcGpiInTrig, 5, 0, 3);
+            m_api->deviceWrite(SMD_ComProcGpiInFunc, 5, 0, word(9, 3));
+            m_api->deviceWrite(SMD_ComProcGpiOutFunc, 2, 0, word(13, 4));
         });
         worker.join();
         QCOMPARE(inFunction(5)->text(), QStringLiteral("---"));
@@ -587,27 +592,30 @@ private slots:
         // Rows 6..10: Cough Mute, Scene Recall "3", ---, Snapshot Recall "2", Cue Mute "5".
         QTest::newRow("input functions down, Cue Mute kept where it is")
             << int(InFunction) << 6 << 10 << QList<int>{} << kInFunctions << 6 << "Cue Mute" << false
-            << QStringList{w(kInFunction, 6, word(9)), w(kInFunction, 7, word(9)), w(kInFunction, 8, word(9)),
-                           w(kInFunction, 9, word(9))};
+            << QStringList{w(SMD_ComProcGpiInFunc, 6, word(9)), w(SMD_ComProcGpiInFunc, 7, word(9)),
+                           w(SMD_ComProcGpiInFunc, 8, word(9)), w(SMD_ComProcGpiInFunc, 9, word(9))};
         QTest::newRow("input functions up, level to edge-only normalises the triggers")
             << int(InFunction) << 10 << 8 << QList<int>{} << kInFunctions << 8 << "Monitor Source Select" << false
-            << QStringList{w(kInFunction, 8, word(12)), w(kInTrigger, 8, 2), w(kInFunction, 9, word(12)),
-                           w(kInFunction, 10, word(12)), w(kInTrigger, 10, 2)};
+            << QStringList{w(SMD_ComProcGpiInFunc, 8, word(12)), w(SMD_ComProcGpiInTrig, 8, 2),
+                           w(SMD_ComProcGpiInFunc, 9, word(12)), w(SMD_ComProcGpiInFunc, 10, word(12)),
+                           w(SMD_ComProcGpiInTrig, 10, 2)};
         QTest::newRow("edge-only triggers across other types")
             << int(InTrigger) << 7 << 10 << notEdge << kEdgeOnly << 7 << "Off Edge" << false
-            << QStringList{w(kInTrigger, 7, 3)};
+            << QStringList{w(SMD_ComProcGpiInTrig, 7, 3)};
         QTest::newRow("level triggers upwards, menu below the first level row")
             << int(InTrigger) << 10 << 5 << notLevel << kLevelOrEdge << 6 << "On Edge" << false
-            << QStringList{w(kInTrigger, 6, 2), w(kInTrigger, 10, 2)};
+            << QStringList{w(SMD_ComProcGpiInTrig, 6, 2), w(SMD_ComProcGpiInTrig, 10, 2)};
         QTest::newRow("a row that changes type while the menu is open is skipped")
             << int(InTrigger) << 7 << 9 << notEdge << kEdgeOnly << 7 << "Off Edge" << true
-            << QStringList{w(kInTrigger, 7, 3)};
+            << QStringList{w(SMD_ComProcGpiInTrig, 7, 3)};
         QTest::newRow("output functions")
             << int(OutFunction) << 1 << 3 << QList<int>{} << QStringList() << 1 << "System Alarm" << false
-            << QStringList{w(kOutFunction, 1, word(9)), w(kOutFunction, 3, word(9))};
+            << QStringList{w(SMD_ComProcGpiOutFunc, 1, word(9)), w(SMD_ComProcGpiOutFunc, 3, word(9))};
         QTest::newRow("behaviours upwards")
             << int(OutBehavior) << 9 << 6 << QList<int>{} << QStringList{"Make", "Break", "Pulse"} << 6 << "Pulse"
-            << false << QStringList{w(kOutBehavior, 6, 2), w(kOutBehavior, 8, 2), w(kOutBehavior, 9, 2)};
+            << false
+            << QStringList{w(SMD_ComProcGpiOutBehave, 6, 2), w(SMD_ComProcGpiOutBehave, 8, 2),
+                           w(SMD_ComProcGpiOutBehave, 9, 2)};
     }
     void range()
     {
@@ -622,8 +630,8 @@ private slots:
         QFETCH(QStringList, expectedWrites);
         usePage();
         storeMixedTriggerTypes();
-        m_api->deviceWrite(kOutFunction, 2, 0, word(9, 0));
-        m_api->deviceWrite(kOutBehavior, 7, 0, 2);
+        m_api->deviceWrite(SMD_ComProcGpiOutFunc, 2, 0, word(9, 0));
+        m_api->deviceWrite(SMD_ComProcGpiOutBehave, 7, 0, 2);
         m_api->resetCounters();
 
         QTest::mousePress(handle(), Qt::RightButton, Qt::NoModifier, at(columnPullDown(column, anchor)));
@@ -648,7 +656,7 @@ private slots:
 
         MenuAnswer answer({choice}, [&](QMenu*) {
             if (changeRow9)
-                m_api->deviceWrite(kInFunction, 9, 0, word(1));
+                m_api->deviceWrite(SMD_ComProcGpiInFunc, 9, 0, word(1));
         });
         QTest::mouseRelease(handle(), Qt::RightButton, Qt::NoModifier, at(columnPullDown(column, end), QPoint(3, 2)));
         QVERIFY(answer.shown.opened);
@@ -709,7 +717,7 @@ private slots:
             QTest::mouseMove(handle(), at(inTrigger(9)));
         }
         if (disableAnchor) {
-            m_api->deviceWrite(kInFunction, anchor, 0, 0);
+            m_api->deviceWrite(SMD_ComProcGpiInFunc, anchor, 0, 0);
             QVERIFY(!inTrigger(anchor)->isEnabled());
             QTest::mouseMove(handle(), at(inTrigger(10)));
             QCOMPARE(m_page->currentRow(), 10);

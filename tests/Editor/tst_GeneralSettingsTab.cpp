@@ -18,20 +18,12 @@
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Settings/GeneralSettingsTab.h"
 #include "SettingsPageSupport.h"
 
 namespace {
-
-enum Item : int {
-    kRecallBehaviour = 32,
-    kLaunchBehaviour = 33,
-    kTalkbackDim = 58,
-    kAllMuteMode = 176,
-    kWordClockSource = 178,
-    kLockStatus = 179,
-};
 
 const char* const kSources[5] = {"Internal", "AES1", "AES2", "WordClock", "Dante"};
 
@@ -90,7 +82,7 @@ private:
     void setLocks(const QList<int>& locks)
     {
         for (int x = 0; x < locks.size(); ++x)
-            m_api->setValue(kLockStatus, x, 0, locks.at(x));
+            m_api->setValue(SMD_DevClkSourceLockSts, x, 0, locks.at(x));
     }
 
 private slots:
@@ -209,7 +201,7 @@ private slots:
         QFETCH(QList<int>, locks);
         QFETCH(QStringList, shown);
         setLocks(locks);
-        m_api->setValue(kWordClockSource, 0, 0, source);
+        m_api->setValue(SMD_DevWclkSource, 0, 0, source);
         m_window->setOnline(online);
         QCOMPARE(cells(m_page), shown);
         // Offline the source buttons still show and change the source.
@@ -219,14 +211,14 @@ private slots:
     void statusFollowsLockSourceAndOnlineState()
     {
         setLocks({0, 0, 1, 0, 1});
-        m_api->setValue(kWordClockSource, 0, 0, 2);
+        m_api->setValue(SMD_DevWclkSource, 0, 0, 2);
         m_window->setOnline(true);
         QCOMPARE(cells(m_page), dashesWith(2, "Lock"));
-        m_api->setValue(kLockStatus, 2, 0, 0);
+        m_api->setValue(SMD_DevClkSourceLockSts, 2, 0, 0);
         QCOMPARE(cells(m_page), dashesWith(2, "Unlock"));
 
         QTest::mouseClick(sourceButton(4), Qt::LeftButton);
-        QCOMPARE(value(kWordClockSource), 4);
+        QCOMPARE(value(SMD_DevWclkSource), 4);
         QCOMPARE(cells(m_page), dashesWith(4, "Lock"));
 
         m_window->goOffline();
@@ -238,10 +230,10 @@ private slots:
     void sourceFromAWorkerThreadShowsOnTheGuiThread()
     {
         setLocks({0, 0, 1, 1, 0});
-        m_api->setValue(kWordClockSource, 0, 0, 2);
+        m_api->setValue(SMD_DevWclkSource, 0, 0, 2);
         m_window->setOnline(true);
         QCOMPARE(cells(m_page), dashesWith(2, "Lock"));
-        std::thread worker([this] { m_api->setValue(kWordClockSource, 0, 0, 3); });
+        std::thread worker([this] { m_api->setValue(SMD_DevWclkSource, 0, 0, 3); });
         worker.join();
         QCOMPARE(cells(m_page), dashesWith(2, "Lock"));
         QCoreApplication::processEvents();
@@ -264,13 +256,13 @@ private slots:
         QFETCH(int, source);
         QFETCH(int, row);
         FakeMemAPI fake;
-        fake.defineItem(kWordClockSource, FakeMemAPI::Item{"SMD_ITEM_UID_DevWclkSource", -2, 9, 0, 1, 1});
-        fake.defineItem(kLockStatus, FakeMemAPI::Item{"SMD_ITEM_UID_DevClkSourceLockSts", 0, 1, 0, 1, 5});
+        fake.defineItem(SMD_DevWclkSource, FakeMemAPI::Item{"SMD_ITEM_UID_DevWclkSource", -2, 9, 0, 1, 1});
+        fake.defineItem(SMD_DevClkSourceLockSts, FakeMemAPI::Item{"SMD_ITEM_UID_DevClkSourceLockSts", 0, 1, 0, 1, 5});
         auto* page = new GeneralSettingsTab(nullptr, m_window.get(), &fake);
         EditorWindow::setMemAPIRecursive(page, &fake);
         m_window->setOnline(true);
         QCOMPARE(cells(page), dashesWith(0, "0"));
-        fake.deviceWrite(kWordClockSource, 0, 0, source);
+        fake.deviceWrite(SMD_DevWclkSource, 0, 0, source);
         QCOMPARE(cells(page), dashesWith(row, "0"));
 
         // The page and its controls leave no registration behind.
@@ -282,9 +274,9 @@ private slots:
     {
         for (int row : {3, 1, 4, 0, 2}) {
             QTest::mouseClick(sourceButton(row), Qt::LeftButton);
-            QCOMPARE(value(kWordClockSource), row);
+            QCOMPARE(value(SMD_DevWclkSource), row);
         }
-        m_api->setValue(kWordClockSource, 0, 0, 4);
+        m_api->setValue(SMD_DevWclkSource, 0, 0, 4);
         for (int row = 0; row < 5; ++row)
             QCOMPARE(sourceButton(row)->isChecked(), row == 4);
     }
@@ -293,8 +285,8 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("item");
-        QTest::newRow("all mute mode") << "m_pUseScene1ForEmergencyButton" << int(kAllMuteMode);
-        QTest::newRow("dim while talkback") << "m_pMainMonitorDimDuringTalkbackButton" << int(kTalkbackDim);
+        QTest::newRow("all mute mode") << "m_pUseScene1ForEmergencyButton" << int(SMD_DevEmergencyMode);
+        QTest::newRow("dim while talkback") << "m_pMainMonitorDimDuringTalkbackButton" << int(SMD_ComProcTbDimLink);
     }
     void checkRows()
     {
@@ -318,9 +310,10 @@ private slots:
         QTest::addColumn<QString>("select");
         QTest::addColumn<int>("item");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("at launch") << "m_pMonitorLevelMuteDimAtLaunchSelect" << int(kLaunchBehaviour)
+        QTest::newRow("at launch") << "m_pMonitorLevelMuteDimAtLaunchSelect" << int(SMD_MonProcMainMonLaunchBehave)
                                    << QStringList{"Mute", "-oo", "Current"};
-        QTest::newRow("at scene recall") << "m_pMonitorLevelMuteDimAtSceneRecallSelect" << int(kRecallBehaviour)
+        QTest::newRow("at scene recall") << "m_pMonitorLevelMuteDimAtSceneRecallSelect"
+                                         << int(SMD_MonProcMainMonRecallBehave)
                                          << QStringList{"Mute", "-oo", "Current", "Resume"};
     }
     void pullDowns()

@@ -19,6 +19,7 @@
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "MessageBoxCatcher.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/InformationView.h"
 
 using Octets = QVector<int>;
@@ -26,16 +27,14 @@ Q_DECLARE_METATYPE(Octets)
 
 namespace {
 
-enum { kMode = 180, kIp = 184, kMask = 185, kGateway = 186, kClients = 187, kNickname = 188, kAlarm = 189 };
-
 void defineInformationItems(FakeMemAPI& api)
 {
-    api.defineItem(kMode, FakeMemAPI::Item{"SMD_ITEM_UID_DevIpSelectMode", 0, 3, 0, 1, 1});
-    for (int item : {kIp, kMask, kGateway})
+    api.defineItem(SMD_DevIpSelectMode, FakeMemAPI::Item{"SMD_ITEM_UID_DevIpSelectMode", 0, 3, 0, 1, 1});
+    for (int item : {SMD_DevIpAddressNextBoot, SMD_DevSubnetMaskNextBoot, SMD_DevDefaultGatewayNextBoot})
         api.defineItem(item, FakeMemAPI::Item{"SMD_ITEM_UID_Address" + std::to_string(item), 0, 255, 255, 1, 4});
-    api.defineItem(kClients, FakeMemAPI::Item{"SMD_ITEM_UID_DevClientType", 0, 255, 0, 1, 16});
-    api.defineItem(kNickname, FakeMemAPI::Item{"SMD_ITEM_UID_DevNickName", 0, 0, 0, 32, 1, true});
-    api.defineItem(kAlarm, FakeMemAPI::Item{"SMD_ITEM_UID_DevSystemAlarm", 0, 0xFFFF, 0, 1, 1});
+    api.defineItem(SMD_DevClientType, FakeMemAPI::Item{"SMD_ITEM_UID_DevClientType", 0, 255, 0, 1, 16});
+    api.defineItem(SMD_DevNickName, FakeMemAPI::Item{"SMD_ITEM_UID_DevNickName", 0, 0, 0, 32, 1, true});
+    api.defineItem(SMD_DevSystemAlarm, FakeMemAPI::Item{"SMD_ITEM_UID_DevSystemAlarm", 0, 0xFFFF, 0, 1, 1});
 }
 
 } // namespace
@@ -61,9 +60,9 @@ private:
     TextEditController* field(int item) const
     {
         switch (item) {
-        case kIp: return child<TextEditController>("m_pStaticIPAddress");
-        case kMask: return child<TextEditController>("m_pStaticIPSubnetMask");
-        case kGateway: return child<TextEditController>("m_pStaticIPGateway");
+        case SMD_DevIpAddressNextBoot: return child<TextEditController>("m_pStaticIPAddress");
+        case SMD_DevSubnetMaskNextBoot: return child<TextEditController>("m_pStaticIPSubnetMask");
+        case SMD_DevDefaultGatewayNextBoot: return child<TextEditController>("m_pStaticIPGateway");
         default: return child<TextEditController>("m_pInformationNickname");
         }
     }
@@ -114,14 +113,14 @@ private:
     // error list empties with the alarm word), and nothing counted since.
     void resetItems()
     {
-        for (int item : {kIp, kMask, kGateway})
+        for (int item : {SMD_DevIpAddressNextBoot, SMD_DevSubnetMaskNextBoot, SMD_DevDefaultGatewayNextBoot})
             for (int x = 0; x < 4; ++x)
                 m_api->deviceWrite(item, x, 0, 255);
-        m_api->deviceWrite(kMode, 0, 0, 0);
+        m_api->deviceWrite(SMD_DevIpSelectMode, 0, 0, 0);
         for (int x = 0; x < 16; ++x)
-            m_api->deviceWrite(kClients, x, 0, 0);
-        m_api->deviceWrite(kAlarm, 0, 0, 0);
-        m_api->setString(kNickname, 0, 0, std::string());
+            m_api->deviceWrite(SMD_DevClientType, x, 0, 0);
+        m_api->deviceWrite(SMD_DevSystemAlarm, 0, 0, 0);
+        m_api->setString(SMD_DevNickName, 0, 0, std::string());
         m_api->resetCounters();
         m_api->clearModified();
     }
@@ -173,29 +172,32 @@ private slots:
         QTest::addColumn<QString>("shown");
         const Octets none;
         const QString stored = QStringLiteral("192.168.0.10");
-        QTest::newRow("address") << int(kIp) << "10.0.0.5" << Octets{10, 0, 0, 5} << "10.0.0.5";
-        QTest::newRow("address with 255") << int(kIp) << "10.255.255.255" << Octets{10, 255, 255, 255}
-                                          << "10.255.255.255";
-        QTest::newRow("empty address") << int(kIp) << "" << Octets{255, 255, 255, 255} << "";
-        QTest::newRow("address 0.0.0.0") << int(kIp) << "0.0.0.0" << none << stored;
-        QTest::newRow("address all 255") << int(kIp) << "255.255.255.255" << none << stored;
-        QTest::newRow("leading zero") << int(kIp) << "192.168.001.1" << none << stored;
-        QTest::newRow("octet 256") << int(kIp) << "256.1.1.1" << none << stored;
-        QTest::newRow("three octets") << int(kIp) << "1.2.3" << none << stored;
-        QTest::newRow("five octets") << int(kIp) << "1.2.3.4.5" << none << stored;
-        QTest::newRow("trailing text") << int(kIp) << "1.2.3.4x" << none << stored;
-        QTest::newRow("gateway") << int(kGateway) << "192.168.0.1" << Octets{192, 168, 0, 1} << "192.168.0.1";
-        QTest::newRow("empty gateway") << int(kGateway) << "" << Octets{255, 255, 255, 255} << "";
-        QTest::newRow("gateway 0.0.0.0") << int(kGateway) << "0.0.0.0" << none << stored;
-        QTest::newRow("mask /24") << int(kMask) << "255.255.255.0" << Octets{255, 255, 255, 0} << "255.255.255.0";
-        QTest::newRow("mask /1") << int(kMask) << "128.0.0.0" << Octets{128, 0, 0, 0} << "128.0.0.0";
-        QTest::newRow("mask /31") << int(kMask) << "255.255.255.254" << Octets{255, 255, 255, 254}
+        QTest::newRow("address") << int(SMD_DevIpAddressNextBoot) << "10.0.0.5" << Octets{10, 0, 0, 5} << "10.0.0.5";
+        QTest::newRow("address with 255")
+            << int(SMD_DevIpAddressNextBoot) << "10.255.255.255" << Octets{10, 255, 255, 255} << "10.255.255.255";
+        QTest::newRow("empty address") << int(SMD_DevIpAddressNextBoot) << "" << Octets{255, 255, 255, 255} << "";
+        QTest::newRow("address 0.0.0.0") << int(SMD_DevIpAddressNextBoot) << "0.0.0.0" << none << stored;
+        QTest::newRow("address all 255") << int(SMD_DevIpAddressNextBoot) << "255.255.255.255" << none << stored;
+        QTest::newRow("leading zero") << int(SMD_DevIpAddressNextBoot) << "192.168.001.1" << none << stored;
+        QTest::newRow("octet 256") << int(SMD_DevIpAddressNextBoot) << "256.1.1.1" << none << stored;
+        QTest::newRow("three octets") << int(SMD_DevIpAddressNextBoot) << "1.2.3" << none << stored;
+        QTest::newRow("five octets") << int(SMD_DevIpAddressNextBoot) << "1.2.3.4.5" << none << stored;
+        QTest::newRow("trailing text") << int(SMD_DevIpAddressNextBoot) << "1.2.3.4x" << none << stored;
+        QTest::newRow("gateway") << int(SMD_DevDefaultGatewayNextBoot) << "192.168.0.1" << Octets{192, 168, 0, 1}
+                                 << "192.168.0.1";
+        QTest::newRow("empty gateway") << int(SMD_DevDefaultGatewayNextBoot) << "" << Octets{255, 255, 255, 255} << "";
+        QTest::newRow("gateway 0.0.0.0") << int(SMD_DevDefaultGatewayNextBoot) << "0.0.0.0" << none << stored;
+        QTest::newRow("mask /24") << int(SMD_DevSubnetMaskNextBoot) << "255.255.255.0" << Octets{255, 255, 255, 0}
+                                  << "255.255.255.0";
+        QTest::newRow("mask /1") << int(SMD_DevSubnetMaskNextBoot) << "128.0.0.0" << Octets{128, 0, 0, 0}
+                                 << "128.0.0.0";
+        QTest::newRow("mask /31") << int(SMD_DevSubnetMaskNextBoot) << "255.255.255.254" << Octets{255, 255, 255, 254}
                                   << "255.255.255.254";
-        QTest::newRow("empty mask") << int(kMask) << "" << Octets{255, 255, 255, 255} << "";
-        QTest::newRow("mask all 255") << int(kMask) << "255.255.255.255" << none << stored;
-        QTest::newRow("mask 0.0.0.0") << int(kMask) << "0.0.0.0" << none << stored;
-        QTest::newRow("mask with a hole") << int(kMask) << "255.0.255.0" << none << stored;
-        QTest::newRow("mask leading zero") << int(kMask) << "255.255.255.00" << none << stored;
+        QTest::newRow("empty mask") << int(SMD_DevSubnetMaskNextBoot) << "" << Octets{255, 255, 255, 255} << "";
+        QTest::newRow("mask all 255") << int(SMD_DevSubnetMaskNextBoot) << "255.255.255.255" << none << stored;
+        QTest::newRow("mask 0.0.0.0") << int(SMD_DevSubnetMaskNextBoot) << "0.0.0.0" << none << stored;
+        QTest::newRow("mask with a hole") << int(SMD_DevSubnetMaskNextBoot) << "255.0.255.0" << none << stored;
+        QTest::newRow("mask leading zero") << int(SMD_DevSubnetMaskNextBoot) << "255.255.255.00" << none << stored;
     }
     void addressCommits()
     {
@@ -227,7 +229,7 @@ private slots:
     {
         QFETCH(Octets, stored);
         QFETCH(QString, shown);
-        for (int item : {kIp, kMask, kGateway}) {
+        for (int item : {SMD_DevIpAddressNextBoot, SMD_DevSubnetMaskNextBoot, SMD_DevDefaultGatewayNextBoot}) {
             store(item, stored);
             QCOMPARE(field(item)->string(), shown);
         }
@@ -254,28 +256,29 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, written);
         QFETCH(QString, shown);
-        m_api->setString(kNickname, 0, 0, "Studio-A");
-        QCOMPARE(field(kNickname)->string(), QStringLiteral("Studio-A"));
+        m_api->setString(SMD_DevNickName, 0, 0, "Studio-A");
+        QCOMPARE(field(SMD_DevNickName)->string(), QStringLiteral("Studio-A"));
         m_api->resetCounters();
-        type(field(kNickname), typed);
+        type(field(SMD_DevNickName), typed);
         QStringList got;
         for (const std::string& s : m_api->stringWrites())
             got << QString::fromStdString(s);
         QVERIFY2(got.size() == written.size() && (written.isEmpty() || got.last().endsWith(written.last())),
                  qPrintable(got.join(QLatin1Char('|'))));
-        QCOMPARE(QString::fromStdString(m_api->getString(kNickname, 0, 0)), written.isEmpty() ? "Studio-A" : written.last());
-        QCOMPARE(field(kNickname)->string(), shown);
+        QCOMPARE(QString::fromStdString(m_api->getString(SMD_DevNickName, 0, 0)),
+                 written.isEmpty() ? "Studio-A" : written.last());
+        QCOMPARE(field(SMD_DevNickName)->string(), shown);
     }
 
     void nicknameFromTheProcessorWritesNothing()
     {
         m_api->resetCounters();
-        m_api->setString(kNickname, 0, 0, "Booth");
-        QCOMPARE(field(kNickname)->string(), QStringLiteral("Booth"));
+        m_api->setString(SMD_DevNickName, 0, 0, "Booth");
+        QCOMPARE(field(SMD_DevNickName)->string(), QStringLiteral("Booth"));
         QCOMPARE(m_api->stringWrites().size(), std::size_t(1)); // the test's own
         // A stored name the commit would refuse comes back unchanged, unwritten.
-        m_api->setString(kNickname, 0, 0, "Booth-");
-        QCOMPARE(field(kNickname)->string(), QStringLiteral("Booth-"));
+        m_api->setString(SMD_DevNickName, 0, 0, "Booth-");
+        QCOMPARE(field(SMD_DevNickName)->string(), QStringLiteral("Booth-"));
         QCOMPARE(m_api->stringWrites().size(), std::size_t(2));
     }
 
@@ -294,7 +297,7 @@ private slots:
         QFETCH(Octets, counts);
         QFETCH(QString, shown);
         for (int x = 0; x < 6; ++x)
-            m_api->deviceWrite(kClients, x, 0, counts[x]);
+            m_api->deviceWrite(SMD_DevClientType, x, 0, counts[x]);
         QCOMPARE(text("m_pInformationConnectInformation"), shown);
         m_window->goOffline();
         QCOMPARE(text("m_pInformationConnectInformation"), QString());
@@ -321,21 +324,21 @@ private slots:
         QFETCH(Octets, alarms);
         QFETCH(QString, shown);
         for (int word : alarms)
-            m_api->deviceWrite(kAlarm, 0, 0, word);
+            m_api->deviceWrite(SMD_DevSystemAlarm, 0, 0, word);
         QCOMPARE(text("m_pInformationErrorInformation"), shown);
     }
 
     void offlineKeepsTheErrorList()
     {
-        m_api->deviceWrite(kAlarm, 0, 0, 0x80);
-        m_api->deviceWrite(kAlarm, 0, 0, 0x82);
+        m_api->deviceWrite(SMD_DevSystemAlarm, 0, 0, 0x80);
+        m_api->deviceWrite(SMD_DevSystemAlarm, 0, 0, 0x82);
         m_window->goOffline();
         QCOMPARE(text("m_pInformationErrorInformation"), QString());
         QCOMPARE(view()->activeErrors(), (QList<int>{1, 0}));
         // The window clears the alarm word offline; the next synchronisation
         // brings the processor's word back before the window is online again,
         // and the errors keep the order they first had.
-        m_api->deviceWrite(kAlarm, 0, 0, 0x82);
+        m_api->deviceWrite(SMD_DevSystemAlarm, 0, 0, 0x82);
         QCOMPARE(text("m_pInformationErrorInformation"), QString());
         m_window->setOnline(true);
         QCOMPARE(text("m_pInformationErrorInformation"),
@@ -345,12 +348,12 @@ private slots:
     void valuesFromAWorkerThreadArriveQueued()
     {
         std::thread worker([this] {
-            m_api->deviceWrite(kNickname - 1, 0, 0, 1); // the editor's count
+            m_api->deviceWrite(SMD_DevNickName - 1, 0, 0, 1); // the editor's count
             for (int x = 0; x < 4; ++x)
-                m_api->deviceWrite(kIp, x, 0, 10 + x);
+                m_api->deviceWrite(SMD_DevIpAddressNextBoot, x, 0, 10 + x);
         });
         worker.join();
-        QTRY_COMPARE(field(kIp)->string(), QStringLiteral("10.11.12.13"));
+        QTRY_COMPARE(field(SMD_DevIpAddressNextBoot)->string(), QStringLiteral("10.11.12.13"));
         QTRY_COMPARE(text("m_pInformationConnectInformation"), QStringLiteral("Editor : 1"));
         QCOMPARE(m_api->offThreadReads(), 0);
     }
@@ -398,15 +401,15 @@ private slots:
     void comingOnlineRefreshesEverything()
     {
         m_window->goOffline();
-        store(kIp, {10, 0, 0, 1});
-        m_api->setValue(kMode, 0, 0, 2);
-        m_api->setString(kNickname, 0, 0, "Late");
-        m_api->deviceWrite(kClients, 3, 0, 2);
-        QCOMPARE(field(kNickname)->string(), QString()); // not refreshed offline
+        store(SMD_DevIpAddressNextBoot, {10, 0, 0, 1});
+        m_api->setValue(SMD_DevIpSelectMode, 0, 0, 2);
+        m_api->setString(SMD_DevNickName, 0, 0, "Late");
+        m_api->deviceWrite(SMD_DevClientType, 3, 0, 2);
+        QCOMPARE(field(SMD_DevNickName)->string(), QString()); // not refreshed offline
         m_window->setOnline(true);
-        QCOMPARE(field(kIp)->string(), QStringLiteral("10.0.0.1"));
+        QCOMPARE(field(SMD_DevIpAddressNextBoot)->string(), QStringLiteral("10.0.0.1"));
         QCOMPARE(child<TextLabelController>("m_pNetworkMode")->string(), QStringLiteral("2"));
-        QCOMPARE(field(kNickname)->string(), QStringLiteral("Late"));
+        QCOMPARE(field(SMD_DevNickName)->string(), QStringLiteral("Late"));
         QCOMPARE(text("m_pInformationConnectInformation"), QStringLiteral("HALDE FADER : 2"));
     }
 

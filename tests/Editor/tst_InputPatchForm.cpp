@@ -12,6 +12,7 @@
 #include "Controls/TextLabelController.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RoutingFixture.h"
 #include "Views/InputPatchTab.h"
@@ -307,8 +308,8 @@ private slots:
         };
         QCOMPARE(cell(1)->shownText(), QString());  // unbound
         EditorWindow::setMemAPIRecursive(&page, &api);
-        QVERIFY(api.setValue(126, 0, 0, 1));
-        QVERIFY(api.setValue(126, 31, 0, 2));
+        QVERIFY(api.setValue(SMD_SpProcMtrxInType, 0, 0, 1));
+        QVERIFY(api.setValue(SMD_SpProcMtrxInType, 31, 0, 2));
         QCOMPARE(cell(1)->shownText(), QStringLiteral("Monitor"));
         QCOMPARE(cell(2)->shownText(), QStringLiteral("---"));
         QCOMPARE(cell(32)->shownText(), QStringLiteral("LFE"));

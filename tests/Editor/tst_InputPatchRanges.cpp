@@ -8,6 +8,7 @@
 
 #include "InputPatchFixture.h"
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "PatchRangeDriver.h"
 
 using namespace inpatch;
@@ -92,7 +93,7 @@ private slots:
     {
         columns();
         const int admin = EditorWindow::Administrator;
-        const int item = M::kMonitorMatrixInPatch;
+        const int item = SMD_MonMtrxMtrxInInPatch;
         QTest::newRow("20 up to 17, Analog In 1") << admin << Values{} << QStringList{mm(20), mm(19), mm(18), mm(17)}
                                                   << QStringList{"Analog", "Analog In 1"} << mm(17)
                                                   << counting(item, 16, 0, {1, 2, 3, 4});
@@ -122,7 +123,7 @@ private slots:
     {
         columns();
         const int admin = EditorWindow::Administrator;
-        const int item = M::kChannelStripInPatch;
+        const int item = SMD_ChProcInInPatch;
         QTest::newRow("A 2 to 4") << admin << Values{} << QStringList{csA(2), csA(3), csA(4)}
                                   << QStringList{"Oscillator"} << csA(2) << counting(item, 1, 0, {180, 180, 180});
         QTest::newRow("B 3 up to 1, Dante In 01") << admin << Values{} << QStringList{csB(3), csB(1)}
@@ -140,9 +141,9 @@ private slots:
     void speakerMatrixIn_data()
     {
         columns();
-        const int item = M::kSpeakerMatrixInPatch;
+        const int item = SMD_SpProcMtrxInInPatch;
         // Inputs 2 and 3 carry a type; every input has AES/EBU In 16 before.
-        Values values{{M::kSpeakerMatrixInType, 1, 0, 1}, {M::kSpeakerMatrixInType, 2, 0, 2}};
+        Values values{{SMD_SpProcMtrxInType, 1, 0, 1}, {SMD_SpProcMtrxInType, 2, 0, 2}};
         for (int x = 0; x < 32; ++x)
             values << Write{item, x, 0, 24};
         QTest::newRow("administrator: typed inputs too")
@@ -165,9 +166,9 @@ private slots:
     void directSpeakerSend_data()
     {
         columns();
-        const int item = M::kDirectSpeakerInPatch;
+        const int item = SMD_SpProcSubInInPatch;
         // Set A bypasses the speaker matrix with two channels: sends 1 and 2 are its own.
-        const Values twoDirect{{M::kSpeakerSetFormat, 0, 0, 2}, {M::kSpeakerSetProcess, 0, 0, 0}};
+        const Values twoDirect{{SMD_SpProcFormat, 0, 0, 2}, {SMD_SpProcProcess, 0, 0, 0}};
         const int basic = EditorWindow::BasicUser;
         QTest::newRow("basic: 4 up to 3") << basic << twoDirect << QStringList{ds(4), ds(3)} << QStringList{"Oscillator"}
                                           << ds(3) << counting(item, 2, 0, {180, 180});
@@ -191,7 +192,7 @@ private slots:
     {
         columns();
         const int admin = EditorWindow::Administrator;
-        const int item = M::kTalkbackMicInPatch;
+        const int item = SMD_ComProcTbMicInPatch;
         QTest::newRow("1-2 to 2-1") << admin << Values{} << QStringList{tb("12"), tb("21")}
                                     << QStringList{"Analog", "Analog In 1"} << tb("12")
                                     << Values{{item, 0, 1, 1}, {item, 1, 0, 2}};
@@ -328,7 +329,7 @@ private slots:
         bool stillOpen = true;
         // A pick made after the change, if the menu is still there for it.
         MenuAnswer answer({}, [&](QMenu* menu) {
-            m.api.deviceWrite(M::kSampleRate, 0, 0, 4);
+            m.api.deviceWrite(SMD_DevFsInfo, 0, 0, 4);
             stillOpen = menu->isVisible();
             if (stillOpen) {
                 menu->setActiveAction(MenuAnswer::find(menu, QStringLiteral("Oscillator")));

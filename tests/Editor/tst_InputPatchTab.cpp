@@ -102,29 +102,29 @@ private slots:
         std::vector<ApiCall> expected;
         auto add = [&](int address, int x, int y) { expected.push_back({ApiCall::Add, address, x, y}); };
         for (int x = 0; x < 32; ++x)
-            add(M::kMonitorMatrixInPatch, x, 0);
+            add(SMD_MonMtrxMtrxInInPatch, x, 0);
         for (int x = 0; x < 8; ++x) {
-            add(M::kChannelStripInPatch, x, 0);
-            add(M::kChannelStripInPatch, x, 1);
+            add(SMD_ChProcInInPatch, x, 0);
+            add(SMD_ChProcInInPatch, x, 1);
         }
         for (int x = 0; x < 32; ++x) {
-            add(M::kSpeakerMatrixInPatch, x, 0);
-            add(M::kSpeakerMatrixInType, x, 0);
+            add(SMD_SpProcMtrxInInPatch, x, 0);
+            add(SMD_SpProcMtrxInType, x, 0);
         }
         for (int x = 0; x < 6; ++x)
-            add(M::kDirectSpeakerInPatch, x, 0);
+            add(SMD_SpProcSubInInPatch, x, 0);
         for (int x = 0; x < 2; ++x)
             for (int y = 0; y < 2; ++y)
-                add(M::kTalkbackMicInPatch, x, y);
+                add(SMD_ComProcTbMicInPatch, x, y);
         for (int x = 0; x < 8; ++x) {
-            add(kMonitorFormat, x, 0);
-            add(kCueFormat, x, 0);
+            add(SMD_MonMtrxMainMonSourceFormat, x, 0);
+            add(SMD_MonMtrxCueSourceFormat, x, 0);
         }
         for (int x = 0; x < 4; ++x) {
-            add(M::kSpeakerSetProcess, x, 0);
-            add(M::kSpeakerSetFormat, x, 0);
+            add(SMD_SpProcProcess, x, 0);
+            add(SMD_SpProcFormat, x, 0);
         }
-        add(M::kSampleRate, 0, 0);
+        add(SMD_DevFsInfo, 0, 0);
         QCOMPARE(int(expected.size()), 147);
 
         const int before = m.api.registrationCount();
@@ -145,8 +145,8 @@ private slots:
     // change: the caption still shows the one value.
     void doubleRegistrationsShowOneValue()
     {
-        m.api.setValue(M::kChannelStripInPatch, 2, 1, M::kOscillator);
-        m.api.setValue(M::kTalkbackMicInPatch, 1, 1, M::kFirstAnalog + 1);
+        m.api.setValue(SMD_ChProcInInPatch, 2, 1, M::kOscillator);
+        m.api.setValue(SMD_ComProcTbMicInPatch, 1, 1, M::kFirstAnalog + 1);
         QCOMPARE(m.caption("m_pChannelStripIn3BSource"), QStringLiteral("Oscillator"));
         QCOMPARE(m.caption("m_pChannelStripIn3ASource"), QStringLiteral("---"));
         QCOMPARE(m.caption("m_pTalkbackMicIn22Source"), QStringLiteral("Analog In 2"));
@@ -180,13 +180,16 @@ private slots:
         QFETCH(QVector<int>, cue);
         QFETCH(QStringList, texts);
         // At construction.
-        m.newPage(EditorWindow::Administrator, formats(kMonitorFormat, monitor) + formats(kCueFormat, cue));
+        m.newPage(EditorWindow::Administrator,
+                  formats(SMD_MonMtrxMainMonSourceFormat, monitor) + formats(SMD_MonMtrxCueSourceFormat, cue));
         QCOMPARE(typeLabelTexts(), texts);
         // And as the formats change one by one.
-        for (const Write& w : formats(kMonitorFormat, QVector<int>(8, 0)) + formats(kCueFormat, QVector<int>(8, 0)))
+        for (const Write& w : formats(SMD_MonMtrxMainMonSourceFormat, QVector<int>(8, 0)) +
+                                  formats(SMD_MonMtrxCueSourceFormat, QVector<int>(8, 0)))
             m.api.setValue(w.address, w.x, w.y, w.value);
         QCOMPARE(typeLabelTexts(), typeTexts({}));
-        for (const Write& w : formats(kCueFormat, cue) + formats(kMonitorFormat, monitor))
+        for (const Write& w :
+             formats(SMD_MonMtrxCueSourceFormat, cue) + formats(SMD_MonMtrxMainMonSourceFormat, monitor))
             m.api.setValue(w.address, w.x, w.y, w.value);
         QCOMPARE(typeLabelTexts(), texts);
     }
@@ -201,12 +204,12 @@ private slots:
         const int admin = EditorWindow::Administrator;
         const int advanced = EditorWindow::AdvancedUser;
         const int basic = EditorWindow::BasicUser;
-        const Values typed{{M::kSpeakerMatrixInType, 0, 0, 1}, {M::kSpeakerMatrixInType, 5, 0, 2},
-                           {M::kSpeakerMatrixInType, 31, 0, 1}};
+        const Values typed{{SMD_SpProcMtrxInType, 0, 0, 1}, {SMD_SpProcMtrxInType, 5, 0, 2},
+                           {SMD_SpProcMtrxInType, 31, 0, 1}};
         // Sets A and B unprocessed (2 + 2 channels), C processed with 6.
-        const Values sets{{M::kSpeakerSetFormat, 0, 0, 2}, {M::kSpeakerSetFormat, 1, 0, 2},
-                          {M::kSpeakerSetFormat, 2, 0, 6}, {M::kSpeakerSetProcess, 0, 0, 0},
-                          {M::kSpeakerSetProcess, 1, 0, 0}, {M::kSpeakerSetProcess, 2, 0, 1}};
+        const Values sets{{SMD_SpProcFormat, 0, 0, 2}, {SMD_SpProcFormat, 1, 0, 2},
+                          {SMD_SpProcFormat, 2, 0, 6}, {SMD_SpProcProcess, 0, 0, 0},
+                          {SMD_SpProcProcess, 1, 0, 0}, {SMD_SpProcProcess, 2, 0, 1}};
         const QStringList typedNames{"m_pSpeakerMatrixIn1Source", "m_pSpeakerMatrixIn6Source",
                                      "m_pSpeakerMatrixIn32Source"};
         const QStringList firstFourSends{"m_pAltSpeakerSend1Source", "m_pAltSpeakerSend2Source",
@@ -215,12 +218,12 @@ private slots:
         QTest::newRow("advanced: typed inputs, sends of unprocessed sets") << advanced << typed + sets
                                                                            << typedNames + firstFourSends;
         QTest::newRow("basic: the same") << basic << typed + sets << typedNames + firstFourSends;
-        QTest::newRow("basic, every set processed") << basic << Values{{M::kSpeakerSetFormat, 0, 0, 8}} << QStringList{};
+        QTest::newRow("basic, every set processed") << basic << Values{{SMD_SpProcFormat, 0, 0, 8}} << QStringList{};
         QTest::newRow("basic, unprocessed sets without channels")
-            << basic << Values{{M::kSpeakerSetProcess, 0, 0, 0}, {M::kSpeakerSetProcess, 3, 0, 0}} << QStringList{};
+            << basic << Values{{SMD_SpProcProcess, 0, 0, 0}, {SMD_SpProcProcess, 3, 0, 0}} << QStringList{};
         QTest::newRow("basic, more than six direct channels")
-            << basic << Values{{M::kSpeakerSetFormat, 0, 0, 5}, {M::kSpeakerSetFormat, 3, 0, 3},
-                               {M::kSpeakerSetProcess, 0, 0, 0}, {M::kSpeakerSetProcess, 3, 0, 0}}
+            << basic << Values{{SMD_SpProcFormat, 0, 0, 5}, {SMD_SpProcFormat, 3, 0, 3},
+                               {SMD_SpProcProcess, 0, 0, 0}, {SMD_SpProcProcess, 3, 0, 0}}
             << firstFourSends + QStringList{"m_pAltSpeakerSend5Source", "m_pAltSpeakerSend6Source"};
     }
     void enabling()
@@ -242,8 +245,8 @@ private slots:
     void enablingFollowsChanges()
     {
         m.newPage(EditorWindow::BasicUser,
-                  {{M::kSpeakerSetFormat, 0, 0, 2}, {M::kSpeakerSetFormat, 1, 0, 2}, {M::kSpeakerSetFormat, 2, 0, 6},
-                   {M::kSpeakerSetProcess, 0, 0, 0}, {M::kSpeakerSetProcess, 1, 0, 0}});
+                  {{SMD_SpProcFormat, 0, 0, 2}, {SMD_SpProcFormat, 1, 0, 2}, {SMD_SpProcFormat, 2, 0, 6},
+                   {SMD_SpProcProcess, 0, 0, 0}, {SMD_SpProcProcess, 1, 0, 0}});
         auto enabledSends = [this] {
             QString s;
             for (int n = 1; n <= 6; ++n)
@@ -251,15 +254,15 @@ private slots:
             return s;
         };
         QCOMPARE(enabledSends(), QStringLiteral("000011"));
-        m.api.setValue(M::kSpeakerSetProcess, 2, 0, 0);
+        m.api.setValue(SMD_SpProcProcess, 2, 0, 0);
         QCOMPARE(enabledSends(), QStringLiteral("000000"));
-        m.api.setValue(M::kSpeakerSetFormat, 2, 0, 1);
+        m.api.setValue(SMD_SpProcFormat, 2, 0, 1);
         QCOMPARE(enabledSends(), QStringLiteral("000001"));
 
         QAbstractButton* input4 = m.button("m_pSpeakerMatrixIn4Source");
-        m.api.setValue(M::kSpeakerMatrixInType, 3, 0, 2);
+        m.api.setValue(SMD_SpProcMtrxInType, 3, 0, 2);
         QVERIFY(!input4->isEnabled());
-        m.api.setValue(M::kSpeakerMatrixInType, 3, 0, 0);
+        m.api.setValue(SMD_SpProcMtrxInType, 3, 0, 0);
         QVERIFY(input4->isEnabled());
     }
 
@@ -274,11 +277,11 @@ private slots:
         QStringList allTypes;
         for (int n = 1; n <= 32; ++n)
             allTypes << QStringLiteral("m_pMonitorMatrixIn%1Type").arg(n);
-        const int mm = M::kMonitorMatrixInPatch;
-        const int cs = M::kChannelStripInPatch;
-        const int sp = M::kSpeakerMatrixInPatch;
-        const int ds = M::kDirectSpeakerInPatch;
-        const int tb = M::kTalkbackMicInPatch;
+        const int mm = SMD_MonMtrxMtrxInInPatch;
+        const int cs = SMD_ChProcInInPatch;
+        const int sp = SMD_SpProcMtrxInInPatch;
+        const int ds = SMD_SpProcSubInInPatch;
+        const int tb = SMD_ComProcTbMicInPatch;
         QTest::newRow("matrix in 4") << mm << 3 << 0 << QStringList{"m_pMonitorMatrixIn4Source", "m_pMonitorMatrixIn4Type"};
         QTest::newRow("matrix in 32") << mm << 31 << 0
                                       << QStringList{"m_pMonitorMatrixIn32Source", "m_pMonitorMatrixIn32Type"};
@@ -301,14 +304,14 @@ private slots:
         QTest::newRow("talkback 3-1") << tb << 2 << 0 << QStringList{};
         QTest::newRow("talkback 1-3") << tb << 0 << 2 << QStringList{};
         QTest::newRow("talkback -1") << tb << -1 << 1 << QStringList{};
-        QTest::newRow("monitor format") << int(kMonitorFormat) << 0 << 0 << allTypes;
-        QTest::newRow("cue format, any x") << int(kCueFormat) << 99 << 0 << allTypes;
-        QTest::newRow("rate") << int(M::kSampleRate) << 0 << 0 << sourceButtonNames();
-        QTest::newRow("speaker type -1") << int(M::kSpeakerMatrixInType) << -1 << 0 << QStringList{};
-        QTest::newRow("speaker type 32") << int(M::kSpeakerMatrixInType) << 32 << 0 << QStringList{};
-        QTest::newRow("speaker set format") << int(M::kSpeakerSetFormat) << -3 << 0 << QStringList{};
-        QTest::newRow("another item") << int(M::kInsertReturnInPatch) << 0 << 0 << QStringList{};
-        QTest::newRow("output patch") << int(M::kDanteOutPatch) << 0 << 0 << QStringList{};
+        QTest::newRow("monitor format") << int(SMD_MonMtrxMainMonSourceFormat) << 0 << 0 << allTypes;
+        QTest::newRow("cue format, any x") << int(SMD_MonMtrxCueSourceFormat) << 99 << 0 << allTypes;
+        QTest::newRow("rate") << int(SMD_DevFsInfo) << 0 << 0 << sourceButtonNames();
+        QTest::newRow("speaker type -1") << int(SMD_SpProcMtrxInType) << -1 << 0 << QStringList{};
+        QTest::newRow("speaker type 32") << int(SMD_SpProcMtrxInType) << 32 << 0 << QStringList{};
+        QTest::newRow("speaker set format") << int(SMD_SpProcFormat) << -3 << 0 << QStringList{};
+        QTest::newRow("another item") << int(SMD_ChProcInInsertRtnInPatch) << 0 << 0 << QStringList{};
+        QTest::newRow("output patch") << int(SMD_OutPatchDanteOutPatch) << 0 << 0 << QStringList{};
     }
     void dispatch()
     {
@@ -330,15 +333,15 @@ private slots:
         // Every destination patched to Dante In 20, which only the rates up
         // to 96 kHz carry.
         const int dante20 = M::kFirstDante + 19;
-        Values values{{M::kSampleRate, 0, 0, 3}};
+        Values values{{SMD_DevFsInfo, 0, 0, 3}};
         for (int x = 0; x < 32; ++x)
-            values << Write{M::kMonitorMatrixInPatch, x, 0, dante20} << Write{M::kSpeakerMatrixInPatch, x, 0, dante20};
+            values << Write{SMD_MonMtrxMtrxInInPatch, x, 0, dante20} << Write{SMD_SpProcMtrxInInPatch, x, 0, dante20};
         for (int x = 0; x < 8; ++x)
-            values << Write{M::kChannelStripInPatch, x, 0, dante20} << Write{M::kChannelStripInPatch, x, 1, dante20};
+            values << Write{SMD_ChProcInInPatch, x, 0, dante20} << Write{SMD_ChProcInInPatch, x, 1, dante20};
         for (int x = 0; x < 6; ++x)
-            values << Write{M::kDirectSpeakerInPatch, x, 0, dante20};
+            values << Write{SMD_SpProcSubInInPatch, x, 0, dante20};
         for (int x = 0; x < 4; ++x)
-            values << Write{M::kTalkbackMicInPatch, x / 2, x % 2, dante20};
+            values << Write{SMD_ComProcTbMicInPatch, x / 2, x % 2, dante20};
         m.newPage(EditorWindow::Administrator, values);
 
         const QStringList containers{"m_pMonitorMatrixIn17To32", "m_pChannelStripInA5To8", "m_pChannelStripInB5To8",
@@ -364,7 +367,7 @@ private slots:
         QCOMPARE(m.page->rangeSelection().group(), int(InputPatchTab::MonitorMatrixInGroup));
         QCOMPARE(m.page->rangeSelection().end(), 3);
 
-        m.api.deviceWrite(M::kSampleRate, 0, 0, 4);
+        m.api.deviceWrite(SMD_DevFsInfo, 0, 0, 4);
         QCOMPARE(m.page->rangeSelection().group(), 0);
         QCOMPARE(m.page->rangeSelection().start(), -1);
         QCOMPARE(m.page->rangeSelection().end(), -1);
@@ -374,12 +377,12 @@ private slots:
         QTest::mouseRelease(m.handle(), Qt::RightButton, Qt::NoModifier, m.pointOf("m_pMonitorMatrixIn4Source"));
         QVERIFY(m.writes().empty());
 
-        m.api.deviceWrite(M::kSampleRate, 0, 0, 3);
+        m.api.deviceWrite(SMD_DevFsInfo, 0, 0, 3);
         QCOMPARE(hidden(), QStringLiteral("vvvv"));
         QCOMPARE(captions(), QSet<QString>{QStringLiteral("Dante In 20")});
-        m.api.deviceWrite(M::kSampleRate, 0, 0, 5);
+        m.api.deviceWrite(SMD_DevFsInfo, 0, 0, 5);
         QCOMPARE(hidden(), QStringLiteral("hhhh"));
-        m.api.deviceWrite(M::kSampleRate, 0, 0, 0);
+        m.api.deviceWrite(SMD_DevFsInfo, 0, 0, 0);
         QCOMPARE(hidden(), QStringLiteral("vvvv"));
     }
 
@@ -393,26 +396,26 @@ private slots:
         QTest::addColumn<QStringList>("checked");
         QTest::addColumn<Values>("writes");
         QTest::newRow("matrix in 5") << "m_pMonitorMatrixIn5Source" << Values{} << QStringList{"Analog", "Analog In 3"}
-                                     << QStringList{"---"} << Values{{M::kMonitorMatrixInPatch, 4, 0, 3}};
+                                     << QStringList{"---"} << Values{{SMD_MonMtrxMtrxInInPatch, 4, 0, 3}};
         QTest::newRow("matrix in 20, in its container")
-            << "m_pMonitorMatrixIn20Source" << Values{{M::kMonitorMatrixInPatch, 19, 0, M::kPflBus}}
+            << "m_pMonitorMatrixIn20Source" << Values{{SMD_MonMtrxMtrxInInPatch, 19, 0, M::kPflBus}}
             << QStringList{"Oscillator"} << QStringList{"PFL Bus Out"}
-            << Values{{M::kMonitorMatrixInPatch, 19, 0, M::kOscillator}};
+            << Values{{SMD_MonMtrxMtrxInInPatch, 19, 0, M::kOscillator}};
         QTest::newRow("strip 3 A") << "m_pChannelStripIn3ASource" << Values{} << QStringList{"Oscillator"}
-                                   << QStringList{"---"} << Values{{M::kChannelStripInPatch, 2, 0, M::kOscillator}};
-        QTest::newRow("strip 8 B") << "m_pChannelStripIn8BSource" << Values{{M::kChannelStripInPatch, 7, 1, 26}}
+                                   << QStringList{"---"} << Values{{SMD_ChProcInInPatch, 2, 0, M::kOscillator}};
+        QTest::newRow("strip 8 B") << "m_pChannelStripIn8BSource" << Values{{SMD_ChProcInInPatch, 7, 1, 26}}
                                    << QStringList{"Dante1-32", "Dante In 01"}
                                    << QStringList{"Dante1-32", "Dante1-32/Dante In 02"}
-                                   << Values{{M::kChannelStripInPatch, 7, 1, 25}};
+                                   << Values{{SMD_ChProcInInPatch, 7, 1, 25}};
         QTest::newRow("speaker in 32") << "m_pSpeakerMatrixIn32Source" << Values{} << QStringList{"PFL Bus Out"}
-                                       << QStringList{"---"} << Values{{M::kSpeakerMatrixInPatch, 31, 0, M::kPflBus}};
+                                       << QStringList{"---"} << Values{{SMD_SpProcMtrxInInPatch, 31, 0, M::kPflBus}};
         QTest::newRow("direct send 6") << "m_pAltSpeakerSend6Source" << Values{} << QStringList{"RTB Bus Out"}
-                                       << QStringList{"---"} << Values{{M::kDirectSpeakerInPatch, 5, 0, M::kRtbBus}};
+                                       << QStringList{"---"} << Values{{SMD_SpProcSubInInPatch, 5, 0, M::kRtbBus}};
         QTest::newRow("talkback 2-1") << "m_pTalkbackMicIn21Source" << Values{}
                                       << QStringList{"CH Strip Out", "CH Strip Out 2"} << QStringList{"---"}
-                                      << Values{{M::kTalkbackMicInPatch, 1, 0, M::kFirstStripOut + 1}};
+                                      << Values{{SMD_ComProcTbMicInPatch, 1, 0, M::kFirstStripOut + 1}};
         QTest::newRow("talkback 1-2") << "m_pTalkbackMicIn12Source" << Values{} << QStringList{"Oscillator"}
-                                      << QStringList{"---"} << Values{{M::kTalkbackMicInPatch, 0, 1, M::kOscillator}};
+                                      << QStringList{"---"} << Values{{SMD_ComProcTbMicInPatch, 0, 1, M::kOscillator}};
         QTest::newRow("dismissed") << "m_pMonitorMatrixIn1Source" << Values{} << QStringList{} << QStringList{"---"}
                                    << Values{};
     }
@@ -449,22 +452,22 @@ private slots:
         QTest::addColumn<bool>("closed");
         const int basic = EditorWindow::BasicUser;
         const int admin = EditorWindow::Administrator;
-        const Values unprocessedA{{M::kSpeakerSetProcess, 0, 0, 0}};
+        const Values unprocessedA{{SMD_SpProcProcess, 0, 0, 0}};
         QTest::newRow("speaker input typed") << basic << Values{} << "m_pSpeakerMatrixIn3Source"
-                                             << Write{M::kSpeakerMatrixInType, 2, 0, 1} << true;
+                                             << Write{SMD_SpProcMtrxInType, 2, 0, 1} << true;
         QTest::newRow("direct sends taken by a format")
-            << basic << unprocessedA << "m_pAltSpeakerSend2Source" << Write{M::kSpeakerSetFormat, 0, 0, 2} << true;
+            << basic << unprocessedA << "m_pAltSpeakerSend2Source" << Write{SMD_SpProcFormat, 0, 0, 2} << true;
         QTest::newRow("direct sends taken by an unprocessed set")
-            << basic << Values{{M::kSpeakerSetFormat, 1, 0, 2}} << "m_pAltSpeakerSend1Source"
-            << Write{M::kSpeakerSetProcess, 1, 0, 0} << true;
-        QTest::newRow("rate") << admin << Values{} << "m_pMonitorMatrixIn1Source" << Write{M::kSampleRate, 0, 0, 4}
+            << basic << Values{{SMD_SpProcFormat, 1, 0, 2}} << "m_pAltSpeakerSend1Source"
+            << Write{SMD_SpProcProcess, 1, 0, 0} << true;
+        QTest::newRow("rate") << admin << Values{} << "m_pMonitorMatrixIn1Source" << Write{SMD_DevFsInfo, 0, 0, 4}
                               << true;
         QTest::newRow("rate, talkback") << admin << Values{} << "m_pTalkbackMicIn22Source"
-                                        << Write{M::kSampleRate, 0, 0, 0} << true;
+                                        << Write{SMD_DevFsInfo, 0, 0, 0} << true;
         QTest::newRow("another input's source") << basic << Values{} << "m_pSpeakerMatrixIn3Source"
-                                                << Write{M::kSpeakerMatrixInPatch, 5, 0, 9} << false;
+                                                << Write{SMD_SpProcMtrxInInPatch, 5, 0, 9} << false;
         QTest::newRow("a type label") << admin << Values{} << "m_pMonitorMatrixIn1Source"
-                                      << Write{kMonitorFormat, 0, 0, 2} << false;
+                                      << Write{SMD_MonMtrxMainMonSourceFormat, 0, 0, 2} << false;
     }
     void openMenuClosedByChange()
     {
@@ -508,9 +511,9 @@ private slots:
     void workerThreadValueReachesTheGuiThread()
     {
         std::thread worker([this] {
-            m.api.deviceWrite(M::kMonitorMatrixInPatch, 6, 0, M::kFirstAnalog);
-            m.api.deviceWrite(M::kChannelStripInPatch, 1, 1, M::kOscillator);
-            m.api.deviceWrite(kMonitorFormat, 0, 0, 8);
+            m.api.deviceWrite(SMD_MonMtrxMtrxInInPatch, 6, 0, M::kFirstAnalog);
+            m.api.deviceWrite(SMD_ChProcInInPatch, 1, 1, M::kOscillator);
+            m.api.deviceWrite(SMD_MonMtrxMainMonSourceFormat, 0, 0, 8);
         });
         worker.join();
         // Nothing touched yet, nothing read on the worker.
@@ -525,4 +528,5 @@ private slots:
 };
 
 QTEST_MAIN(TestInputPatchTab)
+#include "ParameterMemory/SmdItems.h"
 #include "tst_InputPatchTab.moc"

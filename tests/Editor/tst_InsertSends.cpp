@@ -14,6 +14,7 @@
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RoutingFixture.h"
 
 using M = AbstractMenuModule;
@@ -85,7 +86,7 @@ private:
     void prepare(int index, const QVector<Write>& values)
     {
         m_api.initialize();
-        m_api.setValue(M::kSampleRate, 0, 0, index);
+        m_api.setValue(SMD_DevFsInfo, 0, 0, index);
         for (const Write& v : values)
             m_api.setValue(v.address, v.x, v.y, v.value);
         m_api.resetCounters();
@@ -119,74 +120,92 @@ private slots:
         const int ok = QMessageBox::Ok;
         const int cancel = QMessageBox::Cancel;
         QTest::newRow("analog 1 to aes 2: old port cleared first")
-            << 0 << QVector<Write>{{162, 0, 0, 97}} << 0 << QStringList{"Analog", "Analog/Analog Out 1"}
-            << QStringList{"AES/EBU", "AES/EBU Out 02"} << ok << false << QStringList{}
-            << QVector<Write>{{162, 0, 0, 0}, {165, 1, 0, 97}};
+            << 0 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 97}} << 0
+            << QStringList{"Analog", "Analog/Analog Out 1"} << QStringList{"AES/EBU", "AES/EBU Out 02"} << ok << false
+            << QStringList{}
+            << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 0}, {SMD_OutPatchAesOutPatch, 1, 0, 97}};
         QTest::newRow("dante searched before analog")
-            << 0 << QVector<Write>{{162, 2, 0, 99}, {168, 4, 0, 99}} << 2
+            << 0 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 2, 0, 99}, {SMD_OutPatchDanteOutPatch, 4, 0, 99}} << 2
             << QStringList{"Dante1-32", "Dante1-32/Dante Out 05"} << QStringList{"---"} << ok << false
-            << QStringList{} << QVector<Write>{{168, 4, 0, 0}};
+            << QStringList{} << QVector<Write>{{SMD_OutPatchDanteOutPatch, 4, 0, 0}};
         QTest::newRow("a dante port beyond the rate is not the destination")
-            << 2 << QVector<Write>{{168, 39, 0, 99}} << 2 << QStringList{"---"} << QStringList{"Analog", "Analog Out 1"}
-            << ok << false << QStringList{} << QVector<Write>{{162, 0, 0, 99}};
-        QTest::newRow("dante 33-64 at index 0")
-            << 0 << QVector<Write>{{168, 39, 0, 99}} << 2 << QStringList{"Dante33-64", "Dante33-64/Dante Out 40"}
-            << QStringList{"Dante33-64", "Dante Out 64"} << ok << false << QStringList{}
-            << QVector<Write>{{168, 39, 0, 0}, {168, 63, 0, 99}};
-        QTest::newRow("locked chosen port")
-            << 0 << QVector<Write>{{166, 3, 0, 1}} << 1 << QStringList{"---"} << QStringList{"AES/EBU", "AES/EBU Out 04"}
-            << ok << false << QStringList{"AES/EBU Out 04 is locked."} << QVector<Write>{};
-        QTest::newRow("locked current port, empty port chosen")
-            << 0 << QVector<Write>{{162, 0, 0, 97}, {163, 0, 0, 1}} << 0 << QStringList{"Analog", "Analog/Analog Out 1"}
-            << QStringList{"Dante1-32", "Dante Out 01"} << ok << false << QStringList{"Analog Out 1 is locked."}
-            << QVector<Write>{};
-        QTest::newRow("locked current port, removal")
-            << 0 << QVector<Write>{{162, 0, 0, 97}, {163, 0, 0, 1}} << 0 << QStringList{"Analog", "Analog/Analog Out 1"}
-            << QStringList{"---"} << ok << false << QStringList{"Analog Out 1 is locked."} << QVector<Write>{};
-        QTest::newRow("the same locked port is written again")
-            << 0 << QVector<Write>{{162, 0, 0, 97}, {163, 0, 0, 1}} << 0 << QStringList{"Analog", "Analog/Analog Out 1"}
+            << 2 << QVector<Write>{{SMD_OutPatchDanteOutPatch, 39, 0, 99}} << 2 << QStringList{"---"}
             << QStringList{"Analog", "Analog Out 1"} << ok << false << QStringList{}
-            << QVector<Write>{{162, 0, 0, 0}, {162, 0, 0, 97}};
+            << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 99}};
+        QTest::newRow("dante 33-64 at index 0")
+            << 0 << QVector<Write>{{SMD_OutPatchDanteOutPatch, 39, 0, 99}} << 2
+            << QStringList{"Dante33-64", "Dante33-64/Dante Out 40"} << QStringList{"Dante33-64", "Dante Out 64"} << ok
+            << false << QStringList{}
+            << QVector<Write>{{SMD_OutPatchDanteOutPatch, 39, 0, 0}, {SMD_OutPatchDanteOutPatch, 63, 0, 99}};
+        QTest::newRow("locked chosen port") << 0 << QVector<Write>{{SMD_OutPatchAesLock, 3, 0, 1}} << 1
+                                            << QStringList{"---"} << QStringList{"AES/EBU", "AES/EBU Out 04"} << ok
+                                            << false << QStringList{"AES/EBU Out 04 is locked."} << QVector<Write>{};
+        QTest::newRow("locked current port, empty port chosen")
+            << 0 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 97}, {SMD_OutPatchAnalogLock, 0, 0, 1}} << 0
+            << QStringList{"Analog", "Analog/Analog Out 1"} << QStringList{"Dante1-32", "Dante Out 01"} << ok << false
+            << QStringList{"Analog Out 1 is locked."} << QVector<Write>{};
+        QTest::newRow("locked current port, removal")
+            << 0 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 97}, {SMD_OutPatchAnalogLock, 0, 0, 1}} << 0
+            << QStringList{"Analog", "Analog/Analog Out 1"} << QStringList{"---"} << ok << false
+            << QStringList{"Analog Out 1 is locked."} << QVector<Write>{};
+        QTest::newRow("the same locked port is written again")
+            << 0 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 97}, {SMD_OutPatchAnalogLock, 0, 0, 1}} << 0
+            << QStringList{"Analog", "Analog/Analog Out 1"} << QStringList{"Analog", "Analog Out 1"} << ok << false
+            << QStringList{}
+            << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 0}, {SMD_OutPatchAnalogOutPatch, 0, 0, 97}};
         QTest::newRow("a locked current port is not cleared for a second copy")
-            << 0 << QVector<Write>{{168, 0, 0, 97}, {169, 0, 0, 1}, {162, 0, 0, 97}} << 0
-            << QStringList{"Dante1-32", "Dante1-32/Dante Out 01"} << QStringList{"Analog", "Analog Out 1"} << ok << false
-            << QStringList{"Dante Out 01 is locked."} << QVector<Write>{};
+            << 0
+            << QVector<Write>{{SMD_OutPatchDanteOutPatch, 0, 0, 97},
+                              {SMD_OutPatchDanteLock, 0, 0, 1},
+                              {SMD_OutPatchAnalogOutPatch, 0, 0, 97}}
+            << 0 << QStringList{"Dante1-32", "Dante1-32/Dante Out 01"} << QStringList{"Analog", "Analog Out 1"} << ok
+            << false << QStringList{"Dante Out 01 is locked."} << QVector<Write>{};
         QTest::newRow("a locked second copy is taken")
-            << 0 << QVector<Write>{{168, 0, 0, 97}, {162, 0, 0, 97}, {163, 0, 0, 1}} << 0
-            << QStringList{"Dante1-32", "Dante1-32/Dante Out 01"} << QStringList{"Analog", "Analog Out 1"} << ok << false
-            << QStringList{} << QVector<Write>{{168, 0, 0, 0}, {162, 0, 0, 97}};
-        QTest::newRow("used port, OK")
-            << 0 << QVector<Write>{{165, 0, 0, 5}} << 3 << QStringList{"---"} << QStringList{"AES/EBU", "AES/EBU Out 01"}
-            << ok << false << QStringList{"AES/EBU Out 01 is already used. Continue?"} << QVector<Write>{{165, 0, 0, 100}};
+            << 0
+            << QVector<Write>{{SMD_OutPatchDanteOutPatch, 0, 0, 97},
+                              {SMD_OutPatchAnalogOutPatch, 0, 0, 97},
+                              {SMD_OutPatchAnalogLock, 0, 0, 1}}
+            << 0 << QStringList{"Dante1-32", "Dante1-32/Dante Out 01"} << QStringList{"Analog", "Analog Out 1"} << ok
+            << false << QStringList{}
+            << QVector<Write>{{SMD_OutPatchDanteOutPatch, 0, 0, 0}, {SMD_OutPatchAnalogOutPatch, 0, 0, 97}};
+        QTest::newRow("used port, OK") << 0 << QVector<Write>{{SMD_OutPatchAesOutPatch, 0, 0, 5}} << 3
+                                       << QStringList{"---"} << QStringList{"AES/EBU", "AES/EBU Out 01"} << ok << false
+                                       << QStringList{"AES/EBU Out 01 is already used. Continue?"}
+                                       << QVector<Write>{{SMD_OutPatchAesOutPatch, 0, 0, 100}};
         QTest::newRow("used port, Cancel")
-            << 0 << QVector<Write>{{165, 0, 0, 5}, {162, 1, 0, 100}} << 3 << QStringList{"Analog", "Analog/Analog Out 2"}
-            << QStringList{"AES/EBU", "AES/EBU Out 01"} << cancel << false
-            << QStringList{"AES/EBU Out 01 is already used. Continue?"} << QVector<Write>{};
+            << 0 << QVector<Write>{{SMD_OutPatchAesOutPatch, 0, 0, 5}, {SMD_OutPatchAnalogOutPatch, 1, 0, 100}} << 3
+            << QStringList{"Analog", "Analog/Analog Out 2"} << QStringList{"AES/EBU", "AES/EBU Out 01"} << cancel
+            << false << QStringList{"AES/EBU Out 01 is already used. Continue?"} << QVector<Write>{};
         QTest::newRow("another channel's send is a use")
-            << 0 << QVector<Write>{{162, 5, 0, 103}} << 1 << QStringList{"---"} << QStringList{"Analog", "Analog Out 6"}
-            << cancel << false << QStringList{"Analog Out 6 is already used. Continue?"} << QVector<Write>{};
+            << 0 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 5, 0, 103}} << 1 << QStringList{"---"}
+            << QStringList{"Analog", "Analog Out 6"} << cancel << false
+            << QStringList{"Analog Out 6 is already used. Continue?"} << QVector<Write>{};
         QTest::newRow("a stale send at index 4 is free")
-            << 4 << QVector<Write>{{162, 5, 0, 103}} << 1 << QStringList{"---"} << QStringList{"Analog", "Analog Out 6"}
-            << cancel << false << QStringList{} << QVector<Write>{{162, 5, 0, 98}};
+            << 4 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 5, 0, 103}} << 1 << QStringList{"---"}
+            << QStringList{"Analog", "Analog Out 6"} << cancel << false << QStringList{}
+            << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 5, 0, 98}};
         QTest::newRow("a stale send on a locked port is still locked")
-            << 4 << QVector<Write>{{162, 5, 0, 103}, {163, 5, 0, 1}} << 1 << QStringList{"---"}
-            << QStringList{"Analog", "Analog Out 6"} << ok << false << QStringList{"Analog Out 6 is locked."}
-            << QVector<Write>{};
+            << 4 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 5, 0, 103}, {SMD_OutPatchAnalogLock, 5, 0, 1}} << 1
+            << QStringList{"---"} << QStringList{"Analog", "Analog Out 6"} << ok << false
+            << QStringList{"Analog Out 6 is locked."} << QVector<Write>{};
         QTest::newRow("channel 5 at index 4 has no destination")
-            << 4 << QVector<Write>{{168, 0, 0, 102}} << 5 << QStringList{"---"} << QStringList{"---"} << ok << false
-            << QStringList{} << QVector<Write>{};
+            << 4 << QVector<Write>{{SMD_OutPatchDanteOutPatch, 0, 0, 102}} << 5 << QStringList{"---"}
+            << QStringList{"---"} << ok << false << QStringList{} << QVector<Write>{};
         QTest::newRow("synchronising refuses a move")
-            << 0 << QVector<Write>{{162, 0, 0, 97}} << 0 << QStringList{"Analog", "Analog/Analog Out 1"}
-            << QStringList{"AES/EBU", "AES/EBU Out 02"} << ok << true << QStringList{kSync} << QVector<Write>{};
+            << 0 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 97}} << 0
+            << QStringList{"Analog", "Analog/Analog Out 1"} << QStringList{"AES/EBU", "AES/EBU Out 02"} << ok << true
+            << QStringList{kSync} << QVector<Write>{};
         QTest::newRow("synchronising does not refuse a removal")
-            << 0 << QVector<Write>{{162, 0, 0, 97}} << 0 << QStringList{"Analog", "Analog/Analog Out 1"}
-            << QStringList{"---"} << ok << true << QStringList{} << QVector<Write>{{162, 0, 0, 0}};
+            << 0 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 97}} << 0
+            << QStringList{"Analog", "Analog/Analog Out 1"} << QStringList{"---"} << ok << true << QStringList{}
+            << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 0}};
         QTest::newRow("the question comes before the busy refusal")
-            << 0 << QVector<Write>{{165, 0, 0, 5}} << 3 << QStringList{"---"} << QStringList{"AES/EBU", "AES/EBU Out 01"}
-            << ok << true << QStringList{"AES/EBU Out 01 is already used. Continue?", kSync} << QVector<Write>{};
-        QTest::newRow("dismissed")
-            << 0 << QVector<Write>{{162, 0, 0, 97}} << 0 << QStringList{"Analog", "Analog/Analog Out 1"}
-            << QStringList{} << ok << false << QStringList{} << QVector<Write>{};
+            << 0 << QVector<Write>{{SMD_OutPatchAesOutPatch, 0, 0, 5}} << 3 << QStringList{"---"}
+            << QStringList{"AES/EBU", "AES/EBU Out 01"} << ok << true
+            << QStringList{"AES/EBU Out 01 is already used. Continue?", kSync} << QVector<Write>{};
+        QTest::newRow("dismissed") << 0 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 97}} << 0
+                                   << QStringList{"Analog", "Analog/Analog Out 1"} << QStringList{} << ok << false
+                                   << QStringList{} << QVector<Write>{};
     }
     void destinationMenu()
     {
@@ -226,8 +245,8 @@ private slots:
     void labelsInMessages()
     {
         prepare(0, {{166, 3, 0, 1}, {162, 6, 0, 9}});
-        QVERIFY(m_api.setString(M::kAesOutLabel, 3, 0, "<b>Amp</b> & Sub"));
-        QVERIFY(m_api.setString(M::kAnalogOutLabel, 6, 0, "ABCDEFGHIJKLMNOPQ"));
+        QVERIFY(m_api.setString(SMD_OutPatchAesDescript, 3, 0, "<b>Amp</b> & Sub"));
+        QVERIFY(m_api.setString(SMD_OutPatchAnalogDescript, 6, 0, "ABCDEFGHIJKLMNOPQ"));
         {
             BoxAnswer boxes(QMessageBox::Ok);
             MenuAnswer menu({"AES/EBU", "<b>Amp</b> && Sub"});
@@ -252,21 +271,21 @@ private slots:
         processor.model.setRunStatus(1);
         window.updateRunStatus();
         QVERIFY(window.isBusy());
-        QVERIFY(api.setValue(M::kAnalogOutPatch, 0, 0, 97));
+        QVERIFY(api.setValue(SMD_OutPatchAnalogOutPatch, 0, 0, 97));
         {
             BoxAnswer boxes(QMessageBox::Ok);
             MenuAnswer menu({"AES/EBU", "AES/EBU Out 02"});
             M::selectInsertSendDestination(&m_page, 0, m_button, &api, &window);
             QCOMPARE(boxes.texts(), QStringList{"We could not perform this process because the device is busy."});
             QCOMPARE(boxes.boxes.first().parent, &window);
-            QCOMPARE(api.getValue(M::kAnalogOutPatch, 0, 0), 97);
-            QCOMPARE(api.getValue(M::kAesOutPatch, 1, 0), 0);
+            QCOMPARE(api.getValue(SMD_OutPatchAnalogOutPatch, 0, 0), 97);
+            QCOMPARE(api.getValue(SMD_OutPatchAesOutPatch, 1, 0), 0);
         }
         BoxAnswer boxes(QMessageBox::Ok);
         MenuAnswer menu({"---"});
         M::selectInsertSendDestination(&m_page, 0, m_button, &api, &window);
         QVERIFY(boxes.texts().isEmpty());
-        QCOMPARE(api.getValue(M::kAnalogOutPatch, 0, 0), 0);
+        QCOMPARE(api.getValue(SMD_OutPatchAnalogOutPatch, 0, 0), 0);
     }
 
     void hiddenButtonOpensNothing()
@@ -303,17 +322,25 @@ private slots:
         QTest::addColumn<int>("channel");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("available");
-        QTest::newRow("dante 40 at index 0") << 0 << QVector<Write>{{168, 39, 0, 99}} << 2 << "Dante Out 40" << true;
-        QTest::newRow("dante 40 at index 2") << 2 << QVector<Write>{{168, 39, 0, 99}} << 2 << "---" << false;
-        QTest::newRow("dante 20 at index 4") << 4 << QVector<Write>{{168, 19, 0, 99}} << 2 << "---" << false;
+        QTest::newRow("dante 40 at index 0")
+            << 0 << QVector<Write>{{SMD_OutPatchDanteOutPatch, 39, 0, 99}} << 2 << "Dante Out 40" << true;
+        QTest::newRow("dante 40 at index 2")
+            << 2 << QVector<Write>{{SMD_OutPatchDanteOutPatch, 39, 0, 99}} << 2 << "---" << false;
+        QTest::newRow("dante 20 at index 4")
+            << 4 << QVector<Write>{{SMD_OutPatchDanteOutPatch, 19, 0, 99}} << 2 << "---" << false;
         QTest::newRow("dante before analog")
-            << 0 << QVector<Write>{{162, 2, 0, 97}, {168, 4, 0, 97}} << 0 << "Dante Out 05" << true;
+            << 0 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 2, 0, 97}, {SMD_OutPatchDanteOutPatch, 4, 0, 97}} << 0
+            << "Dante Out 05" << true;
         QTest::newRow("analog before aes")
-            << 0 << QVector<Write>{{165, 2, 0, 104}, {162, 7, 0, 104}} << 7 << "Analog Out 8" << true;
-        QTest::newRow("aes") << 3 << QVector<Write>{{165, 15, 0, 101}} << 4 << "AES/EBU Out 16" << true;
-        QTest::newRow("labelled") << 0 << QVector<Write>{{165, 0, 0, 97}} << 0 << "Amp && Sub" << true;
-        QTest::newRow("none") << 0 << QVector<Write>{{162, 0, 0, 98}} << 0 << "---" << true;
-        QTest::newRow("channel 5 at index 4") << 4 << QVector<Write>{{162, 0, 0, 102}} << 5 << "---" << true;
+            << 0 << QVector<Write>{{SMD_OutPatchAesOutPatch, 2, 0, 104}, {SMD_OutPatchAnalogOutPatch, 7, 0, 104}} << 7
+            << "Analog Out 8" << true;
+        QTest::newRow("aes") << 3 << QVector<Write>{{SMD_OutPatchAesOutPatch, 15, 0, 101}} << 4 << "AES/EBU Out 16"
+                             << true;
+        QTest::newRow("labelled") << 0 << QVector<Write>{{SMD_OutPatchAesOutPatch, 0, 0, 97}} << 0 << "Amp && Sub"
+                                  << true;
+        QTest::newRow("none") << 0 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 98}} << 0 << "---" << true;
+        QTest::newRow("channel 5 at index 4")
+            << 4 << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 0, 0, 102}} << 5 << "---" << true;
     }
     void destinationCaption()
     {
@@ -323,7 +350,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, available);
         prepare(index, values);
-        QVERIFY(m_api.setString(M::kAesOutLabel, 0, 0, "Amp & Sub"));
+        QVERIFY(m_api.setString(SMD_OutPatchAesDescript, 0, 0, "Amp & Sub"));
         QPushButton button;
         M::setInsertSendDestinationCaption(channel, &button, &m_api);
         QCOMPARE(button.text(), caption);
@@ -337,28 +364,29 @@ private slots:
         QTest::addColumn<Write>("element");
         QTest::newRow("monitor matrix in")
             << Set([](QAbstractButton* b, IMemAPI* a) { M::setMonitorMatrixInSourceCaption(31, b, a); })
-            << Write{155, 31, 0, 0};
+            << Write{SMD_MonMtrxMtrxInInPatch, 31, 0, 0};
         QTest::newRow("channel strip B")
             << Set([](QAbstractButton* b, IMemAPI* a) { M::setChannelStripInSourceCaption(7, 1, b, a); })
-            << Write{152, 7, 1, 0};
+            << Write{SMD_ChProcInInPatch, 7, 1, 0};
         QTest::newRow("insert return")
             << Set([](QAbstractButton* b, IMemAPI* a) { M::setInsertReturnSourceCaption(3, b, a); })
-            << Write{154, 3, 0, 0};
+            << Write{SMD_ChProcInInsertRtnInPatch, 3, 0, 0};
         QTest::newRow("speaker matrix in")
             << Set([](QAbstractButton* b, IMemAPI* a) { M::setSpeakerMatrixInSourceCaption(2, b, a, false); })
-            << Write{157, 2, 0, 0};
+            << Write{SMD_SpProcMtrxInInPatch, 2, 0, 0};
         QTest::newRow("direct speaker in")
             << Set([](QAbstractButton* b, IMemAPI* a) { M::setSpeakerMatrixInSourceCaption(2, b, a, true); })
-            << Write{150, 2, 0, 0};
+            << Write{SMD_SpProcSubInInPatch, 2, 0, 0};
         QTest::newRow("talkback mic")
             << Set([](QAbstractButton* b, IMemAPI* a) { M::setTalkbackMicSourceCaption(1, 1, b, a); })
-            << Write{148, 1, 1, 0};
-        QTest::newRow("analog out")
-            << Set([](QAbstractButton* b, IMemAPI* a) { M::setAnalogOutSourceCaption(7, b, a); }) << Write{162, 7, 0, 0};
-        QTest::newRow("aes out")
-            << Set([](QAbstractButton* b, IMemAPI* a) { M::setAESEBUOutSourceCaption(15, b, a); }) << Write{165, 15, 0, 0};
-        QTest::newRow("dante out")
-            << Set([](QAbstractButton* b, IMemAPI* a) { M::setDanteOutSourceCaption(63, b, a); }) << Write{168, 63, 0, 0};
+            << Write{SMD_ComProcTbMicInPatch, 1, 1, 0};
+        QTest::newRow("analog out") << Set([](QAbstractButton* b, IMemAPI* a) {
+            M::setAnalogOutSourceCaption(7, b, a);
+        }) << Write{SMD_OutPatchAnalogOutPatch, 7, 0, 0};
+        QTest::newRow("aes out") << Set([](QAbstractButton* b, IMemAPI* a) { M::setAESEBUOutSourceCaption(15, b, a); })
+                                 << Write{SMD_OutPatchAesOutPatch, 15, 0, 0};
+        QTest::newRow("dante out") << Set([](QAbstractButton* b, IMemAPI* a) { M::setDanteOutSourceCaption(63, b, a); })
+                                   << Write{SMD_OutPatchDanteOutPatch, 63, 0, 0};
     }
     // Each setter names its own element's code at the memory's rate, as an
     // input-side source with labels; "---" for 0, above 218 and beyond the rate.
@@ -375,8 +403,8 @@ private slots:
         };
         for (const auto& c : cases) {
             prepare(c.index, {{element.address, element.x, element.y, c.code}});
-            QVERIFY(m_api.setString(M::kDanteInLabel, 4, 0, "Vox & Gtr"));
-            QVERIFY(m_api.setString(M::kAnalogOutLabel, 1, 0, "Amp"));
+            QVERIFY(m_api.setString(SMD_InPatchDanteDescript, 4, 0, "Vox & Gtr"));
+            QVERIFY(m_api.setString(SMD_OutPatchAnalogDescript, 1, 0, "Amp"));
             QPushButton button(QStringLiteral("old"));
             set(&button, &m_api);
             QCOMPARE(button.text(), QString::fromLatin1(c.caption));

@@ -17,7 +17,7 @@ Q_DECLARE_METATYPE(KnobController::Arc)
 
 namespace {
 
-constexpr int kSingleValue = 20;
+constexpr int kSingleValue = 20; // a fake-only address (test UID) whose minimum equals its maximum
 
 void sendWheel(QWidget* widget, int angle)
 {

@@ -15,6 +15,7 @@
 #include "Controls/MeterBar.h"
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ItemPathTable.h"
 #include "Views/CenterSection.h"
 #include "Views/ChannelSection.h"
@@ -129,7 +130,7 @@ private:
     // Streams flowing with distinct codes per channel, channel 1's compressor on.
     void stream()
     {
-        QVERIFY(m_api->setValue(MainView::kChProcInCompOn, 1, 0, 1));
+        QVERIFY(m_api->setValue(SMD_ChProcInCompOn, 1, 0, 1));
         receive(levels({10, 11, 12, 13, 14, 15, 16, 17}));
         receive(reductions({100, 101, 102, 103, 104, 105, 106, 107}));
         receive(outputs({20, 21, 22, 23, 24, 25, 26, 27}));
@@ -146,7 +147,7 @@ private:
         m_window = std::make_unique<EditorWindow>(m_api.get(), nullptr);
         m_window->setUserType(EditorWindow::Administrator);
         for (int channel = 0; channel < 8; ++channel)
-            m_builtCompressors[channel] = m_api->getValue(MainView::kChProcInCompOn, channel, 0);
+            m_builtCompressors[channel] = m_api->getValue(SMD_ChProcInCompOn, channel, 0);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -159,7 +160,7 @@ private:
         m_window->selectMainView();
         m_window->selectStrip(0);
         for (int channel = 0; channel < 8; ++channel)
-            QVERIFY(m_api->setValue(MainView::kChProcInCompOn, channel, 0, m_builtCompressors[channel]));
+            QVERIFY(m_api->setValue(SMD_ChProcInCompOn, channel, 0, m_builtCompressors[channel]));
         // Detaching while the view is shown hands it empty vectors: a meter
         // left over from a view hidden while offline goes back to rest too.
         m_processor.reset();
@@ -325,24 +326,24 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(tab().reduction, 126);
         // Switching the compressor on shows the last received value at once.
-        QVERIFY(m_api->setValue(MainView::kChProcInCompOn, 2, 0, 1));
+        QVERIFY(m_api->setValue(SMD_ChProcInCompOn, 2, 0, 1));
         QCOMPARE(tab().reduction, 92);
-        QVERIFY(m_api->setValue(MainView::kChProcInCompOn, 2, 0, 0));
+        QVERIFY(m_api->setValue(SMD_ChProcInCompOn, 2, 0, 0));
         QCOMPARE(tab().reduction, 126);
         // Another channel's compressor changes nothing here.
-        QVERIFY(m_api->setValue(MainView::kChProcInCompOn, 3, 0, 1));
+        QVERIFY(m_api->setValue(SMD_ChProcInCompOn, 3, 0, 1));
         QCOMPARE(tab().reduction, 126);
         // And the view follows only the selected channel's switch.
         m_window->selectStrip(3);
         QCOMPARE(tab().reduction, 93);
-        QVERIFY(m_api->setValue(MainView::kChProcInCompOn, 2, 0, 1));
+        QVERIFY(m_api->setValue(SMD_ChProcInCompOn, 2, 0, 1));
         QCOMPARE(tab().reduction, 93);
     }
 
     void selectionShowsTheLastValuesAtOnce()
     {
         setOnline(true);
-        QVERIFY(m_api->setValue(MainView::kChProcInCompOn, 6, 0, 1));
+        QVERIFY(m_api->setValue(SMD_ChProcInCompOn, 6, 0, 1));
         stream();
         QTRY_COMPARE(tab(), (TabMeters{10, 126, 20}));
         m_window->selectStrip(6);
@@ -355,7 +356,7 @@ private slots:
     void shortVectorsLeaveTheRestAtTheirDefaults()
     {
         setOnline(true);
-        QVERIFY(m_api->setValue(MainView::kChProcInCompOn, 5, 0, 1));
+        QVERIFY(m_api->setValue(SMD_ChProcInCompOn, 5, 0, 1));
         stream();
         QTRY_COMPARE(strips(), (QVector<int>{10, 11, 12, 13, 14, 15, 16, 17}));
         m_window->selectStrip(5);
@@ -376,7 +377,7 @@ private slots:
                 receive(levels({n, n + 1, n + 2, n + 3, n + 4, n + 5, n + 6, n + 7}));
             receive(outputs({77}));
             // A value observer called on the worker only hops too.
-            m_api->setValue(MainView::kChProcInCompOn, 0, 0, 1);
+            m_api->setValue(SMD_ChProcInCompOn, 0, 0, 1);
             receive(reductions({55}));
         });
         worker.join();

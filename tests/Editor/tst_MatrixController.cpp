@@ -18,19 +18,10 @@
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 
 namespace {
-
-// Items the grid switches.
-constexpr int kOn = 18;          // matrix input crosspoints (x row, y bus)
-constexpr int kLevel = 17;       // their send levels
-constexpr int kStripOn = 21;     // channel-strip sends (x strip, y bus)
-constexpr int kStripLevel = 20;
-constexpr int kStripSelect = 22; // 0 Mono, 1 L, 2 R
-constexpr int kCueOutFormat = 10;
-constexpr int kSpeakerPatch = 136;
-constexpr int kSampleRate = 177;
 
 using Cell = std::tuple<int, int, int>; // item, x, y
 using Cells = std::map<Cell, int>;
@@ -41,13 +32,13 @@ Cells memoryCells(RDQ4MemAPI& api)
     Cells cells;
     for (int x = 0; x < 32; ++x)
         for (int y = 0; y < 36; ++y) {
-            cells[Cell(kOn, x, y)] = api.getValue(kOn, x, y);
-            cells[Cell(kSpeakerPatch, x, y)] = api.getValue(kSpeakerPatch, x, y);
+            cells[Cell(SMD_MonMtrxMatrxinOn, x, y)] = api.getValue(SMD_MonMtrxMatrxinOn, x, y);
+            cells[Cell(SMD_SpProcMtrxInPatch, x, y)] = api.getValue(SMD_SpProcMtrxInPatch, x, y);
         }
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 36; ++y) {
-            cells[Cell(kStripOn, x, y)] = api.getValue(kStripOn, x, y);
-            cells[Cell(kStripSelect, x, y)] = api.getValue(kStripSelect, x, y);
+            cells[Cell(SMD_MonMtrxStripMixOn, x, y)] = api.getValue(SMD_MonMtrxStripMixOn, x, y);
+            cells[Cell(SMD_MonMtrxStripSelectLRMono, x, y)] = api.getValue(SMD_MonMtrxStripSelectLRMono, x, y);
         }
     return cells;
 }
@@ -104,7 +95,7 @@ private:
 
     void buildMonitorGrid(int rate)
     {
-        m_api->setValue(kSampleRate, 0, 0, rate);
+        m_api->setValue(SMD_DevFsInfo, 0, 0, rate);
         const bool half = rate >= 4;
         m_host.reset(new Host);
         m_host->resize(1360, 726);
@@ -118,11 +109,11 @@ private:
         m_area->setWidget(m_contents);
         m_grid = new MatrixController(QPoint(403, 0), 40, 36, m_contents, m_window.get(), m_api.get());
         m_grid->kind = 0;
-        m_grid->onItem = kOn;
-        m_grid->levelItem = kLevel;
-        m_grid->stripOnItem = kStripOn;
-        m_grid->stripLevelItem = kStripLevel;
-        m_grid->stripSelectItem = kStripSelect;
+        m_grid->onItem = SMD_MonMtrxMatrxinOn;
+        m_grid->levelItem = SMD_MonMtrxMatrxinMixLevel;
+        m_grid->stripOnItem = SMD_MonMtrxStripMixOn;
+        m_grid->stripLevelItem = SMD_MonMtrxStripMixLevel;
+        m_grid->stripSelectItem = SMD_MonMtrxStripSelectLRMono;
         m_grid->setCrosspointColors(QColor("#13b5b1"), QColor("#13b5b1"));
         m_grid->menusEnabled = true;
         m_grid->rangeSelectEnabled = true;
@@ -139,7 +130,7 @@ private:
         m_area = nullptr;
         m_grid = new MatrixController(QPoint(439, 173), 32, 32, m_host.get(), m_window.get(), m_api.get());
         m_grid->kind = 1;
-        m_grid->onItem = kSpeakerPatch;
+        m_grid->onItem = SMD_SpProcMtrxInPatch;
         m_grid->levelItem = 0;
         m_grid->menusEnabled = true;
         m_grid->rangeSelectEnabled = true;
@@ -160,7 +151,7 @@ private:
     // Formats in use (a cue output has one) and a stereo main output.
     void useFormats()
     {
-        QVERIFY(m_api->setValue(kCueOutFormat, 0, 0, 1));
+        QVERIFY(m_api->setValue(SMD_MonMtrxCueOutFormat, 0, 0, 1));
         m_grid->mainOutputChannels = 2;
     }
 
@@ -275,7 +266,7 @@ private slots:
         QCOMPARE(m_grid->font().pixelSize(), EditorWindow::pixelSizeForPointSize(7));
 
         // The half rates: 16 inputs and 4 strips, 16 buses and the four pairs.
-        m_api->setValue(kSampleRate, 0, 0, 4);
+        m_api->setValue(SMD_DevFsInfo, 0, 0, 4);
         m_grid->setMatrixSize(20, 20);
         QCOMPARE(m_grid->size(), QSize(20 * 25 - 1, 20 * 17 - 1));
         QCOMPARE(m_grid->stripRows, 4);
@@ -299,28 +290,31 @@ private slots:
         QTest::addColumn<Cells>("written");
 
         QTest::newRow("off cell switched on") << 1 << 1 << false << Cells{} << 2 << 3
-                                              << Cells{{Cell(kOn, 2, 3), 1}};
-        QTest::newRow("on cell switched off") << 1 << 1 << false << Cells{{Cell(kOn, 2, 3), 1}} << 2 << 3
-                                              << Cells{{Cell(kOn, 2, 3), 0}};
+                                              << Cells{{Cell(SMD_MonMtrxMatrxinOn, 2, 3), 1}};
+        QTest::newRow("on cell switched off") << 1 << 1 << false << Cells{{Cell(SMD_MonMtrxMatrxinOn, 2, 3), 1}} << 2
+                                              << 3 << Cells{{Cell(SMD_MonMtrxMatrxinOn, 2, 3), 0}};
         QTest::newRow("strip L send off, choice kept")
-            << 1 << 1 << false << Cells{{Cell(kStripOn, 1, 4), 1}, {Cell(kStripSelect, 1, 4), 1}} << 33 << 4
-            << Cells{{Cell(kStripOn, 1, 4), 0}};
-        QTest::newRow("strip send back on as L") << 1 << 1 << false << Cells{{Cell(kStripSelect, 1, 4), 1}} << 33
-                                                 << 4 << Cells{{Cell(kStripOn, 1, 4), 1}};
+            << 1 << 1 << false
+            << Cells{{Cell(SMD_MonMtrxStripMixOn, 1, 4), 1}, {Cell(SMD_MonMtrxStripSelectLRMono, 1, 4), 1}} << 33 << 4
+            << Cells{{Cell(SMD_MonMtrxStripMixOn, 1, 4), 0}};
+        QTest::newRow("strip send back on as L")
+            << 1 << 1 << false << Cells{{Cell(SMD_MonMtrxStripSelectLRMono, 1, 4), 1}} << 33 << 4
+            << Cells{{Cell(SMD_MonMtrxStripMixOn, 1, 4), 1}};
         QTest::newRow("locked main column") << 1 << 1 << true << Cells{} << 2 << 1 << Cells{};
-        QTest::newRow("locked on cell stays") << 1 << 1 << true << Cells{{Cell(kOn, 2, 0), 1}} << 2 << 0 << Cells{};
+        QTest::newRow("locked on cell stays")
+            << 1 << 1 << true << Cells{{Cell(SMD_MonMtrxMatrxinOn, 2, 0), 1}} << 2 << 0 << Cells{};
         QTest::newRow("downmix column takes no click") << 1 << 1 << true << Cells{} << 2 << 33 << Cells{};
         QTest::newRow("free column beside locks") << 1 << 1 << true << Cells{} << 2 << 2
-                                                  << Cells{{Cell(kOn, 2, 2), 1}};
+                                                  << Cells{{Cell(SMD_MonMtrxMatrxinOn, 2, 2), 1}};
         QTest::newRow("half rate column 17 is downmix R") << 4 << 4 << false << Cells{} << 2 << 17
-                                                          << Cells{{Cell(kOn, 2, 33), 1}};
+                                                          << Cells{{Cell(SMD_MonMtrxMatrxinOn, 2, 33), 1}};
         QTest::newRow("half rate strip") << 4 << 4 << false << Cells{} << 17 << 18
-                                         << Cells{{Cell(kStripOn, 1, 34), 1}};
+                                         << Cells{{Cell(SMD_MonMtrxStripMixOn, 1, 34), 1}};
         // The grid still has its old shape: its columns keep their old meaning.
         QTest::newRow("rate raised, not yet reshaped") << 1 << 4 << false << Cells{} << 2 << 17
-                                                       << Cells{{Cell(kOn, 2, 17), 1}};
+                                                       << Cells{{Cell(SMD_MonMtrxMatrxinOn, 2, 17), 1}};
         QTest::newRow("rate lowered, not yet reshaped") << 4 << 1 << false << Cells{} << 2 << 17
-                                                        << Cells{{Cell(kOn, 2, 33), 1}};
+                                                        << Cells{{Cell(SMD_MonMtrxMatrxinOn, 2, 33), 1}};
     }
     void clicks()
     {
@@ -335,7 +329,7 @@ private slots:
         buildMonitorGrid(rate);
         if (formats)
             useFormats();
-        m_api->setValue(kSampleRate, 0, 0, rateAtClick);
+        m_api->setValue(SMD_DevFsInfo, 0, 0, rateAtClick);
         for (const auto& entry : preset)
             QVERIFY(m_api->setValue(std::get<0>(entry.first), std::get<1>(entry.first), std::get<2>(entry.first),
                                     entry.second));
@@ -347,8 +341,8 @@ private slots:
     void stripSendKeepsItsChoice()
     {
         buildMonitorGrid(1);
-        m_api->setValue(kStripOn, 1, 4, 1);
-        m_api->setValue(kStripSelect, 1, 4, 1);
+        m_api->setValue(SMD_MonMtrxStripMixOn, 1, 4, 1);
+        m_api->setValue(SMD_MonMtrxStripSelectLRMono, 1, 4, 1);
         QCOMPARE(m_grid->cellValue(cell(33, 4)), 2);
         click(33, 4);
         QCOMPARE(m_grid->cellValue(cell(33, 4)), 0);
@@ -361,7 +355,7 @@ private slots:
     {
         buildMonitorGrid(1);
         QTest::mouseDClick(window(), Qt::LeftButton, Qt::NoModifier, at(4, 6));
-        QCOMPARE(m_api->getValue(kOn, 4, 6), 0);
+        QCOMPARE(m_api->getValue(SMD_MonMtrxMatrxinOn, 4, 6), 0);
     }
 
     // ---- right drags and range menus ---------------------------------------------
@@ -377,8 +371,8 @@ private slots:
         auto on = [](std::initializer_list<std::pair<int, int>> rowColumns, int value = 1) {
             Cells cells;
             for (const auto& rc : rowColumns)
-                cells[rc.first < 32 ? Cell(kOn, rc.first, rc.second) : Cell(kStripOn, rc.first - 32, rc.second)] =
-                    value;
+                cells[rc.first < 32 ? Cell(SMD_MonMtrxMatrxinOn, rc.first, rc.second)
+                                    : Cell(SMD_MonMtrxStripMixOn, rc.first - 32, rc.second)] = value;
             return cells;
         };
         QTest::newRow("quick assign along a row") << QPoint(7, 2) << QPoint(3, 2) << "Quick Assign" << Cells{}
@@ -470,11 +464,15 @@ private slots:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<Cells>("written");
         QTest::newRow("on") << "On"
-                            << Cells{{Cell(kStripOn, 1, 5), 1}, {Cell(kStripOn, 2, 5), 1}, {Cell(kStripOn, 3, 5), 1},
-                                     {Cell(kStripOn, 4, 5), 1}};
+                            << Cells{{Cell(SMD_MonMtrxStripMixOn, 1, 5), 1},
+                                     {Cell(SMD_MonMtrxStripMixOn, 2, 5), 1},
+                                     {Cell(SMD_MonMtrxStripMixOn, 3, 5), 1},
+                                     {Cell(SMD_MonMtrxStripMixOn, 4, 5), 1}};
         QTest::newRow("quick assign") << "Quick Assign"
-                                      << Cells{{Cell(kStripOn, 1, 5), 1}, {Cell(kStripOn, 2, 5), 1},
-                                               {Cell(kStripOn, 3, 5), 1}, {Cell(kStripOn, 4, 5), 1}};
+                                      << Cells{{Cell(SMD_MonMtrxStripMixOn, 1, 5), 1},
+                                               {Cell(SMD_MonMtrxStripMixOn, 2, 5), 1},
+                                               {Cell(SMD_MonMtrxStripMixOn, 3, 5), 1},
+                                               {Cell(SMD_MonMtrxStripMixOn, 4, 5), 1}};
     }
     void rangesWhenScrolledToTheBottom()
     {
@@ -521,20 +519,21 @@ private slots:
 
         const QStringList choices{"Mono", "L", "R"};
         const QStringList withLevel{"Mono", "L", "R", "Send Level"};
-        QTest::newRow("strip send off") << 34 << 2 << false << Cells{{Cell(kStripSelect, 2, 2), 2}} << choices
-                                        << QStringList{};
-        QTest::newRow("strip send Mono") << 34 << 2 << false << Cells{{Cell(kStripOn, 2, 2), 1}} << withLevel
-                                         << QStringList{"Mono"};
-        QTest::newRow("strip send R")
-            << 34 << 2 << false << Cells{{Cell(kStripOn, 2, 2), 1}, {Cell(kStripSelect, 2, 2), 2}} << withLevel
-            << QStringList{"R"};
-        QTest::newRow("input crosspoint on") << 3 << 7 << false << Cells{{Cell(kOn, 3, 7), 1}}
+        QTest::newRow("strip send off") << 34 << 2 << false << Cells{{Cell(SMD_MonMtrxStripSelectLRMono, 2, 2), 2}}
+                                        << choices << QStringList{};
+        QTest::newRow("strip send Mono") << 34 << 2 << false << Cells{{Cell(SMD_MonMtrxStripMixOn, 2, 2), 1}}
+                                         << withLevel << QStringList{"Mono"};
+        QTest::newRow("strip send R") << 34 << 2 << false
+                                      << Cells{{Cell(SMD_MonMtrxStripMixOn, 2, 2), 1},
+                                               {Cell(SMD_MonMtrxStripSelectLRMono, 2, 2), 2}}
+                                      << withLevel << QStringList{"R"};
+        QTest::newRow("input crosspoint on") << 3 << 7 << false << Cells{{Cell(SMD_MonMtrxMatrxinOn, 3, 7), 1}}
                                              << QStringList{"Send Level"} << QStringList{};
         QTest::newRow("input crosspoint off") << 3 << 7 << false << Cells{} << QStringList{} << QStringList{};
-        QTest::newRow("downmix crosspoint on") << 3 << 32 << true << Cells{{Cell(kOn, 3, 32), 1}}
+        QTest::newRow("downmix crosspoint on") << 3 << 32 << true << Cells{{Cell(SMD_MonMtrxMatrxinOn, 3, 32), 1}}
                                                << QStringList{"Send Level"} << QStringList{};
-        QTest::newRow("locked crosspoint on") << 3 << 1 << true << Cells{{Cell(kOn, 3, 1), 1}} << QStringList{}
-                                              << QStringList{};
+        QTest::newRow("locked crosspoint on")
+            << 3 << 1 << true << Cells{{Cell(SMD_MonMtrxMatrxinOn, 3, 1), 1}} << QStringList{} << QStringList{};
     }
     void cellMenus()
     {
@@ -573,10 +572,10 @@ private slots:
         QFETCH(QString, choice);
         QFETCH(int, select);
         buildMonitorGrid(1);
-        m_api->setValue(kStripSelect, 5, 9, select == 0 ? 1 : 0);
+        m_api->setValue(SMD_MonMtrxStripSelectLRMono, 5, 9, select == 0 ? 1 : 0);
         rightDrag(37, 9, 37, 9, choice);
-        QCOMPARE(m_api->getValue(kStripOn, 5, 9), 1);
-        QCOMPARE(m_api->getValue(kStripSelect, 5, 9), select);
+        QCOMPARE(m_api->getValue(SMD_MonMtrxStripMixOn, 5, 9), 1);
+        QCOMPARE(m_api->getValue(SMD_MonMtrxStripSelectLRMono, 5, 9), select);
         QCOMPARE(m_grid->cellValue(cell(37, 9)), select + 1);
     }
 
@@ -599,9 +598,9 @@ private slots:
         QFETCH(QString, stored);
         buildMonitorGrid(1);
         const bool strip = row >= 32;
-        const int item = strip ? kStripLevel : kLevel;
+        const int item = strip ? SMD_MonMtrxStripMixLevel : SMD_MonMtrxMatrxinMixLevel;
         const int x = strip ? row - 32 : row;
-        m_api->setValue(strip ? kStripOn : kOn, x, 7, 1);
+        m_api->setValue(strip ? SMD_MonMtrxStripMixOn : SMD_MonMtrxMatrxinOn, x, 7, 1);
         QVERIFY(m_api->setString(item, x, 7, "-3.0"));
 
         rightDrag(row, 7, row, 7, "Send Level");
@@ -625,7 +624,7 @@ private slots:
         QCOMPARE(changedCells(before, memoryCells(*m_api)), Cells{});
         // Clicks work again.
         click(10, 11);
-        QCOMPARE(m_api->getValue(kOn, 10, 11), 1);
+        QCOMPARE(m_api->getValue(SMD_MonMtrxMatrxinOn, 10, 11), 1);
     }
 
     void levelTexts_data()
@@ -647,9 +646,10 @@ private slots:
         buildMonitorGrid(1);
         const bool strip = row >= 32;
         const int x = strip ? row - 32 : row;
-        QVERIFY(m_api->setString(strip ? kStripLevel : kLevel, x, 6, level.toStdString()));
+        QVERIFY(
+            m_api->setString(strip ? SMD_MonMtrxStripMixLevel : SMD_MonMtrxMatrxinMixLevel, x, 6, level.toStdString()));
         QCOMPARE(m_grid->levelText(cell(row, 6)), QString());
-        m_api->setValue(strip ? kStripOn : kOn, x, 6, 1);
+        m_api->setValue(strip ? SMD_MonMtrxStripMixOn : SMD_MonMtrxMatrxinOn, x, 6, 1);
         QCOMPARE(m_grid->levelText(cell(row, 6)), shown);
     }
 
@@ -661,16 +661,16 @@ private slots:
         useFormats();
         m_grid->cueActive = true;
         m_grid->setCrosspointColors(QColor("#aa89be"), QColor("#55455f"));
-        m_api->setValue(kOn, 0, 5, 1);                      // on
-        m_api->setValue(kOn, 0, 1, 1);                      // on, locked, cue column
-        m_api->setValue(kOn, 1, 33, 1);                     // on, level-only column
-        m_api->setValue(kStripOn, 0, 5, 1);                 // strip Mono
-        m_api->setValue(kStripOn, 1, 5, 1);                 // strip L
-        m_api->setValue(kStripSelect, 1, 5, 1);
-        m_api->setValue(kStripOn, 2, 5, 1);                 // strip R
-        m_api->setValue(kStripSelect, 2, 5, 2);
-        m_api->setValue(kStripOn, 3, 0, 1);                 // strip L, locked
-        m_api->setValue(kStripSelect, 3, 0, 1);
+        m_api->setValue(SMD_MonMtrxMatrxinOn, 0, 5, 1);                      // on
+        m_api->setValue(SMD_MonMtrxMatrxinOn, 0, 1, 1);                      // on, locked, cue column
+        m_api->setValue(SMD_MonMtrxMatrxinOn, 1, 33, 1);                     // on, level-only column
+        m_api->setValue(SMD_MonMtrxStripMixOn, 0, 5, 1);                 // strip Mono
+        m_api->setValue(SMD_MonMtrxStripMixOn, 1, 5, 1);                 // strip L
+        m_api->setValue(SMD_MonMtrxStripSelectLRMono, 1, 5, 1);
+        m_api->setValue(SMD_MonMtrxStripMixOn, 2, 5, 1);                 // strip R
+        m_api->setValue(SMD_MonMtrxStripSelectLRMono, 2, 5, 2);
+        m_api->setValue(SMD_MonMtrxStripMixOn, 3, 0, 1);                 // strip L, locked
+        m_api->setValue(SMD_MonMtrxStripSelectLRMono, 3, 0, 1);
         // Hold the pointer away from the grid so no overlay dims the cells.
         QTest::mouseMove(window(), QPoint(5, 5));
         const QImage image = m_grid->grab().toImage();
@@ -805,17 +805,17 @@ private slots:
         const int formats[4] = {2, 4, 6, 0};
         const int processed[4] = {1, 0, 1, 0};
         for (int set = 0; set < 4; ++set) {
-            QVERIFY(m_api->setValue(123, set, 0, formats[set]));
-            QVERIFY(m_api->setValue(124, set, 0, processed[set]));
+            QVERIFY(m_api->setValue(SMD_SpProcFormat, set, 0, formats[set]));
+            QVERIFY(m_api->setValue(SMD_SpProcProcess, set, 0, processed[set]));
         }
         buildSpeakerGrid();
         const Cells before = memoryCells(*m_api);
         click(4, column);
-        const Cells written = switched ? Cells{{Cell(kSpeakerPatch, 4, column), 1}} : Cells{};
+        const Cells written = switched ? Cells{{Cell(SMD_SpProcMtrxInPatch, 4, column), 1}} : Cells{};
         QCOMPARE(changedCells(before, memoryCells(*m_api)), written);
         QCOMPARE(m_grid->lockState(cell(4, column)), switched ? 0 : 1);
         // No send levels and no strips here.
-        m_api->setValue(kSpeakerPatch, 4, 20, 1);
+        m_api->setValue(SMD_SpProcMtrxInPatch, 4, 20, 1);
         QCOMPARE(m_grid->levelText(cell(4, 20)), QString());
         QVERIFY(!m_grid->isStripCell(cell(31, 20)));
     }
@@ -823,15 +823,16 @@ private slots:
     void speakerMatrixRanges()
     {
         m_window->setUserType(EditorWindow::AdvancedUser);
-        m_api->setValue(123, 0, 0, 2);
-        m_api->setValue(124, 0, 0, 1);
+        m_api->setValue(SMD_SpProcFormat, 0, 0, 2);
+        m_api->setValue(SMD_SpProcProcess, 0, 0, 1);
         for (int set = 1; set < 4; ++set)
-            m_api->setValue(124, set, 0, 0);
+            m_api->setValue(SMD_SpProcProcess, set, 0, 0);
         buildSpeakerGrid();
         Cells before = memoryCells(*m_api);
         rightDrag(3, 4, 5, 6, "Quick Assign");
-        QCOMPARE(changedCells(before, memoryCells(*m_api)),
-                 (Cells{{Cell(kSpeakerPatch, 3, 4), 1}, {Cell(kSpeakerPatch, 4, 5), 1}, {Cell(kSpeakerPatch, 5, 6), 1}}));
+        QCOMPARE(changedCells(before, memoryCells(*m_api)), (Cells{{Cell(SMD_SpProcMtrxInPatch, 3, 4), 1},
+                                                                   {Cell(SMD_SpProcMtrxInPatch, 4, 5), 1},
+                                                                   {Cell(SMD_SpProcMtrxInPatch, 5, 6), 1}}));
         // A drag ending on a locked column is dropped without a menu.
         before = memoryCells(*m_api);
         rightDrag(3, 4, 5, 1, "On");

@@ -18,23 +18,10 @@
 #include "Controls/TextLabelController.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/MeterSection.h"
 
 namespace {
-
-enum Item {
-    kMainFormat = 5,
-    kCueFormat = 10,
-    kStudioFormat = 11,
-    kLabel = 12,
-    kSoloMode = 41,
-    kSoloOn = 42,
-    kTalkback = 48,
-    kOscOn = 49,
-    kOrder = 50,
-    kOscSource = 55,
-    kRate = 177,
-};
 
 // The strip's items in the fake, with the processor's instance counts. Ranges
 // are wide enough to store what only a file or the processor could bring
@@ -42,19 +29,19 @@ enum Item {
 void defineStripItems(FakeMemAPI& api)
 {
     using I = FakeMemAPI::Item;
-    api.defineItem(kMainFormat, I{"SMD_ITEM_UID_MonMtrxMainMonOutFormat", 0, 32, 2, 1, 1});
-    api.defineItem(kCueFormat, I{"SMD_ITEM_UID_MonMtrxCueOutFormat", 0, 3, 0, 1, 8});
-    api.defineItem(kStudioFormat, I{"SMD_ITEM_UID_MonMtrxSlsOutFormat", 0, 3, 0, 1, 8});
-    api.defineItem(kLabel, I{"SMD_ITEM_UID_MonMtrxOutLabel", 0, 0, 0, 17, 32, true});
-    api.defineItem(kSoloMode, I{"SMD_ITEM_UID_MonProcMainMonSoloSwMode", 0, 2, 0, 1, 1});
-    api.defineItem(kSoloOn, I{"SMD_ITEM_UID_MonProcMainMonSoloSwOn", 0, 1, 0, 1, 32});
-    api.defineItem(kTalkback, I{"SMD_ITEM_UID_MonProcMtrxOutTbInt", 0, 63, 0, 1, 32});
-    api.defineItem(kOscOn, I{"SMD_ITEM_UID_MonProcMtrxOutOscInt", 0, 1, 0, 1, 32});
-    api.defineItem(kOrder, I{"SMD_ITEM_UID_MonProcMtrxOutMeterOrder", -1, 40, 0, 1, 32});
-    api.defineItem(kOscSource, I{"SMD_ITEM_UID_MonProcOscSourceSel", 0, 6, 3, 1, 1});
-    api.defineItem(kRate, I{"SMD_ITEM_UID_DevFsInfo", 0, 5, 1, 1, 1});
+    api.defineItem(SMD_MonMtrxMainMonOutFormat, I{"SMD_ITEM_UID_MonMtrxMainMonOutFormat", 0, 32, 2, 1, 1});
+    api.defineItem(SMD_MonMtrxCueOutFormat, I{"SMD_ITEM_UID_MonMtrxCueOutFormat", 0, 3, 0, 1, 8});
+    api.defineItem(SMD_MonMtrxSlsOutFormat, I{"SMD_ITEM_UID_MonMtrxSlsOutFormat", 0, 3, 0, 1, 8});
+    api.defineItem(SMD_MonMtrxOutLabel, I{"SMD_ITEM_UID_MonMtrxOutLabel", 0, 0, 0, 17, 32, true});
+    api.defineItem(SMD_MonProcMainMonSoloSwMode, I{"SMD_ITEM_UID_MonProcMainMonSoloSwMode", 0, 2, 0, 1, 1});
+    api.defineItem(SMD_MonProcMainMonSoloSwOn, I{"SMD_ITEM_UID_MonProcMainMonSoloSwOn", 0, 1, 0, 1, 32});
+    api.defineItem(SMD_MonProcMtrxOutTbInt, I{"SMD_ITEM_UID_MonProcMtrxOutTbInt", 0, 63, 0, 1, 32});
+    api.defineItem(SMD_MonProcMtrxOutOscInt, I{"SMD_ITEM_UID_MonProcMtrxOutOscInt", 0, 1, 0, 1, 32});
+    api.defineItem(SMD_MonProcMtrxOutMeterOrder, I{"SMD_ITEM_UID_MonProcMtrxOutMeterOrder", -1, 40, 0, 1, 32});
+    api.defineItem(SMD_MonProcOscSourceSel, I{"SMD_ITEM_UID_MonProcOscSourceSel", 0, 6, 3, 1, 1});
+    api.defineItem(SMD_DevFsInfo, I{"SMD_ITEM_UID_DevFsInfo", 0, 5, 1, 1, 1});
     for (int x = 0; x < 32; ++x)
-        api.deviceWrite(kOrder, x, 0, x);
+        api.deviceWrite(SMD_MonProcMtrxOutMeterOrder, x, 0, x);
 }
 
 QStringList mainMonitor(int count)
@@ -126,12 +113,12 @@ public:
         , m_model(model)
     {
         for (int x = 0; x < 32; ++x)
-            m_api.addObserver(this, kOrder, x, 0);
+            m_api.addObserver(this, SMD_MonProcMtrxOutMeterOrder, x, 0);
     }
     ~OrderWatch() override
     {
         for (int x = 0; x < 32; ++x)
-            m_api.removeObserver(this, kOrder, x, 0);
+            m_api.removeObserver(this, SMD_MonProcMtrxOutMeterOrder, x, 0);
     }
     void updateValue(int, int, int) override { held << m_model.isHoldingQueue(); }
     QList<bool> held;
@@ -252,13 +239,13 @@ private slots:
         QFETCH(QStringList, names);
         build();
         // Changed after construction: the strip follows each notification.
-        m_api->setValue(kMainFormat, 0, 0, mainCount);
+        m_api->setValue(SMD_MonMtrxMainMonOutFormat, 0, 0, mainCount);
         for (int k = 0; k < cue.size(); ++k)
-            m_api->setValue(kCueFormat, k, 0, cue[k]);
+            m_api->setValue(SMD_MonMtrxCueOutFormat, k, 0, cue[k]);
         for (int k = 0; k < studio.size(); ++k)
-            m_api->setValue(kStudioFormat, k, 0, studio[k]);
+            m_api->setValue(SMD_MonMtrxSlsOutFormat, k, 0, studio[k]);
         for (int c : talkback)
-            m_api->setValue(kTalkback, c, 0, 4);
+            m_api->setValue(SMD_MonProcMtrxOutTbInt, c, 0, 4);
 
         QCOMPARE(blanks(), names);
         QCOMPARE(shownMarkers(), talkback);
@@ -268,7 +255,7 @@ private slots:
 
         // Clearing talkback hides the marker again.
         for (int c : talkback)
-            m_api->setValue(kTalkback, c, 0, 0);
+            m_api->setValue(SMD_MonProcMtrxOutTbInt, c, 0, 0);
         QCOMPARE(shownMarkers(), QList<int>{});
     }
 
@@ -276,17 +263,17 @@ private slots:
     {
         build();
         TextLabelController* label = m_section->channelLabel(1);
-        QVERIFY(m_api->setString(kLabel, 1, 0, "Near Field"));
+        QVERIFY(m_api->setString(SMD_MonMtrxOutLabel, 1, 0, "Near Field"));
         QCOMPARE(label->shownText(), QStringLiteral("Near Field"));
-        QVERIFY(m_api->setString(kLabel, 1, 0, ""));
+        QVERIFY(m_api->setString(SMD_MonMtrxOutLabel, 1, 0, ""));
         QCOMPARE(label->shownText(), QStringLiteral("Main Monitor 02"));
     }
 
     void namesAreSetAtConstruction()
     {
-        m_api->deviceWrite(kMainFormat, 0, 0, 1);
-        m_api->deviceWrite(kCueFormat, 0, 0, 1);
-        m_api->deviceWrite(kTalkback, 5, 0, 1);
+        m_api->deviceWrite(SMD_MonMtrxMainMonOutFormat, 0, 0, 1);
+        m_api->deviceWrite(SMD_MonMtrxCueOutFormat, 0, 0, 1);
+        m_api->deviceWrite(SMD_MonProcMtrxOutTbInt, 5, 0, 1);
         build();
         QCOMPARE(blanks(), mainMonitor(1) + QStringList{"Cue 1 (Mono)"} + aux(30));
         QCOMPARE(shownMarkers(), QList<int>{5});
@@ -339,12 +326,12 @@ private slots:
         QFETCH(QList<QPoint>, captions);
         QFETCH(int, headerEnd);
         build();
-        m_api->setValue(kMainFormat, 0, 0, mainCount);
+        m_api->setValue(SMD_MonMtrxMainMonOutFormat, 0, 0, mainCount);
         for (int k = 0; k < cue.size(); ++k)
-            m_api->setValue(kCueFormat, k, 0, cue[k]);
+            m_api->setValue(SMD_MonMtrxCueOutFormat, k, 0, cue[k]);
         for (int k = 0; k < studio.size(); ++k)
-            m_api->setValue(kStudioFormat, k, 0, studio[k]);
-        m_api->setValue(kRate, 0, 0, rate);
+            m_api->setValue(SMD_MonMtrxSlsOutFormat, k, 0, studio[k]);
+        m_api->setValue(SMD_DevFsInfo, 0, 0, rate);
 
         const QImage image = m_section->grab().toImage();
         const QColor line(61, 61, 61);
@@ -383,14 +370,14 @@ private slots:
 
     void halfRateHidesTheUpperColumnsOnly()
     {
-        m_api->deviceWrite(kMainFormat, 0, 0, 2);
+        m_api->deviceWrite(SMD_MonMtrxMainMonOutFormat, 0, 0, 2);
         build();
         const QStringList names = blanks();
-        m_api->setValue(kRate, 0, 0, 4);
+        m_api->setValue(SMD_DevFsInfo, 0, 0, 4);
         for (int c = 0; c < MeterSection::kChannels; ++c)
             QCOMPARE(m_section->channelWidget(c)->isHidden(), c >= 16);
         QCOMPARE(blanks(), names);
-        m_api->setValue(kRate, 0, 0, 3);
+        m_api->setValue(SMD_DevFsInfo, 0, 0, 3);
         for (int c = 0; c < MeterSection::kChannels; ++c)
             QVERIFY(!m_section->channelWidget(c)->isHidden());
     }
@@ -419,11 +406,11 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, toolTip);
         QFETCH(QColor, highlight);
-        m_api->deviceWrite(kSoloMode, 0, 0, start);
-        m_api->deviceWrite(kMainFormat, 0, 0, 4);
-        m_api->deviceWrite(kSoloOn, 2, 0, 1);
+        m_api->deviceWrite(SMD_MonProcMainMonSoloSwMode, 0, 0, start);
+        m_api->deviceWrite(SMD_MonMtrxMainMonOutFormat, 0, 0, 4);
+        m_api->deviceWrite(SMD_MonProcMainMonSoloSwOn, 2, 0, 1);
         build();
-        m_api->setValue(kSoloMode, 0, 0, next);
+        m_api->setValue(SMD_MonProcMainMonSoloSwMode, 0, 0, next);
         for (int c = 0; c < MeterSection::kChannels; ++c) {
             ColorPushButtonController* button = m_section->soloMuteButton(c);
             QCOMPARE(button->text(), caption);
@@ -456,12 +443,12 @@ private slots:
         QFETCH(int, next);
         QFETCH(bool, pink);
         QFETCH(bool, touched);
-        m_api->deviceWrite(kOscSource, 0, 0, start);
+        m_api->deviceWrite(SMD_MonProcOscSourceSel, 0, 0, start);
         build();
         QList<qint64> before;
         for (int c = 0; c < MeterSection::kChannels; ++c)
             before << m_section->oscillatorButton(c)->pixmaps().cacheKey();
-        m_api->setValue(kOscSource, 0, 0, next);
+        m_api->setValue(SMD_MonProcOscSourceSel, 0, 0, next);
 
         QCOMPARE(m_section->showsPinkNoise(), pink);
         const QImage expected =
@@ -479,8 +466,8 @@ private slots:
     {
         build();
         QTest::mouseClick(m_section->oscillatorButton(7), Qt::LeftButton);
-        QCOMPARE(m_api->stored(kOscOn, 7, 0), 1);
-        QCOMPARE(m_api->stored(kOscOn, 6, 0), 0);
+        QCOMPARE(m_api->stored(SMD_MonProcMtrxOutOscInt, 7, 0), 1);
+        QCOMPARE(m_api->stored(SMD_MonProcMtrxOutOscInt, 6, 0), 0);
     }
 
     // ---- column order ------------------------------------------------------------------------
@@ -505,12 +492,12 @@ private slots:
         QFETCH(int, mainCount);
         QFETCH(QList<int>, order);
         QFETCH(QList<int>, places);
-        m_api->deviceWrite(kMainFormat, 0, 0, mainCount);
+        m_api->deviceWrite(SMD_MonMtrxMainMonOutFormat, 0, 0, mainCount);
         build();
         // The form's places until the order changes.
         QCOMPARE(columnSlots(8), range(0, 8));
         for (int i = 0; i < order.size(); ++i)
-            m_api->setValue(kOrder, i, 0, order[i]);
+            m_api->setValue(SMD_MonProcMtrxOutMeterOrder, i, 0, order[i]);
         QCOMPARE(columnSlots(8), places);
     }
 
@@ -530,10 +517,10 @@ private slots:
     {
         QFETCH(int, channel);
         QFETCH(bool, starts);
-        m_api->deviceWrite(kMainFormat, 0, 0, 6);
+        m_api->deviceWrite(SMD_MonMtrxMainMonOutFormat, 0, 0, 6);
         const QList<int> order{1, 2, 3, 0, 4, 5};
         for (int i = 0; i < order.size(); ++i)
-            m_api->deviceWrite(kOrder, i, 0, order[i]);
+            m_api->deviceWrite(SMD_MonProcMtrxOutMeterOrder, i, 0, order[i]);
         build();
         m_section->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_section.get()));
@@ -553,8 +540,8 @@ private slots:
 
     void aClickOnSoloMuteUnderATalkbackMarkerReachesTheButton()
     {
-        m_api->deviceWrite(kMainFormat, 0, 0, 2);
-        m_api->deviceWrite(kTalkback, 0, 0, 1);
+        m_api->deviceWrite(SMD_MonMtrxMainMonOutFormat, 0, 0, 2);
+        m_api->deviceWrite(SMD_MonProcMtrxOutTbInt, 0, 0, 1);
         build();
         QWidget* marker = m_section->talkbackLabel(0);
         ColorPushButtonController* button = m_section->soloMuteButton(0);
@@ -566,9 +553,9 @@ private slots:
 
         QWindow* window = m_section->windowHandle();
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
-        QCOMPARE(m_api->stored(kSoloOn, 0, 0), 1);
+        QCOMPARE(m_api->stored(SMD_MonProcMainMonSoloSwOn, 0, 0), 1);
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
-        QCOMPARE(m_api->stored(kSoloOn, 0, 0), 0);
+        QCOMPARE(m_api->stored(SMD_MonProcMainMonSoloSwOn, 0, 0), 0);
     }
 
     // ---- drag over the strip and drop ---------------------------------------------------------
@@ -635,9 +622,9 @@ private slots:
         QFETCH(QList<int>, after);
 
         RDQ4MemAPI api;
-        QVERIFY(api.setValue(kMainFormat, 0, 0, mainCount));
+        QVERIFY(api.setValue(SMD_MonMtrxMainMonOutFormat, 0, 0, mainCount));
         for (int i = 0; i < order.size(); ++i)
-            QVERIFY(api.setValue(kOrder, i, 0, order[i]));
+            QVERIFY(api.setValue(SMD_MonProcMtrxOutMeterOrder, i, 0, order[i]));
         RecordingLink link;
         WatchedModel model(&link);
         api.attachDeviceModel(&model);
@@ -663,7 +650,7 @@ private slots:
                 QCOMPARE(marker->geometry(), QRect(37 * dropIndex + 37, 25, 2, 117));
 
             if (shrinkTo > 0)
-                QVERIFY(api.setValue(kMainFormat, 0, 0, shrinkTo));
+                QVERIFY(api.setValue(SMD_MonMtrxMainMonOutFormat, 0, 0, shrinkTo));
             const bool dropTaken = accepted && shrinkTo == 0;
             OrderWatch watch(api, model);
             QDropEvent drop(QPointF(x, 60), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -674,7 +661,7 @@ private slots:
 
             QList<int> stored;
             for (int i = 0; i < order.size(); ++i)
-                stored << api.getValue(kOrder, i, 0);
+                stored << api.getValue(SMD_MonProcMtrxOutMeterOrder, i, 0);
             QCOMPARE(stored, after);
             // Every write of a move was made while the queue was held, so the
             // processor gets the new order in one flush.
@@ -701,7 +688,7 @@ private slots:
 
     void leavingTheStripHidesTheMarker()
     {
-        m_api->deviceWrite(kMainFormat, 0, 0, 6);
+        m_api->deviceWrite(SMD_MonMtrxMainMonOutFormat, 0, 0, 6);
         build();
         m_section->source = m_section->channelWidget(0);
         QWidget* marker = child<QWidget>(QStringLiteral("m_pDragIndexBar"));

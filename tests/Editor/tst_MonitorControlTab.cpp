@@ -19,6 +19,7 @@
 #include "Controls/PushButtonController.h"
 #include "Controls/TextEditController.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/MonitorControlTab.h"
 
@@ -100,7 +101,7 @@ private:
     {
         Cells cells;
         for (int x = 0; x < 8; ++x)
-            cells << Cell{MCT::kSourceFormat, x, 2} << Cell{MCT::kCueOutFormat, x, 2};
+            cells << Cell{SMD_MonMtrxMainMonSourceFormat, x, 2} << Cell{SMD_MonMtrxCueOutFormat, x, 2};
         return cells;
     }
 
@@ -141,8 +142,8 @@ private slots:
         QFETCH(QList<int>, after);
         build(allFormats());
         setType(type);
-        const int item = type == MCT::Headphone ? MCT::kHpSourceSel : MCT::kSourceSel;
-        const int sumItem = type == MCT::Headphone ? MCT::kHpSourceSum : MCT::kSourceSumForGui;
+        const int item = type == MCT::Headphone ? SMD_MonMtrxHpMainMonSourceSel : SMD_MonMtrxMainMonSourceSel;
+        const int sumItem = type == MCT::Headphone ? SMD_MonMtrxHpMainMonSourceSum : SMD_MonMtrxMainMonSourceSumForGui;
         // Several lit sources are left over from summing.
         set(sumItem, 0, 1);
         for (int x = 0; x < 8; ++x)
@@ -160,7 +161,8 @@ private slots:
             for (const ApiCall& c : m_api->callsOf(ApiCall::SetValue))
                 QVERIFY2(c.address == item && c.x == clicked, qPrintable(describe(c)));
         // The other type's sources are untouched.
-        QCOMPARE(lit(type == MCT::Headphone ? MCT::kSourceSel : MCT::kHpSourceSel), QList<int>{});
+        QCOMPARE(lit(type == MCT::Headphone ? SMD_MonMtrxMainMonSourceSel : SMD_MonMtrxHpMainMonSourceSel),
+                 QList<int>{});
     }
 
     void sourceCaptionsAndEnabling_data()
@@ -182,10 +184,10 @@ private slots:
         QFETCH(QString, caption);
         // At construction, and again after the items change later.
         for (bool later : {false, true}) {
-            build(later ? Cells{} : Cells{{MCT::kSourceFormat, 2, format}});
-            QVERIFY(m_api->setString(MCT::kSourceLabel, 2, 0, label.toStdString()));
+            build(later ? Cells{} : Cells{{SMD_MonMtrxMainMonSourceFormat, 2, format}});
+            QVERIFY(m_api->setString(SMD_MonMtrxMainMonSourceSourceLabel, 2, 0, label.toStdString()));
             if (later)
-                set(MCT::kSourceFormat, 2, format);
+                set(SMD_MonMtrxMainMonSourceFormat, 2, format);
             for (int type : {int(MCT::Speaker), int(MCT::Headphone)}) {
                 setType(type);
                 QCOMPARE(source(2)->isEnabled(), enabled);
@@ -203,7 +205,7 @@ private slots:
     {
         Cells cells;
         for (int c : {0, 2, 4, 7})
-            cells << Cell{MCT::kCueOutFormat, c, 1};
+            cells << Cell{SMD_MonMtrxCueOutFormat, c, 1};
         build(cells);
         auto check = [&](int item, int page, const QStringList& captions, const QList<bool>& enabled) {
             QCOMPARE(m_tab->cuePage(), page);
@@ -214,36 +216,36 @@ private slots:
                 QCOMPARE(cue(i)->isEnabled(), enabled.at(i));
             }
         };
-        check(MCT::kCueSel, 0, {"Cue 1", "", "Cue 3", ""}, {true, false, true, false});
+        check(SMD_MonMtrxCueSourceSel, 0, {"Cue 1", "", "Cue 3", ""}, {true, false, true, false});
         clickPage();
-        check(MCT::kCueSel, 1, {"Cue 5", "", "", "Cue 8"}, {true, false, false, true});
+        check(SMD_MonMtrxCueSourceSel, 1, {"Cue 5", "", "", "Cue 8"}, {true, false, false, true});
         setType(MCT::Headphone);
-        check(MCT::kHpCueSel, 0, {"Cue 1", "", "Cue 3", ""}, {true, false, true, false});
+        check(SMD_MonMtrxHpCueSourceSel, 0, {"Cue 1", "", "Cue 3", ""}, {true, false, true, false});
         setType(MCT::Speaker);
-        check(MCT::kCueSel, 1, {"Cue 5", "", "", "Cue 8"}, {true, false, false, true});
+        check(SMD_MonMtrxCueSourceSel, 1, {"Cue 5", "", "", "Cue 8"}, {true, false, false, true});
         setType(MCT::Headphone);
         clickPage();
         setType(MCT::Speaker);
         clickPage();
-        check(MCT::kCueSel, 0, {"Cue 1", "", "Cue 3", ""}, {true, false, true, false});
+        check(SMD_MonMtrxCueSourceSel, 0, {"Cue 1", "", "Cue 3", ""}, {true, false, true, false});
         setType(MCT::Headphone);
-        check(MCT::kHpCueSel, 1, {"Cue 5", "", "", "Cue 8"}, {true, false, false, true});
+        check(SMD_MonMtrxHpCueSourceSel, 1, {"Cue 5", "", "", "Cue 8"}, {true, false, false, true});
 
         // A format change on the shown page refreshes its button; another page's does not.
-        set(MCT::kCueOutFormat, 5, 2);
-        set(MCT::kCueOutFormat, 1, 2);
-        check(MCT::kHpCueSel, 1, {"Cue 5", "Cue 6", "", "Cue 8"}, {true, true, false, true});
+        set(SMD_MonMtrxCueOutFormat, 5, 2);
+        set(SMD_MonMtrxCueOutFormat, 1, 2);
+        check(SMD_MonMtrxHpCueSourceSel, 1, {"Cue 5", "Cue 6", "", "Cue 8"}, {true, true, false, true});
 
         // A cue button toggles its own cue on the shown page.
         QTest::mouseClick(cue(3), Qt::LeftButton);
-        QCOMPARE(lit(MCT::kHpCueSel), QList<int>{7});
+        QCOMPARE(lit(SMD_MonMtrxHpCueSourceSel), QList<int>{7});
 
         // A new project: both types back on cues 1-4.
         m_tab->initMonitorControl();
-        check(MCT::kHpCueSel, 0, {"Cue 1", "Cue 2", "Cue 3", ""}, {true, true, true, false});
+        check(SMD_MonMtrxHpCueSourceSel, 0, {"Cue 1", "Cue 2", "Cue 3", ""}, {true, true, true, false});
         QCOMPARE(w(QStringLiteral("m_pCUE5_8Button"))->value(), 0);
         setType(MCT::Speaker);
-        check(MCT::kCueSel, 0, {"Cue 1", "Cue 2", "Cue 3", ""}, {true, true, true, false});
+        check(SMD_MonMtrxCueSourceSel, 0, {"Cue 1", "Cue 2", "Cue 3", ""}, {true, true, true, false});
     }
 
     // ---- locks ------------------------------------------------------------------------
@@ -259,7 +261,7 @@ private slots:
         QTest::addColumn<bool>("dim");
         QTest::addColumn<bool>("downMix");
         auto gpi = [](int input, int function, int trigger) {
-            return Cells{{MCT::kGpiInFunc, input, gpiWord(function) | 3}, {MCT::kGpiInTrig, input, trigger}};
+            return Cells{{SMD_ComProcGpiInFunc, input, gpiWord(function) | 3}, {SMD_ComProcGpiInTrig, input, trigger}};
         };
         const int S = MCT::Speaker;
         const int H = MCT::Headphone;
@@ -277,18 +279,18 @@ private slots:
                                                      << true << true;
         }
         QTest::newRow("GPI function in the parameter bits only")
-            << S << Cells{{MCT::kGpiInFunc, 4, 7}, {MCT::kGpiInFunc, 5, 14}} << true << 1 << kUnlit << true << true
-            << true;
-        QTest::newRow("speaker cue") << S << Cells{{MCT::kCueSel, 6, 1}} << false << 1 << kLocked << true << true
-                                     << false;
+            << S << Cells{{SMD_ComProcGpiInFunc, 4, 7}, {SMD_ComProcGpiInFunc, 5, 14}} << true << 1 << kUnlit << true
+            << true << true;
+        QTest::newRow("speaker cue") << S << Cells{{SMD_MonMtrxCueSourceSel, 6, 1}} << false << 1 << kLocked << true
+                                     << true << false;
         QTest::newRow("headphone cue, speaker shown")
-            << S << Cells{{MCT::kHpCueSel, 6, 1}} << true << 1 << kUnlit << true << true << true;
-        QTest::newRow("headphone cue") << H << Cells{{MCT::kHpCueSel, 2, 1}} << false << 1 << kLocked << true << true
-                                       << true;
+            << S << Cells{{SMD_MonMtrxHpCueSourceSel, 6, 1}} << true << 1 << kUnlit << true << true << true;
+        QTest::newRow("headphone cue") << H << Cells{{SMD_MonMtrxHpCueSourceSel, 2, 1}} << false << 1 << kLocked << true
+                                       << true << true;
         QTest::newRow("speaker cue, headphone shown")
-            << H << Cells{{MCT::kCueSel, 2, 1}} << true << 1 << kUnlit << true << true << false;
-        QTest::newRow("speaker cue and GPI summing")
-            << S << (Cells{{MCT::kCueSel, 0, 1}} + gpi(3, 14, 0)) << false << 1 << kLocked << true << true << false;
+            << H << Cells{{SMD_MonMtrxCueSourceSel, 2, 1}} << true << 1 << kUnlit << true << true << false;
+        QTest::newRow("speaker cue and GPI summing") << S << (Cells{{SMD_MonMtrxCueSourceSel, 0, 1}} + gpi(3, 14, 0))
+                                                     << false << 1 << kLocked << true << true << false;
     }
     void locks()
     {
@@ -323,14 +325,14 @@ private slots:
     void lockLiftsWhenCueAndGpiGo()
     {
         build(allFormats());
-        set(MCT::kCueSel, 1, 1);
-        set(MCT::kGpiInTrig, 2, 1);
-        set(MCT::kGpiInFunc, 2, gpiWord(7));
+        set(SMD_MonMtrxCueSourceSel, 1, 1);
+        set(SMD_ComProcGpiInTrig, 2, 1);
+        set(SMD_ComProcGpiInFunc, 2, gpiWord(7));
         ColorPushButtonController* s = w(QStringLiteral("m_pSumButton"));
         QVERIFY(!s->isEnabled());
         QVERIFY(!w(QStringLiteral("m_pMuteButton"))->isEnabled());
-        set(MCT::kCueSel, 1, 0);
-        set(MCT::kGpiInTrig, 2, 2);
+        set(SMD_MonMtrxCueSourceSel, 1, 0);
+        set(SMD_ComProcGpiInTrig, 2, 2);
         QVERIFY(s->isEnabled());
         QCOMPARE(s->palette().color(QPalette::Active, QPalette::Highlight), kLit);
         QVERIFY(w(QStringLiteral("m_pMuteButton"))->isEnabled());
@@ -343,15 +345,15 @@ private slots:
     {
         build(allFormats());
         setType(MCT::Headphone);
-        set(MCT::kGpiInTrig, 11, 0);
-        set(MCT::kGpiInFunc, 11, gpiWord(8));
+        set(SMD_ComProcGpiInTrig, 11, 0);
+        set(SMD_ComProcGpiInFunc, 11, gpiWord(8));
         QVERIFY(w(QStringLiteral("m_pDimButton"))->isEnabled());
         setType(MCT::Speaker);
         QVERIFY(!w(QStringLiteral("m_pDimButton"))->isEnabled());
         QCOMPARE(w(QStringLiteral("m_pDimButton"))->frameThick(), 0);
         // And the hold ending while the headphone type is shown frees it.
         setType(MCT::Headphone);
-        set(MCT::kGpiInFunc, 11, 0);
+        set(SMD_ComProcGpiInFunc, 11, 0);
         setType(MCT::Speaker);
         QVERIFY(w(QStringLiteral("m_pDimButton"))->isEnabled());
     }
@@ -361,7 +363,7 @@ private slots:
         build();
         QLabel* label = w<QLabel>(QStringLiteral("m_pDimOnForTalkbackLabel"));
         QVERIFY(label->isHidden());
-        set(MCT::kDimOnForTalkback, 0, 1);
+        set(SMD_MonProcMainMonDimOnForTb, 0, 1);
         QVERIFY(!label->isHidden());
         // It covers DIM: a click there does not reach the button.
         QCOMPARE(label->geometry(), w(QStringLiteral("m_pDimButton"))->geometry());
@@ -371,7 +373,7 @@ private slots:
         QVERIFY(label->isHidden());
         setType(MCT::Speaker);
         QVERIFY(!label->isHidden());
-        set(MCT::kDimOnForTalkback, 0, 0);
+        set(SMD_MonProcMainMonDimOnForTb, 0, 0);
         QVERIFY(label->isHidden());
         QTest::mouseClick(w(QStringLiteral("m_pDimButton")), Qt::LeftButton);
         QCOMPARE(get(36), 1);
@@ -475,16 +477,17 @@ private slots:
             return c == label ? c : QColor();
         };
         QCOMPARE(shown(), QColor(0xcc, 0xcc, 0xcc));
-        const int levelIndex = m_api->getMaximum(MCT::kMainLevel, 0, 0);
-        set(MCT::kMainLevel, 0, levelIndex);
-        const int recall = get(MCT::kMainLevelForRecall);
+        const int levelIndex = m_api->getMaximum(SMD_MonProcMainMonOutLevel, 0, 0);
+        set(SMD_MonProcMainMonOutLevel, 0, levelIndex);
+        const int recall = get(SMD_MonProcMainMonOutLevelForRecall);
         QVERIFY(recall > -1351);
-        set(MCT::kSplOffset, 0, 1300 - recall);
-        QCOMPARE(get(MCT::kSplOffset) + recall, 1201);
+        set(SMD_MonProcMainMonSplOffsetLevel, 0, 1300 - recall);
+        QCOMPARE(get(SMD_MonProcMainMonSplOffsetLevel) + recall, 1201);
         QCOMPARE(shown(), QColor(0xc0, 0x00, 0x00));
         // The level falls: the same offset now gives a sound pressure in range.
-        set(MCT::kMainLevel, 0, levelIndex - 20);
-        QCOMPARE(shown(), MCT::splColor(get(MCT::kSplOffset), get(MCT::kMainLevelForRecall)));
+        set(SMD_MonProcMainMonOutLevel, 0, levelIndex - 20);
+        QCOMPARE(shown(),
+                 MCT::splColor(get(SMD_MonProcMainMonSplOffsetLevel), get(SMD_MonProcMainMonOutLevelForRecall)));
         QVERIFY(shown() != QColor(0xc0, 0x00, 0x00));
     }
 
@@ -492,16 +495,16 @@ private slots:
     {
         build();
         // The SPL display steps only while the monitor level is above its lowest.
-        set(MCT::kMainLevel, 0, m_api->getMaximum(MCT::kMainLevel, 0, 0));
+        set(SMD_MonProcMainMonOutLevel, 0, m_api->getMaximum(SMD_MonProcMainMonOutLevel, 0, 0));
         QWidget* mask = w<QWidget>(QStringLiteral("m_pSPLMask"));
         QVERIFY(mask->isHidden());
         m_tab->setLockSPLLevel(true);
         QVERIFY(!mask->isHidden());
         // The mask takes the clicks meant for the step buttons.
-        const int before = get(MCT::kSplOffset);
+        const int before = get(SMD_MonProcMainMonSplOffsetLevel);
         IncDecButtonController* up = w<IncDecButtonController>(QStringLiteral("m_pSPLUpButton"));
         QTest::mouseClick(mask, Qt::LeftButton, {}, mask->mapFrom(up->parentWidget(), up->geometry().center()));
-        QCOMPARE(get(MCT::kSplOffset), before);
+        QCOMPARE(get(SMD_MonProcMainMonSplOffsetLevel), before);
         QVERIFY(mask->geometry().contains(w<QWidget>(QStringLiteral("m_pSPLLevelEdit"))->geometry()));
         setType(MCT::Headphone);
         QVERIFY(mask->isHidden());
@@ -513,7 +516,7 @@ private slots:
         m_tab->setLockSPLLevel(false);
         QVERIFY(mask->isHidden());
         QTest::mouseClick(up, Qt::LeftButton);
-        QVERIFY(get(MCT::kSplOffset) != before);
+        QVERIFY(get(SMD_MonProcMainMonSplOffsetLevel) != before);
     }
 
     // ---- REF ---------------------------------------------------------------------------------
@@ -521,20 +524,20 @@ private slots:
     void refShortPressRecalls()
     {
         build();
-        set(MCT::kMainLevel, 0, 100);
-        set(MCT::kRefLevel, 0, 160);
+        set(SMD_MonProcMainMonOutLevel, 0, 100);
+        set(SMD_MonProcMainMonRefLevel, 0, 160);
         PushButtonController* ref = w<PushButtonController>(QStringLiteral("m_pRefButton"));
         QTest::mousePress(ref, Qt::LeftButton);
         QVERIFY(m_tab->holdTimerActive());
         QVERIFY(ref->isLit());
         QTest::mouseRelease(ref, Qt::LeftButton);
         QVERIFY(!m_tab->holdTimerActive());
-        QCOMPARE(get(MCT::kMainLevel), 160);
-        QCOMPARE(get(MCT::kRefLevel), 160);
+        QCOMPARE(get(SMD_MonProcMainMonOutLevel), 160);
+        QCOMPARE(get(SMD_MonProcMainMonRefLevel), 160);
         // A late hold tick after the release stores nothing.
-        set(MCT::kMainLevel, 0, 90);
+        set(SMD_MonProcMainMonOutLevel, 0, 90);
         m_tab->refHoldElapsed();
-        QCOMPARE(get(MCT::kRefLevel), 160);
+        QCOMPARE(get(SMD_MonProcMainMonRefLevel), 160);
         QVERIFY(!m_tab->blinkTimerActive());
     }
 
@@ -552,15 +555,15 @@ private slots:
         QFETCH(int, ticks);
         QFETCH(int, highlightBeforeRelease);
         build();
-        set(MCT::kMainLevel, 0, 100);
-        set(MCT::kRefLevel, 0, 160);
+        set(SMD_MonProcMainMonOutLevel, 0, 100);
+        set(SMD_MonProcMainMonRefLevel, 0, 160);
         PushButtonController* ref = w<PushButtonController>(QStringLiteral("m_pRefButton"));
         auto highlight = [&] { return ref->palette().color(QPalette::Inactive, QPalette::Highlight); };
         QTest::mousePress(ref, Qt::LeftButton);
         QTest::ignoreMessage(QtDebugMsg, "offTimer");
         m_tab->refHoldElapsed();
-        QCOMPARE(get(MCT::kRefLevel), 100);
-        QCOMPARE(get(MCT::kMainLevel), 100);
+        QCOMPARE(get(SMD_MonProcMainMonRefLevel), 100);
+        QCOMPARE(get(SMD_MonProcMainMonOutLevel), 100);
         QVERIFY(!m_tab->holdTimerActive());
         QVERIFY(m_tab->blinkTimerActive());
         // The held button looks unlit, then lights, darkens and lights.
@@ -574,7 +577,7 @@ private slots:
         QCOMPARE(highlight(), highlightBeforeRelease ? kLit : kUnlit);
         QTest::mouseRelease(ref, Qt::LeftButton);
         // A long press never recalls, and ends lit with the blinking stopped.
-        QCOMPARE(get(MCT::kMainLevel), 100);
+        QCOMPARE(get(SMD_MonProcMainMonOutLevel), 100);
         QVERIFY(!m_tab->blinkTimerActive());
         QCOMPARE(m_tab->blinkCount(), 0);
         for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -587,8 +590,8 @@ private slots:
     void refLetGoByFocusStoresNothing()
     {
         build();
-        set(MCT::kMainLevel, 0, 100);
-        set(MCT::kRefLevel, 0, 160);
+        set(SMD_MonProcMainMonOutLevel, 0, 100);
+        set(SMD_MonProcMainMonRefLevel, 0, 160);
         PushButtonController* ref = w<PushButtonController>(QStringLiteral("m_pRefButton"));
         QTest::mousePress(ref, Qt::LeftButton);
         QVERIFY(m_tab->holdTimerActive());
@@ -599,16 +602,16 @@ private slots:
         other.setFocus();
         QTRY_VERIFY(!ref->isDown());
         m_tab->refHoldElapsed();
-        QCOMPARE(get(MCT::kRefLevel), 160);
-        QCOMPARE(get(MCT::kMainLevel), 100);
+        QCOMPARE(get(SMD_MonProcMainMonRefLevel), 160);
+        QCOMPARE(get(SMD_MonProcMainMonOutLevel), 100);
         QVERIFY(!m_tab->holdTimerActive());
         QVERIFY(!m_tab->blinkTimerActive());
         // The next press starts afresh: a short one recalls.
         QApplication::setActiveWindow(m_tab.get());
         QTest::mousePress(ref, Qt::LeftButton);
-        QCOMPARE(get(MCT::kMainLevel), 100);
+        QCOMPARE(get(SMD_MonProcMainMonOutLevel), 100);
         QTest::mouseRelease(ref, Qt::LeftButton);
-        QCOMPARE(get(MCT::kMainLevel), 160);
+        QCOMPARE(get(SMD_MonProcMainMonOutLevel), 160);
     }
 
     // ---- registrations and threads ---------------------------------------------------------
@@ -638,9 +641,9 @@ private slots:
     {
         build();
         std::thread worker([&] {
-            m_api->setValue(MCT::kSourceFormat, 4, 0, 2);
-            m_api->setValue(MCT::kDimOnForTalkback, 0, 0, 1);
-            m_api->setValue(MCT::kCueSel, 0, 0, 1);
+            m_api->setValue(SMD_MonMtrxMainMonSourceFormat, 4, 0, 2);
+            m_api->setValue(SMD_MonProcMainMonDimOnForTb, 0, 0, 1);
+            m_api->setValue(SMD_MonMtrxCueSourceSel, 0, 0, 1);
         });
         worker.join();
         QTRY_VERIFY(source(4)->isEnabled());

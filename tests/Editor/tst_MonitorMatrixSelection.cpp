@@ -13,6 +13,7 @@
 #include "Controls/MatrixController.h"
 #include "MenuAnswer.h"
 #include "MonitorMatrixFixture.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/MatrixHighlight.h"
 #include "Views/MatrixRangeSelection.h"
 #include "Views/MonitorMatrixHeaders.h"
@@ -56,13 +57,13 @@ private:
     void presetSources()
     {
         for (int x = 0; x < 16; ++x)
-            QVERIFY(m.api->setValue(kInPatch, x, 0, kFirstAes + x));
+            QVERIFY(m.api->setValue(SMD_MonMtrxMtrxInInPatch, x, 0, kFirstAes + x));
     }
     Codes sources(int count) const
     {
         Codes codes;
         for (int x = 0; x < count; ++x)
-            codes[x] = m.api->getValue(kInPatch, x, 0);
+            codes[x] = m.api->getValue(SMD_MonMtrxMtrxInInPatch, x, 0);
         return codes;
     }
 
@@ -130,7 +131,7 @@ private slots:
         QFETCH(QStringList, choice);
         QFETCH(Codes, written);
 
-        QVERIFY(m.api->setValue(kSampleRate, 0, 0, rate));
+        QVERIFY(m.api->setValue(SMD_DevFsInfo, 0, 0, rate));
         presetSources();
         const Codes before = sources(32);
         ContextMenuCounter menus;
@@ -272,7 +273,7 @@ private slots:
         else if (cause == QLatin1String("view"))
             m.window->selectSubView();
         else
-            QVERIFY(m.api->setValue(kSampleRate, 0, 0, 4));
+            QVERIFY(m.api->setValue(SMD_DevFsInfo, 0, 0, 4));
         verifyIdle();
         // Further moves and the release do nothing.
         moveTo(rowPoint(7));
@@ -280,7 +281,7 @@ private slots:
         MenuAnswer answer({"PFL Bus Out"});
         release(rowPoint(7));
         QVERIFY(!answer.shown.opened);
-        QCOMPARE(m.api->getValue(kInPatch, 3, 0), 0);
+        QCOMPARE(m.api->getValue(SMD_MonMtrxMtrxInInPatch, 3, 0), 0);
     }
 
     void scrolledRowsFrameWhereTheyAre()
@@ -295,9 +296,9 @@ private slots:
         release(rowPoint(30));
         QVERIFY(answer.shown.opened);
         for (int x = 27; x <= 30; ++x)
-            QCOMPARE(m.api->getValue(kInPatch, x, 0), 106);
-        QCOMPARE(m.api->getValue(kInPatch, 26, 0), 0);
-        QCOMPARE(m.api->getValue(kInPatch, 31, 0), 0);
+            QCOMPARE(m.api->getValue(SMD_MonMtrxMtrxInInPatch, x, 0), 106);
+        QCOMPARE(m.api->getValue(SMD_MonMtrxMtrxInInPatch, 26, 0), 0);
+        QCOMPARE(m.api->getValue(SMD_MonMtrxMtrxInInPatch, 31, 0), 0);
     }
 
     // ---- highlight bands ---------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "Controls/TextLabelController.h"
 #include "MenuAnswer.h"
 #include "MonitorMatrixFixture.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/MatrixRangeSelection.h"
 #include "Views/MonitorMatrixHeaders.h"
 
@@ -75,8 +76,8 @@ private:
     void applyFormats(const Formats& f)
     {
         for (int s = 0; s < 8; ++s) {
-            QVERIFY(m.api->setValue(kMonitorFormat, s, 0, f[s]));
-            QVERIFY(m.api->setValue(kCueFormat, s, 0, f[8 + s]));
+            QVERIFY(m.api->setValue(SMD_MonMtrxMainMonSourceFormat, s, 0, f[s]));
+            QVERIFY(m.api->setValue(SMD_MonMtrxCueSourceFormat, s, 0, f[8 + s]));
         }
     }
 
@@ -157,7 +158,7 @@ private slots:
     void renameAndClearCueLabel()
     {
         QVERIFY(m.show());
-        QVERIFY(m.api->setValue(kCueFormat, 3, 0, 1));
+        QVERIFY(m.api->setValue(SMD_MonMtrxCueSourceFormat, 3, 0, 1));
         MultiLineTextEditController* edit = m.view->cueLabelEdits()[3];
         QVERIFY(edit->isVisible());
         m.sink.clear();
@@ -175,18 +176,18 @@ private slots:
         };
 
         typeInto(QStringLiteral("Booth Talk"));
-        QCOMPARE(m.storedBytes(kCueLabel, 3), QByteArray("Booth Talk"));
-        QCOMPARE(m.sink.texts(kCueLabel, 3), std::vector<std::string>{"Booth Talk"});
+        QCOMPARE(m.storedBytes(SMD_MonMtrxCueSourceLabel, 3), QByteArray("Booth Talk"));
+        QCOMPARE(m.sink.texts(SMD_MonMtrxCueSourceLabel, 3), std::vector<std::string>{"Booth Talk"});
         QCOMPARE(edit->string(), QStringLiteral("Booth Talk"));
 
         m.sink.clear();
         typeInto(QString());
-        QCOMPARE(m.storedBytes(kCueLabel, 3), QByteArray("Cue Source 4"));
-        QCOMPARE(m.sink.texts(kCueLabel, 3), std::vector<std::string>{"Cue Source 4"});
+        QCOMPARE(m.storedBytes(SMD_MonMtrxCueSourceLabel, 3), QByteArray("Cue Source 4"));
+        QCOMPARE(m.sink.texts(SMD_MonMtrxCueSourceLabel, 3), std::vector<std::string>{"Cue Source 4"});
         QCOMPARE(edit->string(), QStringLiteral("Cue Source 4"));
         // No other source's label was touched.
-        QVERIFY(m.sink.texts(kCueLabel, 2).empty());
-        QVERIFY(m.sink.texts(kMonitorLabel, 3).empty());
+        QVERIFY(m.sink.texts(SMD_MonMtrxCueSourceLabel, 2).empty());
+        QVERIFY(m.sink.texts(SMD_MonMtrxMainMonSourceSourceLabel, 3).empty());
     }
 
     // A label the processor reports is shown as it is and never sent back;
@@ -223,8 +224,8 @@ private slots:
         QFETCH(QByteArray, stored);
 
         QVERIFY(m.show());
-        QVERIFY(m.api->setValue(kMonitorFormat, 2, 0, 1));
-        QVERIFY(m.api->setString(kMonitorLabel, 2, 0, "Old Name"));
+        QVERIFY(m.api->setValue(SMD_MonMtrxMainMonSourceFormat, 2, 0, 1));
+        QVERIFY(m.api->setString(SMD_MonMtrxMainMonSourceSourceLabel, 2, 0, "Old Name"));
         MultiLineTextEditController* edit = m.view->monitorLabelEdits()[2];
         QCOMPARE(edit->string(), QStringLiteral("Old Name"));
         if (!shown)
@@ -232,14 +233,14 @@ private slots:
         QCOMPARE(edit->isVisible(), shown);
         m.sink.clear();
 
-        m.processorText(kMonitorLabel, 2, reported);
+        m.processorText(SMD_MonMtrxMainMonSourceSourceLabel, 2, reported);
 
         QCOMPARE(edit->string(), editor);
         std::vector<std::string> expected;
         for (const QString& s : sent)
             expected.push_back(s.toStdString());
-        QCOMPARE(m.sink.texts(kMonitorLabel, 2), expected);
-        QCOMPARE(m.storedBytes(kMonitorLabel, 2), stored);
+        QCOMPARE(m.sink.texts(SMD_MonMtrxMainMonSourceSourceLabel, 2), expected);
+        QCOMPARE(m.storedBytes(SMD_MonMtrxMainMonSourceSourceLabel, 2), stored);
     }
 
     // ---- layout by sample rate ----------------------------------------------------
@@ -264,7 +265,7 @@ private slots:
         QFETCH(bool, reportedAgain);
 
         QVERIFY(m.show());
-        m.api->setValue(kSampleRate, 0, 0, from);
+        m.api->setValue(SMD_DevFsInfo, 0, 0, from);
         QCOMPARE(m.view->sampleRate(), from);
 
         // A range frame from input 2 to input 4, to see it end.
@@ -274,9 +275,9 @@ private slots:
         QVERIFY(m.view->rangeSelection().isFrameShown());
 
         if (reportedAgain)
-            m.view->updateValue(kSampleRate, 0, 0);
+            m.view->updateValue(SMD_DevFsInfo, 0, 0);
         else
-            QVERIFY(m.api->setValue(kSampleRate, 0, 0, to));
+            QVERIFY(m.api->setValue(SMD_DevFsInfo, 0, 0, to));
 
         const int n = to > 3 ? 16 : 32;
         const int s = to > 3 ? 4 : 8;
@@ -317,21 +318,21 @@ private slots:
         const QVector<MatrixOutWidget*>& out = m.view->outWidgets();
         auto name = [&](int c) { return out[c]->nameLabel()->string(); };
 
-        QVERIFY(m.api->setValue(kMainOutFormat, 0, 0, 4));
+        QVERIFY(m.api->setValue(SMD_MonMtrxMainMonOutFormat, 0, 0, 4));
         QCOMPARE(m.view->matrix()->mainOutputChannels, 4);
         QCOMPARE(name(0), QStringLiteral("Main Monitor 01"));
         QCOMPARE(name(3), QStringLiteral("Main Monitor 04"));
-        QVERIFY(m.api->setValue(kCueOutFormat, 0, 0, 2));
+        QVERIFY(m.api->setValue(SMD_MonMtrxCueOutFormat, 0, 0, 2));
         QCOMPARE(name(4), QStringLiteral("Cue 1 - L"));
         QCOMPARE(name(5), QStringLiteral("Cue 1 - R"));
-        QVERIFY(m.api->setValue(kStudioOutFormat, 0, 0, 1));
+        QVERIFY(m.api->setValue(SMD_MonMtrxSlsOutFormat, 0, 0, 1));
         QCOMPARE(name(6), QStringLiteral("STU 1 (Mono)"));
         QCOMPARE(name(7), QStringLiteral("AUX 01"));
 
-        QVERIFY(m.api->setString(kOutLabel, 4, 0, "Booth Left"));
+        QVERIFY(m.api->setString(SMD_MonMtrxOutLabel, 4, 0, "Booth Left"));
         QCOMPARE(name(4), QStringLiteral("Booth Left"));
         QCOMPARE(name(5), QStringLiteral("Cue 1 - R"));
-        QVERIFY(m.api->setString(kOutLabel, 4, 0, ""));
+        QVERIFY(m.api->setString(SMD_MonMtrxOutLabel, 4, 0, ""));
         QCOMPARE(name(4), QStringLiteral("Cue 1 - L"));
 
         // The pairs keep their fixed names whatever the formats.
@@ -343,9 +344,9 @@ private slots:
 
     void cueColours_data()
     {
-        QTest::addColumn<QVector<int>>("cueOutFormats");  // item 10, x 0..7
-        QTest::addColumn<int>("cueSelected");             // item 6 set at this x, -1 none
-        QTest::addColumn<int>("headphoneSelected");       // item 15 set at this x, -1 none
+        QTest::addColumn<QVector<int>>("cueOutFormats");  // SMD_MonMtrxCueOutFormat, x 0..7
+        QTest::addColumn<int>("cueSelected");             // SMD_MonMtrxCueSourceSel set at this x, -1 none
+        QTest::addColumn<int>("headphoneSelected");       // SMD_MonMtrxHpCueSourceSel set at this x, -1 none
         QTest::addColumn<bool>("cueColumns");
         QTest::addColumn<bool>("headphoneColumns");
 
@@ -365,11 +366,11 @@ private slots:
 
         QVERIFY(m.show());
         for (int x = 0; x < cueOutFormats.size(); ++x)
-            QVERIFY(m.api->setValue(kCueOutFormat, x, 0, cueOutFormats[x]));
+            QVERIFY(m.api->setValue(SMD_MonMtrxCueOutFormat, x, 0, cueOutFormats[x]));
         if (cueSelected >= 0)
-            QVERIFY(m.api->setValue(kCueSelect, cueSelected, 0, 1));
+            QVERIFY(m.api->setValue(SMD_MonMtrxCueSourceSel, cueSelected, 0, 1));
         if (headphoneSelected >= 0)
-            QVERIFY(m.api->setValue(kHeadphoneCueSelect, headphoneSelected, 0, 1));
+            QVERIFY(m.api->setValue(SMD_MonMtrxHpCueSourceSel, headphoneSelected, 0, 1));
 
         const QColor teal("#023e40");
         const QColor black("#000000");
@@ -385,9 +386,9 @@ private slots:
 
         // Clearing the selections turns the columns black again.
         if (cueSelected >= 0)
-            QVERIFY(m.api->setValue(kCueSelect, cueSelected, 0, 0));
+            QVERIFY(m.api->setValue(SMD_MonMtrxCueSourceSel, cueSelected, 0, 0));
         if (headphoneSelected >= 0)
-            QVERIFY(m.api->setValue(kHeadphoneCueSelect, headphoneSelected, 0, 0));
+            QVERIFY(m.api->setValue(SMD_MonMtrxHpCueSourceSel, headphoneSelected, 0, 0));
         for (int c : {0, 1, 34, 35})
             QCOMPARE(windowColour(out[c]->nameLabel()), black);
         QVERIFY(!m.view->matrix()->cueActive);
@@ -400,7 +401,7 @@ private slots:
     {
         QVERIFY(m.show());
         const QVector<MatrixInWidget*>& rows = m.view->inWidgets();
-        QVERIFY(m.api->setValue(kInPatch, 4, 0, kFirstDante + 1));
+        QVERIFY(m.api->setValue(SMD_MonMtrxMtrxInInPatch, 4, 0, kFirstDante + 1));
         for (int r = 0; r < 32; ++r)
             QCOMPARE(rows[r]->sourceButton()->text(), r == 4 ? QStringLiteral("Dante In 02") : QStringLiteral("---"));
 
@@ -409,7 +410,7 @@ private slots:
         QTest::mouseClick(m.handle(), Qt::LeftButton, Qt::NoModifier, sourceButtonAt(5));
         QVERIFY(answer.shown.opened);
         QCOMPARE(answer.shown.checked, QStringList{"---"});
-        QCOMPARE(m.api->getValue(kInPatch, 5, 0), kPflBus);
+        QCOMPARE(m.api->getValue(SMD_MonMtrxMtrxInInPatch, 5, 0), kPflBus);
         QCOMPARE(rows[5]->sourceButton()->text(), QStringLiteral("PFL Bus Out"));
         QCOMPARE(rows[4]->sourceButton()->text(), QStringLiteral("Dante In 02"));
         QCOMPARE(rows[6]->sourceButton()->text(), QStringLiteral("---"));
@@ -419,9 +420,9 @@ private slots:
     {
         MatrixInWidget* row = m.view->inWidgets()[6];
         QCOMPARE(row->numberLabel()->text(), QStringLiteral("7"));
-        QCOMPARE(row->trimEdit()->address(), kInputTrim);
+        QCOMPARE(row->trimEdit()->address(), SMD_MonMtrxMatrxinTrim);
         QCOMPARE(row->trimEdit()->addressX(), 6);
-        QVERIFY(m.api->setString(kInputTrim, 6, 0, "-3.5"));
+        QVERIFY(m.api->setString(SMD_MonMtrxMatrxinTrim, 6, 0, "-3.5"));
         QCOMPARE(row->trimEdit()->shownText(), QStringLiteral("-3.5dB"));
 
         // Rows no source covers: type "---", no number, a dark field that takes no edit.
@@ -443,16 +444,17 @@ private slots:
         const QVector<MatrixOutWidget*>& out = m.view->outWidgets();
         // Both downmix columns edit the one downmix trim.
         for (int c : {32, 33}) {
-            QCOMPARE(out[c]->trimEdit()->address(), kDownmixTrim);
+            QCOMPARE(out[c]->trimEdit()->address(), SMD_MonProcDownMixChAtt);
             QCOMPARE(out[c]->trimEdit()->addressX(), 0);
             QVERIFY(out[c]->trimEdit()->isEnabled());
         }
-        const int before = m.api->getValue(kDownmixTrim, 0, 0);
+        const int before = m.api->getValue(SMD_MonProcDownMixChAtt, 0, 0);
         wheelAt(out[33], QPoint(12, 16), -120);
-        const int after = m.api->getValue(kDownmixTrim, 0, 0);
+        const int after = m.api->getValue(SMD_MonProcDownMixChAtt, 0, 0);
         QVERIFY(after != before);
         QCOMPARE(out[32]->trimEdit()->string(), out[33]->trimEdit()->string());
-        QCOMPARE(out[32]->trimEdit()->string(), QString::fromStdString(m.api->getString(kDownmixTrim, 0, 0)));
+        QCOMPARE(out[32]->trimEdit()->string(),
+                 QString::fromStdString(m.api->getString(SMD_MonProcDownMixChAtt, 0, 0)));
 
         // Headphone columns have no trim.
         for (int c : {34, 35}) {
@@ -474,7 +476,7 @@ private slots:
         QCOMPARE(strip->nameLabel()->addressX(), 2);
         QCOMPARE(strip->trimEdit()->address(), 19);
         QCOMPARE(strip->trimEdit()->addressX(), 2);
-        QCOMPARE(strip->nameLabel()->string(), QString::fromStdString(m.api->getString(79, 2, 0)));
+        QCOMPARE(strip->nameLabel()->string(), QString::fromStdString(m.api->getString(SMD_ChProcInName, 2, 0)));
     }
 
     void wheelBetweenTrimsNeverScrolls()
@@ -518,7 +520,7 @@ private slots:
     {
         QVERIFY(m.show());
         MatrixInWidget* row = m.view->inWidgets()[3];
-        std::thread worker([this] { m.api->setValue(kInPatch, 3, 0, kOscillator); });
+        std::thread worker([this] { m.api->setValue(SMD_MonMtrxMtrxInInPatch, 3, 0, kOscillator); });
         worker.join();
         // Only the GUI thread touches the caption.
         QCOMPARE(row->sourceButton()->text(), QStringLiteral("---"));
@@ -547,9 +549,9 @@ private slots:
 
         // Two inputs and a strip, each instance reaching the view 1,296 times.
         std::thread worker([this] {
-            m.api->setValue(kInputOn, 0, 3, 1);
-            m.api->setValue(kInputOn, 1, 3, 1);
-            m.api->setValue(kStripOn, 0, 5, 1);
+            m.api->setValue(SMD_MonMtrxMatrxinOn, 0, 3, 1);
+            m.api->setValue(SMD_MonMtrxMatrxinOn, 1, 3, 1);
+            m.api->setValue(SMD_MonMtrxStripMixOn, 0, 5, 1);
         });
         worker.join();
         QTRY_VERIFY(counter.paints > 0);

@@ -13,6 +13,7 @@
 #include "Controls/TextLabelController.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RoutingFixture.h"
 #include "Views/OutputPatchTab.h"
@@ -393,12 +394,12 @@ private slots:
         auto cell = [&](const char* stem, int n) {
             return page.findChild<TextLabelController*>(QStringLiteral("m_p%1%2Label").arg(QLatin1String(stem)).arg(n));
         };
-        QVERIFY(api.setString(170, 0, 0, "Stage Box A"));
+        QVERIFY(api.setString(SMD_OutPatchDanteDescript, 0, 0, "Stage Box A"));
         QCOMPARE(cell("DanteOut", 1)->shownText(), QString());  // unbound
         EditorWindow::setMemAPIRecursive(&page, &api);
-        QVERIFY(api.setString(170, 63, 0, "Recorder R"));
-        QVERIFY(api.setString(164, 0, 0, "Main L"));
-        QVERIFY(api.setString(167, 15, 0, "Broadcast"));
+        QVERIFY(api.setString(SMD_OutPatchDanteDescript, 63, 0, "Recorder R"));
+        QVERIFY(api.setString(SMD_OutPatchAnalogDescript, 0, 0, "Main L"));
+        QVERIFY(api.setString(SMD_OutPatchAesDescript, 15, 0, "Broadcast"));
         QCOMPARE(cell("DanteOut", 1)->shownText(), QStringLiteral("Stage Box A"));
         QCOMPARE(cell("DanteOut", 2)->shownText(), QString());
         QCOMPARE(cell("DanteOut", 64)->shownText(), QStringLiteral("Recorder R"));

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "PatchRangeDriver.h"
 #include "OutputPatchFixture.h"
 
@@ -60,7 +61,7 @@ private:
         QFETCH(Values, writes);
         m.newPage(values);
         // The rows follow the rate from its first change on.
-        m.notify(M::kSampleRate, 0, 0);
+        m.notify(SMD_DevFsInfo, 0, 0);
         if (!menuAt.isEmpty())
             m.bringBelowButtonIntoView(menuAt);
 
@@ -93,8 +94,8 @@ private slots:
     void danteOut_data()
     {
         columns();
-        const int item = M::kDanteOutPatch;
-        const int lock = M::kDanteOutLock;
+        const int item = SMD_OutPatchDanteOutPatch;
+        const int lock = SMD_OutPatchDanteLock;
         QTest::newRow("1 to 4 over a locked port, Analog In 1")
             << locked(lock, {1}) << QStringList{dante(1), dante(2), dante(3), dante(4)}
             << QStringList{"Analog", "Analog In 1"} << dante(1) << counting(item, 0, {1, 2, 3, 4}, {1});
@@ -129,10 +130,10 @@ private slots:
             << Values{} << QStringList{dante(5), analog(2), dante(7)} << QStringList{"Oscillator"} << dante(5)
             << counting(item, 4, {180, 180, 180});
         QTest::newRow("rate 2: the right column is gone")
-            << Values{{M::kSampleRate, 0, 0, 2}} << QStringList{dante(30), dante(35)} << QStringList{"Oscillator"}
+            << Values{{SMD_DevFsInfo, 0, 0, 2}} << QStringList{dante(30), dante(35)} << QStringList{"Oscillator"}
             << QString() << Values{};
         QTest::newRow("rate 4: ports 1 to 16 remain")
-            << Values{{M::kSampleRate, 0, 0, 4}} << QStringList{dante(15), dante(16), dante(17)}
+            << Values{{SMD_DevFsInfo, 0, 0, 4}} << QStringList{dante(15), dante(16), dante(17)}
             << QStringList{"Oscillator"} << QString() << Values{};
     }
     void danteOut() { runRange(); }
@@ -140,12 +141,12 @@ private slots:
     void aesEbuOut_data()
     {
         columns();
-        const int item = M::kAesOutPatch;
+        const int item = SMD_OutPatchAesOutPatch;
         QTest::newRow("15 to 16") << Values{} << QStringList{aes(15), aes(16)} << QStringList{"Oscillator"} << aes(15)
                                   << counting(item, 14, {180, 180});
         QTest::newRow("16 up to 13 over a locked port")
-            << locked(M::kAesOutLock, {13}) << QStringList{aes(16), aes(13)} << QStringList{"AES/EBU", "AES/EBU In 01"}
-            << aes(13) << counting(item, 12, {9, 10, 11, 12}, {13});
+            << locked(SMD_OutPatchAesLock, {13}) << QStringList{aes(16), aes(13)}
+            << QStringList{"AES/EBU", "AES/EBU In 01"} << aes(13) << counting(item, 12, {9, 10, 11, 12}, {13});
         QTest::newRow("into the analog family") << Values{} << QStringList{aes(3), analog(3)}
                                                 << QStringList{"Oscillator"} << QString() << Values{};
     }
@@ -154,12 +155,12 @@ private slots:
     void analogOut_data()
     {
         columns();
-        const int item = M::kAnalogOutPatch;
+        const int item = SMD_OutPatchAnalogOutPatch;
         QTest::newRow("1 to 8, port 8 locked, none")
-            << locked(M::kAnalogOutLock, {7}) << QStringList{analog(1), analog(8)} << QStringList{"---"} << analog(1)
-            << counting(item, 0, {0, 0, 0, 0, 0, 0, 0});
+            << locked(SMD_OutPatchAnalogLock, {7}) << QStringList{analog(1), analog(8)} << QStringList{"---"}
+            << analog(1) << counting(item, 0, {0, 0, 0, 0, 0, 0, 0});
         QTest::newRow("every other port locked")
-            << locked(M::kAnalogOutLock, {1, 3}) << QStringList{analog(1), analog(4)} << QStringList{"RTB Bus Out"}
+            << locked(SMD_OutPatchAnalogLock, {1, 3}) << QStringList{analog(1), analog(4)} << QStringList{"RTB Bus Out"}
             << analog(1) << Values{{item, 0, 0, M::kRtbBus}, {item, 2, 0, M::kRtbBus}};
         QTest::newRow("into the Dante family") << Values{} << QStringList{analog(1), dante(1)}
                                                << QStringList{"Oscillator"} << QString() << Values{};
@@ -248,7 +249,7 @@ private slots:
         moveTo(aes(4));
         bool stillOpen = true;
         MenuAnswer answer({}, [&](QMenu* menu) {
-            m.api.deviceWrite(M::kAesOutLock, 2, 0, 1);
+            m.api.deviceWrite(SMD_OutPatchAesLock, 2, 0, 1);
             stillOpen = menu->isVisible();
             if (stillOpen) {
                 menu->setActiveAction(MenuAnswer::find(menu, QStringLiteral("Oscillator")));

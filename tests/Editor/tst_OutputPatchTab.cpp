@@ -14,6 +14,7 @@
 #include "EditorWindow.h"
 #include "MenuAnswer.h"
 #include "OutputPatchFixture.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 
 using namespace outpatch;
@@ -35,11 +36,11 @@ Values allLocked()
 {
     Values values;
     for (int x = 0; x < 64; ++x)
-        values << Write{M::kDanteOutLock, x, 0, 1};
+        values << Write{SMD_OutPatchDanteLock, x, 0, 1};
     for (int x = 0; x < 16; ++x)
-        values << Write{M::kAesOutLock, x, 0, 1};
+        values << Write{SMD_OutPatchAesLock, x, 0, 1};
     for (int x = 0; x < 8; ++x)
-        values << Write{M::kAnalogOutLock, x, 0, 1};
+        values << Write{SMD_OutPatchAnalogLock, x, 0, 1};
     return values;
 }
 
@@ -105,13 +106,13 @@ private slots:
             for (int x = 0; x < count; ++x)
                 expected.push_back({ApiCall::Add, address, x, 0});
         };
-        add(M::kDanteOutPatch, 64);
-        add(M::kDanteOutLock, 64);
-        add(M::kAesOutPatch, 16);
-        add(M::kAesOutLock, 16);
-        add(M::kAnalogOutPatch, 8);
-        add(M::kAnalogOutLock, 8);
-        add(M::kSampleRate, 1);
+        add(SMD_OutPatchDanteOutPatch, 64);
+        add(SMD_OutPatchDanteLock, 64);
+        add(SMD_OutPatchAesOutPatch, 16);
+        add(SMD_OutPatchAesLock, 16);
+        add(SMD_OutPatchAnalogOutPatch, 8);
+        add(SMD_OutPatchAnalogLock, 8);
+        add(SMD_DevFsInfo, 1);
         QCOMPARE(int(expected.size()), 177);
 
         const int before = m.api.registrationCount();
@@ -154,13 +155,13 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("lockItem");
         QTest::addColumn<int>("x");
-        QTest::newRow("dante 6") << dante(6) << int(M::kDanteOutLock) << 5;
-        QTest::newRow("dante 1") << dante(1) << int(M::kDanteOutLock) << 0;
-        QTest::newRow("dante 17, in the lower rows") << dante(17) << int(M::kDanteOutLock) << 16;
-        QTest::newRow("dante 64, in the right column") << dante(64) << int(M::kDanteOutLock) << 63;
-        QTest::newRow("aes 16") << aes(16) << int(M::kAesOutLock) << 15;
-        QTest::newRow("analog 1") << analog(1) << int(M::kAnalogOutLock) << 0;
-        QTest::newRow("analog 8") << analog(8) << int(M::kAnalogOutLock) << 7;
+        QTest::newRow("dante 6") << dante(6) << int(SMD_OutPatchDanteLock) << 5;
+        QTest::newRow("dante 1") << dante(1) << int(SMD_OutPatchDanteLock) << 0;
+        QTest::newRow("dante 17, in the lower rows") << dante(17) << int(SMD_OutPatchDanteLock) << 16;
+        QTest::newRow("dante 64, in the right column") << dante(64) << int(SMD_OutPatchDanteLock) << 63;
+        QTest::newRow("aes 16") << aes(16) << int(SMD_OutPatchAesLock) << 15;
+        QTest::newRow("analog 1") << analog(1) << int(SMD_OutPatchAnalogLock) << 0;
+        QTest::newRow("analog 8") << analog(8) << int(SMD_OutPatchAnalogLock) << 7;
     }
     void locks()
     {
@@ -199,9 +200,9 @@ private slots:
     // Only the locks decide: the rule leaves a rate change alone.
     void rateChangeKeepsLocks()
     {
-        m.newPage({{M::kDanteOutLock, 2, 0, 1}, {M::kDanteOutLock, 40, 0, 1}});
-        m.api.deviceWrite(M::kSampleRate, 0, 0, 4);
-        m.api.deviceWrite(M::kSampleRate, 0, 0, 0);
+        m.newPage({{SMD_OutPatchDanteLock, 2, 0, 1}, {SMD_OutPatchDanteLock, 40, 0, 1}});
+        m.api.deviceWrite(SMD_DevFsInfo, 0, 0, 4);
+        m.api.deviceWrite(SMD_DevFsInfo, 0, 0, 0);
         QCOMPARE(disabledButtons(), (QStringList{dante(3), dante(41)}));
         QCOMPARE(shownLocks(), (QStringList{"m_pDanteOut3Lock", "m_pDanteOut41Lock"}));
     }
@@ -234,12 +235,14 @@ private slots:
         QFETCH(bool, rows33To64);
         QFETCH(QString, danteIn20);
         const int code = M::kFirstDante + 19;
-        m.newPage({{M::kDanteOutPatch, 0, 0, code}, {M::kDanteOutPatch, 39, 0, code}, {M::kAesOutPatch, 3, 0, code},
-                   {M::kAnalogOutPatch, 7, 0, code}});
+        m.newPage({{SMD_OutPatchDanteOutPatch, 0, 0, code},
+                   {SMD_OutPatchDanteOutPatch, 39, 0, code},
+                   {SMD_OutPatchAesOutPatch, 3, 0, code},
+                   {SMD_OutPatchAnalogOutPatch, 7, 0, code}});
         // The page follows the rate from its first change on.
         QVERIFY(!hidden("m_pDanteOut17To32") && !hidden("m_pDanteOut33To64"));
         if (from != 1)
-            m.api.deviceWrite(M::kSampleRate, 0, 0, from);
+            m.api.deviceWrite(SMD_DevFsInfo, 0, 0, from);
 
         // A selection in progress is dropped.
         QTest::mousePress(m.handle(), Qt::RightButton, Qt::NoModifier, m.pointOf(dante(2)));
@@ -247,7 +250,7 @@ private slots:
         QCOMPARE(m.page->rangeSelection().end(), 4);
 
         markAll();
-        m.api.deviceWrite(M::kSampleRate, 0, 0, to);
+        m.api.deviceWrite(SMD_DevFsInfo, 0, 0, to);
         QCOMPARE(m.page->rangeSelection().group(), 0);
         QCOMPARE(m.page->rangeSelection().start(), -1);
         QCOMPARE(m.page->rangeSelection().end(), -1);
@@ -290,7 +293,7 @@ private slots:
         QFETCH(QString, slot);
         QFETCH(QString, button);
         QFETCH(bool, opens);
-        m.api.deviceWrite(M::kSampleRate, 0, 0, rate);
+        m.api.deviceWrite(SMD_DevFsInfo, 0, 0, rate);
         m.bringBelowButtonIntoView(opens ? button : dante(1));
         MenuAnswer answer({"Oscillator"});
         QVERIFY(QMetaObject::invokeMethod(m.page, slot.toLatin1().constData()));
@@ -313,12 +316,12 @@ private slots:
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("y");
         QTest::addColumn<QStringList>("changed");
-        const int dp = M::kDanteOutPatch;
-        const int dl = M::kDanteOutLock;
-        const int ap = M::kAesOutPatch;
-        const int al = M::kAesOutLock;
-        const int np = M::kAnalogOutPatch;
-        const int nl = M::kAnalogOutLock;
+        const int dp = SMD_OutPatchDanteOutPatch;
+        const int dl = SMD_OutPatchDanteLock;
+        const int ap = SMD_OutPatchAesOutPatch;
+        const int al = SMD_OutPatchAesLock;
+        const int np = SMD_OutPatchAnalogOutPatch;
+        const int nl = SMD_OutPatchAnalogLock;
         const int lowest = std::numeric_limits<int>::min();
         QTest::newRow("dante 1") << dp << 0 << 0 << QStringList{dante(1)};
         QTest::newRow("dante 64") << dp << 63 << 0 << QStringList{dante(64)};
@@ -343,11 +346,11 @@ private slots:
                                        << QStringList{analog(8) + " disabled", "m_pAnalogOut8Lock shown"};
         QTest::newRow("analog lock 9") << nl << 8 << 0 << QStringList{};
         QTest::newRow("analog lock most negative") << nl << lowest << 0 << QStringList{};
-        QTest::newRow("rate, any x") << int(M::kSampleRate) << 99 << 0 << sourceButtonNames();
-        QTest::newRow("dante label") << int(M::kDanteOutLabel) << 0 << 0 << QStringList{};
-        QTest::newRow("aes label") << int(M::kAesOutLabel) << 3 << 0 << QStringList{};
-        QTest::newRow("analog label") << int(M::kAnalogOutLabel) << 7 << 0 << QStringList{};
-        QTest::newRow("an input patch") << int(M::kMonitorMatrixInPatch) << 0 << 0 << QStringList{};
+        QTest::newRow("rate, any x") << int(SMD_DevFsInfo) << 99 << 0 << sourceButtonNames();
+        QTest::newRow("dante label") << int(SMD_OutPatchDanteDescript) << 0 << 0 << QStringList{};
+        QTest::newRow("aes label") << int(SMD_OutPatchAesDescript) << 3 << 0 << QStringList{};
+        QTest::newRow("analog label") << int(SMD_OutPatchAnalogDescript) << 7 << 0 << QStringList{};
+        QTest::newRow("an input patch") << int(SMD_MonMtrxMtrxInInPatch) << 0 << 0 << QStringList{};
         QTest::newRow("unknown item") << 9999 << 0 << 0 << QStringList{};
     }
     void dispatch()
@@ -373,20 +376,20 @@ private slots:
         QTest::addColumn<QStringList>("checked");
         QTest::addColumn<Values>("writes");
         QTest::newRow("dante 1") << dante(1) << Values{} << QStringList{"Analog", "Analog In 3"} << QStringList{"---"}
-                                 << Values{{M::kDanteOutPatch, 0, 0, 3}};
+                                 << Values{{SMD_OutPatchDanteOutPatch, 0, 0, 3}};
         QTest::newRow("dante 20, in the lower rows")
-            << dante(20) << Values{{M::kDanteOutPatch, 19, 0, M::kPflBus}} << QStringList{"Oscillator"}
-            << QStringList{"PFL Bus Out"} << Values{{M::kDanteOutPatch, 19, 0, M::kOscillator}};
+            << dante(20) << Values{{SMD_OutPatchDanteOutPatch, 19, 0, M::kPflBus}} << QStringList{"Oscillator"}
+            << QStringList{"PFL Bus Out"} << Values{{SMD_OutPatchDanteOutPatch, 19, 0, M::kOscillator}};
         QTest::newRow("dante 64, in the right column")
-            << dante(64) << Values{{M::kDanteOutPatch, 63, 0, 88}} << QStringList{"Dante1-32", "Dante In 01"}
-            << QStringList{"Dante33-64", "Dante33-64/Dante In 64"} << Values{{M::kDanteOutPatch, 63, 0, 25}};
+            << dante(64) << Values{{SMD_OutPatchDanteOutPatch, 63, 0, 88}} << QStringList{"Dante1-32", "Dante In 01"}
+            << QStringList{"Dante33-64", "Dante33-64/Dante In 64"} << Values{{SMD_OutPatchDanteOutPatch, 63, 0, 25}};
         QTest::newRow("aes 16") << aes(16) << Values{} << QStringList{"AES/EBU", "AES/EBU In 15"}
-                                << QStringList{"---"} << Values{{M::kAesOutPatch, 15, 0, 23}};
+                                << QStringList{"---"} << Values{{SMD_OutPatchAesOutPatch, 15, 0, 23}};
         QTest::newRow("analog 8") << analog(8) << Values{} << QStringList{"RTB Bus Out"} << QStringList{"---"}
-                                  << Values{{M::kAnalogOutPatch, 7, 0, M::kRtbBus}};
-        QTest::newRow("the same source again") << analog(2) << Values{{M::kAnalogOutPatch, 1, 0, M::kOscillator}}
-                                               << QStringList{"Oscillator"} << QStringList{"Oscillator"}
-                                               << Values{{M::kAnalogOutPatch, 1, 0, M::kOscillator}};
+                                  << Values{{SMD_OutPatchAnalogOutPatch, 7, 0, M::kRtbBus}};
+        QTest::newRow("the same source again")
+            << analog(2) << Values{{SMD_OutPatchAnalogOutPatch, 1, 0, M::kOscillator}} << QStringList{"Oscillator"}
+            << QStringList{"Oscillator"} << Values{{SMD_OutPatchAnalogOutPatch, 1, 0, M::kOscillator}};
         QTest::newRow("dismissed") << dante(33) << Values{} << QStringList{} << QStringList{"---"} << Values{};
     }
     void singleMenu()
@@ -419,13 +422,13 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<Write>("change");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("dante 6 locked") << dante(6) << Write{M::kDanteOutLock, 5, 0, 1} << true;
-        QTest::newRow("dante 40 locked") << dante(40) << Write{M::kDanteOutLock, 39, 0, 1} << true;
-        QTest::newRow("aes 2 locked") << aes(2) << Write{M::kAesOutLock, 1, 0, 1} << true;
-        QTest::newRow("analog 1 locked") << analog(1) << Write{M::kAnalogOutLock, 0, 0, 1} << true;
-        QTest::newRow("rate") << dante(1) << Write{M::kSampleRate, 0, 0, 4} << true;
-        QTest::newRow("rate, analog") << analog(3) << Write{M::kSampleRate, 0, 0, 0} << true;
-        QTest::newRow("another port's source") << dante(6) << Write{M::kDanteOutPatch, 7, 0, 9} << false;
+        QTest::newRow("dante 6 locked") << dante(6) << Write{SMD_OutPatchDanteLock, 5, 0, 1} << true;
+        QTest::newRow("dante 40 locked") << dante(40) << Write{SMD_OutPatchDanteLock, 39, 0, 1} << true;
+        QTest::newRow("aes 2 locked") << aes(2) << Write{SMD_OutPatchAesLock, 1, 0, 1} << true;
+        QTest::newRow("analog 1 locked") << analog(1) << Write{SMD_OutPatchAnalogLock, 0, 0, 1} << true;
+        QTest::newRow("rate") << dante(1) << Write{SMD_DevFsInfo, 0, 0, 4} << true;
+        QTest::newRow("rate, analog") << analog(3) << Write{SMD_DevFsInfo, 0, 0, 0} << true;
+        QTest::newRow("another port's source") << dante(6) << Write{SMD_OutPatchDanteOutPatch, 7, 0, 9} << false;
     }
     void openMenuClosedByChange()
     {
@@ -463,9 +466,9 @@ private slots:
     void workerThreadValueReachesTheGuiThread()
     {
         std::thread worker([this] {
-            m.api.deviceWrite(M::kDanteOutPatch, 6, 0, M::kFirstAnalog);
-            m.api.deviceWrite(M::kAesOutLock, 2, 0, 1);
-            m.api.deviceWrite(M::kSampleRate, 0, 0, 2);
+            m.api.deviceWrite(SMD_OutPatchDanteOutPatch, 6, 0, M::kFirstAnalog);
+            m.api.deviceWrite(SMD_OutPatchAesLock, 2, 0, 1);
+            m.api.deviceWrite(SMD_DevFsInfo, 0, 0, 2);
         });
         worker.join();
         // Nothing touched yet, nothing read on the worker.
@@ -488,11 +491,11 @@ private slots:
         RDQ4MemAPI api;
         OutputPatchTab page(nullptr, nullptr, &api);
         auto* button = page.findChild<QAbstractButton*>(dante(3));
-        QVERIFY(api.setValue(M::kDanteOutPatch, 2, 0, M::kFirstDante));
+        QVERIFY(api.setValue(SMD_OutPatchDanteOutPatch, 2, 0, M::kFirstDante));
         QCOMPARE(button->text(), QStringLiteral("Dante In 01"));
-        QVERIFY(api.setString(M::kDanteInLabel, 0, 0, "Vocal"));
+        QVERIFY(api.setString(SMD_InPatchDanteDescript, 0, 0, "Vocal"));
         QCOMPARE(button->text(), QStringLiteral("Vocal"));
-        QVERIFY(api.setValue(M::kDanteOutLock, 2, 0, 1));
+        QVERIFY(api.setValue(SMD_OutPatchDanteLock, 2, 0, 1));
         QVERIFY(!button->isEnabled());
         QCOMPARE(button->text(), QStringLiteral("Vocal"));
     }

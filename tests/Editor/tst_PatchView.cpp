@@ -11,6 +11,7 @@
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RoutingFixture.h"
 #include "Views/InputPatchTab.h"
 #include "Views/OutputPatchTab.h"
@@ -194,9 +195,9 @@ private slots:
         OutputPatchTab* output = m_view->outputPatchTab();
         auto* port5 = output->findChild<QAbstractButton*>(QStringLiteral("m_pDanteOut5Source"));
         auto* lock5 = output->findChild<QLabel*>(QStringLiteral("m_pDanteOut5Lock"));
-        m_api.deviceWrite(M::kDanteOutPatch, 4, 0, M::kOscillator);
-        m_api.deviceWrite(M::kDanteOutLock, 4, 0, 1);
-        m_api.deviceWrite(M::kSampleRate, 0, 0, 2);
+        m_api.deviceWrite(SMD_OutPatchDanteOutPatch, 4, 0, M::kOscillator);
+        m_api.deviceWrite(SMD_OutPatchDanteLock, 4, 0, 1);
+        m_api.deviceWrite(SMD_DevFsInfo, 0, 0, 2);
         QCOMPARE(port5->text(), QStringLiteral("Oscillator"));
         QVERIFY(!port5->isEnabled());
         QVERIFY(!lock5->isHidden());

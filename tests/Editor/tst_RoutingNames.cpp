@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "Controls/AbstractMenuModule.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 
 using M = AbstractMenuModule;
@@ -21,15 +22,15 @@ struct Label {
     const char* text;
 };
 const Label kLabels[] = {
-    {M::kAnalogInLabel, 0, "Kick"},
-    {M::kAnalogOutLabel, 1, "Amp L"},
-    {M::kAesInLabel, 1, "   "},
-    {M::kDanteInLabel, 0, kLongLabel},
-    {M::kDanteInLabel, 4, "Vox & Gtr"},
-    {M::kDanteInLabel, 35, "Far Dante"},
-    {M::kDanteOutLabel, 39, "Sub Feed"},
-    {M::kMonitorMatrixOutLabel, 0, "Control Room"},
-    {M::kSpeakerMatrixOutLabel, 2, "Sub"},
+    {SMD_InPatchAnalogDescript, 0, "Kick"},
+    {SMD_OutPatchAnalogDescript, 1, "Amp L"},
+    {SMD_InPatchAesDescript, 1, "   "},
+    {SMD_InPatchDanteDescript, 0, kLongLabel},
+    {SMD_InPatchDanteDescript, 4, "Vox & Gtr"},
+    {SMD_InPatchDanteDescript, 35, "Far Dante"},
+    {SMD_OutPatchDanteDescript, 39, "Sub Feed"},
+    {SMD_MonMtrxOutLabel, 0, "Control Room"},
+    {SMD_SpProcMtrxOutLabel, 2, "Sub"},
 };
 
 } // namespace
@@ -54,8 +55,8 @@ private:
     void setSpeakerSets(const QVector<int>& formats, const QVector<int>& processed)
     {
         for (int s = 0; s < 4; ++s) {
-            put(M::kSpeakerSetProcess, s, processed.value(s));
-            put(M::kSpeakerSetFormat, s, formats.value(s));
+            put(SMD_SpProcProcess, s, processed.value(s));
+            put(SMD_SpProcFormat, s, formats.value(s));
         }
     }
 
@@ -182,7 +183,7 @@ private slots:
         if (labelled)
             setLabels();
         // The rate comes from the caller, not from the memory.
-        put(M::kSampleRate, 0, fs == 0 ? 5 : 0);
+        put(SMD_DevFsInfo, 0, fs == 0 ? 5 : 0);
         QCOMPARE(M::sourceName(fs, code, &m_api, outputNames, defaultOnly, nullptr), name);
     }
 
@@ -212,24 +213,24 @@ private slots:
         QFETCH(QVector<int>, cues);
         QFETCH(QVector<int>, studios);
         QFETCH(QStringList, names);
-        put(M::kMonitorMatrixOutFormat, 0, main);
+        put(SMD_MonMtrxMainMonOutFormat, 0, main);
         for (int i = 0; i < 8; ++i) {
-            put(M::kCueOutFormat, i, cues.value(i));
-            put(M::kStudioSpeakerOutFormat, i, studios.value(i));
+            put(SMD_MonMtrxCueOutFormat, i, cues.value(i));
+            put(SMD_MonMtrxSlsOutFormat, i, studios.value(i));
         }
         for (int i = 0; i < names.size(); ++i)
             QCOMPARE(M::monitorMatrixOutName(i, &m_api, false), names.at(i));
         // The label replaces the derived name, except for default names.
-        QVERIFY(m_api.setString(M::kMonitorMatrixOutLabel, 2, 0, "Booth"));
+        QVERIFY(m_api.setString(SMD_MonMtrxOutLabel, 2, 0, "Booth"));
         QCOMPARE(M::monitorMatrixOutName(2, &m_api, false), QStringLiteral("Booth"));
         QCOMPARE(M::monitorMatrixOutName(2, &m_api, true), names.at(2));
     }
 
     void mainMonitorTakesEveryOutput()
     {
-        put(M::kMonitorMatrixOutFormat, 0, 32);
-        put(M::kCueOutFormat, 0, 2);
-        put(M::kStudioSpeakerOutFormat, 0, 1);
+        put(SMD_MonMtrxMainMonOutFormat, 0, 32);
+        put(SMD_MonMtrxCueOutFormat, 0, 2);
+        put(SMD_MonMtrxSlsOutFormat, 0, 1);
         for (int i = 0; i < 32; ++i)
             QCOMPARE(M::monitorMatrixOutName(i, &m_api, false), QStringLiteral("Main Monitor %1").arg(i + 1, 2, 10, QLatin1Char('0')));
         QCOMPARE(M::sourceName(0, 175, &m_api, false, false, nullptr), QStringLiteral("Main Monitor 32"));
@@ -282,7 +283,7 @@ private slots:
             QCOMPARE(M::sourceName(5, 213 + i, &m_api, true, true, nullptr), directOutputs.at(i));
         }
         // A label wins over a speaker-set name; labels play no part in direct names.
-        QVERIFY(m_api.setString(M::kSpeakerMatrixOutLabel, 0, 0, "Front"));
+        QVERIFY(m_api.setString(SMD_SpProcMtrxOutLabel, 0, 0, "Front"));
         QCOMPARE(M::speakerMatrixOutName(0, &m_api, false), QStringLiteral("Front"));
     }
 
@@ -343,18 +344,18 @@ private slots:
     void patchSourceText()
     {
         setLabels();
-        put(M::kChannelStripInPatch, 3, 60, 1);
-        put(M::kTalkbackMicInPatch, 1, 25, 1);
-        put(M::kSampleRate, 0, 0);
-        QCOMPARE(M::patchSourceText(3, M::kChannelStripInPatch, &m_api, 1), QStringLiteral("Far Dante"));
-        QCOMPARE(M::patchSourceText(3, M::kChannelStripInPatch, &m_api, 0), QStringLiteral("---"));
-        QCOMPARE(M::patchSourceText(1, M::kTalkbackMicInPatch, &m_api, 1), QString::fromLatin1(kLongLabel));
+        put(SMD_ChProcInInPatch, 3, 60, 1);
+        put(SMD_ComProcTbMicInPatch, 1, 25, 1);
+        put(SMD_DevFsInfo, 0, 0);
+        QCOMPARE(M::patchSourceText(3, SMD_ChProcInInPatch, &m_api, 1), QStringLiteral("Far Dante"));
+        QCOMPARE(M::patchSourceText(3, SMD_ChProcInInPatch, &m_api, 0), QStringLiteral("---"));
+        QCOMPARE(M::patchSourceText(1, SMD_ComProcTbMicInPatch, &m_api, 1), QString::fromLatin1(kLongLabel));
         QCOMPARE(M::patchSourceText(3, 0, &m_api, 1), QStringLiteral("---"));
-        put(M::kSampleRate, 0, 2);
-        QCOMPARE(M::patchSourceText(3, M::kChannelStripInPatch, &m_api, 1), QStringLiteral("---"));
+        put(SMD_DevFsInfo, 0, 2);
+        QCOMPARE(M::patchSourceText(3, SMD_ChProcInInPatch, &m_api, 1), QStringLiteral("---"));
         // Output patches are named as sources: an output port's own label plays no part.
-        put(M::kDanteOutPatch, 5, 2);
-        QCOMPARE(M::patchSourceText(5, M::kDanteOutPatch, &m_api, 0), QStringLiteral("Analog In 2"));
+        put(SMD_OutPatchDanteOutPatch, 5, 2);
+        QCOMPARE(M::patchSourceText(5, SMD_OutPatchDanteOutPatch, &m_api, 0), QStringLiteral("Analog In 2"));
     }
 };
 

@@ -25,6 +25,7 @@
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RoutingFixture.h"
 #include "StripTestSupport.h"
@@ -34,7 +35,6 @@
 #include "Views/SelectedChannelTab.h"
 #include "ui_SelectedChannelTab.h"
 
-namespace C = ChannelItem;
 using M = AbstractMenuModule;
 using Write = FakeMemAPI::Write;
 using Registrations = std::map<std::pair<int, int>, int>;
@@ -77,17 +77,18 @@ AbstractController* controllerOf(QWidget* w)
 Registrations expectedRegistrations(int channel)
 {
     Registrations r;
-    for (int item : {C::kEqOn, C::kCompOn, C::kInsertOn, C::kFilterHpfOn, C::kFilterLpfOn, C::kEqCurveType,
-                     C::kCoughOnForGui, C::kCoughForceOnForGui, C::kInsertRtnInPatch})
+    for (int item : {SMD_ChProcInEqOn, SMD_ChProcInCompOn, SMD_ChProcInInsertOn, SMD_ChProcInFilterHpfOn,
+                     SMD_ChProcInFilterLpfOn, SMD_ChProcInEqCurveType, SMD_ChProcInCoughOnForGui,
+                     SMD_ChProcInCoughForceOnForGui, SMD_ChProcInInsertRtnInPatch})
         r[{item, channel}] = 1;
-    r[{C::kEqType, channel}] = 4;
-    r[{C::kEffectOrder, channel}] = 5;
-    for (int x = 0; x < C::kDanteOutputs; ++x)
-        r[{C::kOutPatchDante, x}] = 1;
-    for (int x = 0; x < C::kAnalogOutputs; ++x)
-        r[{C::kOutPatchAnalog, x}] = 1;
-    for (int x = 0; x < C::kAesOutputs; ++x)
-        r[{C::kOutPatchAes, x}] = 1;
+    r[{SMD_ChProcInEqType, channel}] = 4;
+    r[{SMD_ChProcInEffectOrder, channel}] = 5;
+    for (int x = 0; x < SMD_DANTE_OUT_COUNT; ++x)
+        r[{SMD_OutPatchDanteOutPatch, x}] = 1;
+    for (int x = 0; x < SMD_ANALOG_OUT_COUNT; ++x)
+        r[{SMD_OutPatchAnalogOutPatch, x}] = 1;
+    for (int x = 0; x < SMD_AES_OUT_COUNT; ++x)
+        r[{SMD_OutPatchAesOutPatch, x}] = 1;
     return r;
 }
 
@@ -132,23 +133,23 @@ private:
     void defineTabItems()
     {
         using Item = FakeMemAPI::Item;
-        const int n = C::kChannelCount;
+        const int n = SMD_CHANNEL_COUNT;
         defineStripItems(m_api);
         defineRoutingItems(m_api);
-        m_api.defineItem(C::kSourceSel, Item{"SMD_ITEM_UID_ChProcInSourceSel", 0, 1, 0, 1, n});
-        m_api.defineItem(C::kTrim, Item{"SMD_ITEM_UID_ChProcInTrim", -18, 18, 0, 1, n});
-        m_api.defineItem(C::kPhase, Item{"SMD_ITEM_UID_ChProcInPhase", 0, 1, 0, 1, n});
-        m_api.defineItem(C::kCompAttack, Item{"SMD_ITEM_UID_ChProcInCompAttack", 0, 120, 0, 1, n});
-        m_api.defineItem(C::kCompRelease, Item{"SMD_ITEM_UID_ChProcInCompRelease", 0, 120, 0, 1, n});
-        m_api.defineItem(C::kCompInGain, Item{"SMD_ITEM_UID_ChProcInCompInGain", -24, 24, 0, 1, n});
-        m_api.defineItem(C::kInsertTrim, Item{"SMD_ITEM_UID_ChProcInInsertTrim", -18, 18, 0, 1, n});
-        m_api.defineItem(SelectedChannelTab::kMeterPositionItem,
+        m_api.defineItem(SMD_ChProcInSourceSel, Item{"SMD_ITEM_UID_ChProcInSourceSel", 0, 1, 0, 1, n});
+        m_api.defineItem(SMD_ChProcInTrim, Item{"SMD_ITEM_UID_ChProcInTrim", -18, 18, 0, 1, n});
+        m_api.defineItem(SMD_ChProcInPhase, Item{"SMD_ITEM_UID_ChProcInPhase", 0, 1, 0, 1, n});
+        m_api.defineItem(SMD_ChProcInCompAttack, Item{"SMD_ITEM_UID_ChProcInCompAttack", 0, 120, 0, 1, n});
+        m_api.defineItem(SMD_ChProcInCompRelease, Item{"SMD_ITEM_UID_ChProcInCompRelease", 0, 120, 0, 1, n});
+        m_api.defineItem(SMD_ChProcInCompInGain, Item{"SMD_ITEM_UID_ChProcInCompInGain", -24, 24, 0, 1, n});
+        m_api.defineItem(SMD_ChProcInInsertTrim, Item{"SMD_ITEM_UID_ChProcInInsertTrim", -18, 18, 0, 1, n});
+        m_api.defineItem(SMD_ChProcInMeterPosition,
                          Item{"SMD_ITEM_UID_ChProcInMeterPosition", 0, 1, 0, 1, 1});
         // Wider than the processor's ranges, so that values the tab must
         // tolerate can be stored.
-        m_api.defineItem(C::kEqType, Item{"SMD_ITEM_UID_ChProcInEqType", 0, 3, 0, 4, n});
-        m_api.defineItem(C::kEqCurveType, Item{"SMD_ITEM_UID_ChProcInEqCurveType", 0, 7, 0, 1, n});
-        m_api.defineItem(C::kEffectOrder, Item{"SMD_ITEM_UID_ChProcInEffectOrder", 0, 7, 0, 5, n});
+        m_api.defineItem(SMD_ChProcInEqType, Item{"SMD_ITEM_UID_ChProcInEqType", 0, 3, 0, 4, n});
+        m_api.defineItem(SMD_ChProcInEqCurveType, Item{"SMD_ITEM_UID_ChProcInEqCurveType", 0, 7, 0, 1, n});
+        m_api.defineItem(SMD_ChProcInEffectOrder, Item{"SMD_ITEM_UID_ChProcInEffectOrder", 0, 7, 0, 5, n});
     }
 
     void makeTab()
@@ -299,8 +300,8 @@ private slots:
         SelectedChannelTab tab(nullptr, nullptr, &api);
         EditorWindow::setMemAPIRecursive(&tab, &api);
         auto* q4 = tab.findChild<KnobController*>(QStringLiteral("m_pQ4Knob"));
-        const bool shelf = api.getValue(C::kEqType, 0, 3) != 0;
-        QCOMPARE(q4->address(), int(shelf ? C::kEqQShelv : C::kEqQPeak));
+        const bool shelf = api.getValue(SMD_ChProcInEqType, 0, 3) != 0;
+        QCOMPARE(q4->address(), int(shelf ? SMD_ChProcInEqQShelv : SMD_ChProcInEqQPeak));
         QCOMPARE(q4->addressY(), shelf ? 1 : 3);
         QVERIFY(q4->isBound());
     }
@@ -361,17 +362,17 @@ private slots:
         QTest::addColumn<int>("y");
         QTest::addColumn<QString>("qShownByCurve");  // curve types 0..3
         QTest::addColumn<bool>("gainShown");
-        QTest::newRow("1 peak") << 1 << 0 << int(C::kEqQPeak) << 0 << "1111" << true;
-        QTest::newRow("1 shelf") << 1 << 1 << int(C::kEqQShelv) << 0 << "1000" << true;
-        QTest::newRow("1 type 2 counts as shelf") << 1 << 2 << int(C::kEqQShelv) << 0 << "1000" << true;
-        QTest::newRow("2 peak") << 2 << 0 << int(C::kEqQPeak) << 1 << "1111" << true;
-        QTest::newRow("2 notch") << 2 << 1 << int(C::kEqQNotch) << 0 << "1111" << false;
-        QTest::newRow("2 type 3 counts as notch") << 2 << 3 << int(C::kEqQNotch) << 0 << "1111" << false;
-        QTest::newRow("3 peak") << 3 << 0 << int(C::kEqQPeak) << 2 << "1111" << true;
-        QTest::newRow("3 notch") << 3 << 1 << int(C::kEqQNotch) << 1 << "1111" << false;
-        QTest::newRow("4 peak") << 4 << 0 << int(C::kEqQPeak) << 3 << "1111" << true;
-        QTest::newRow("4 shelf") << 4 << 1 << int(C::kEqQShelv) << 1 << "1000" << true;
-        QTest::newRow("4 type 2 counts as shelf") << 4 << 2 << int(C::kEqQShelv) << 1 << "1000" << true;
+        QTest::newRow("1 peak") << 1 << 0 << int(SMD_ChProcInEqQPeak) << 0 << "1111" << true;
+        QTest::newRow("1 shelf") << 1 << 1 << int(SMD_ChProcInEqQShelv) << 0 << "1000" << true;
+        QTest::newRow("1 type 2 counts as shelf") << 1 << 2 << int(SMD_ChProcInEqQShelv) << 0 << "1000" << true;
+        QTest::newRow("2 peak") << 2 << 0 << int(SMD_ChProcInEqQPeak) << 1 << "1111" << true;
+        QTest::newRow("2 notch") << 2 << 1 << int(SMD_ChProcInEqQNotch) << 0 << "1111" << false;
+        QTest::newRow("2 type 3 counts as notch") << 2 << 3 << int(SMD_ChProcInEqQNotch) << 0 << "1111" << false;
+        QTest::newRow("3 peak") << 3 << 0 << int(SMD_ChProcInEqQPeak) << 2 << "1111" << true;
+        QTest::newRow("3 notch") << 3 << 1 << int(SMD_ChProcInEqQNotch) << 1 << "1111" << false;
+        QTest::newRow("4 peak") << 4 << 0 << int(SMD_ChProcInEqQPeak) << 3 << "1111" << true;
+        QTest::newRow("4 shelf") << 4 << 1 << int(SMD_ChProcInEqQShelv) << 1 << "1000" << true;
+        QTest::newRow("4 type 2 counts as shelf") << 4 << 2 << int(SMD_ChProcInEqQShelv) << 1 << "1000" << true;
     }
     // Device changes of the type and the curve rebind at once, before any
     // event is processed; the knob then edits the chosen element.
@@ -387,18 +388,18 @@ private slots:
         auto* q = part<KnobController>(qPrintable(QStringLiteral("m_pQ%1Knob").arg(band)));
         auto* g = part<KnobController>(qPrintable(QStringLiteral("m_pG%1Knob").arg(band)));
         for (int curve = 3; curve >= 0; --curve) {
-            m_api.deviceWrite(C::kEqType, 5, band - 1, 0);
-            m_api.deviceWrite(C::kEqCurveType, 5, 0, curve);
-            m_api.deviceWrite(C::kEqType, 5, band - 1, type);
+            m_api.deviceWrite(SMD_ChProcInEqType, 5, band - 1, 0);
+            m_api.deviceWrite(SMD_ChProcInEqCurveType, 5, 0, curve);
+            m_api.deviceWrite(SMD_ChProcInEqType, 5, band - 1, type);
             QCOMPARE(q->address(), item);
             QCOMPARE(q->addressX(), 5);
             QCOMPARE(q->addressY(), y);
             QCOMPARE(!q->isHidden(), qShownByCurve.at(curve) == QLatin1Char('1'));
             QCOMPARE(!g->isHidden(), gainShown);
             // A change of the curve alone rebinds as well.
-            m_api.deviceWrite(C::kEqCurveType, 5, 0, curve == 0 ? 3 : 0);
+            m_api.deviceWrite(SMD_ChProcInEqCurveType, 5, 0, curve == 0 ? 3 : 0);
             QCOMPARE(!q->isHidden(), qShownByCurve.at(curve == 0 ? 3 : 0) == QLatin1Char('1'));
-            m_api.deviceWrite(C::kEqCurveType, 5, 0, curve);
+            m_api.deviceWrite(SMD_ChProcInEqCurveType, 5, 0, curve);
         }
         m_api.resetCounters();
         const int edited = q->minimumValue() + 1;
@@ -409,7 +410,7 @@ private slots:
             if (b == band)
                 continue;
             auto* other = part<KnobController>(qPrintable(QStringLiteral("m_pQ%1Knob").arg(b)));
-            QCOMPARE(other->address(), int(C::kEqQPeak));
+            QCOMPARE(other->address(), int(SMD_ChProcInEqQPeak));
             QCOMPARE(other->addressY(), b - 1);
             QVERIFY(!other->isHidden());
         }
@@ -419,11 +420,11 @@ private slots:
     void qKnobsFollowOnlyTheirChannel()
     {
         m_tab->setChannel(1);
-        m_api.deviceWrite(C::kEqType, 2, 1, 1);
-        QCOMPARE(part<KnobController>("m_pQ2Knob")->address(), int(C::kEqQPeak));
+        m_api.deviceWrite(SMD_ChProcInEqType, 2, 1, 1);
+        QCOMPARE(part<KnobController>("m_pQ2Knob")->address(), int(SMD_ChProcInEqQPeak));
         QVERIFY(!part("m_pG2Knob")->isHidden());
         m_tab->setChannel(2);
-        QCOMPARE(part<KnobController>("m_pQ2Knob")->address(), int(C::kEqQNotch));
+        QCOMPARE(part<KnobController>("m_pQ2Knob")->address(), int(SMD_ChProcInEqQNotch));
         QVERIFY(part("m_pG2Knob")->isHidden());
     }
 
@@ -451,9 +452,9 @@ private slots:
         QTest::mouseClick(part("m_pHPFButton"), Qt::LeftButton);
         QTest::mouseClick(part("m_pSourceBButton"), Qt::LeftButton);
         QTest::mouseClick(part("m_pPOSTButton"), Qt::LeftButton);
-        QCOMPARE(m_api.writes(), (std::vector<Write>{{C::kFilterHpfOn, 3, 0, 1},
-                                                     {C::kSourceSel, 3, 0, 1},
-                                                     {SelectedChannelTab::kMeterPositionItem, 0, 0, 1}}));
+        QCOMPARE(m_api.writes(), (std::vector<Write>{{SMD_ChProcInFilterHpfOn, 3, 0, 1},
+                                                     {SMD_ChProcInSourceSel, 3, 0, 1},
+                                                     {SMD_ChProcInMeterPosition, 0, 0, 1}}));
     }
 
     void registrationsBalanced_data()
@@ -514,10 +515,10 @@ private slots:
                                      "m_pFaderLable"};
         m_tab->setChannel(6);
         for (int i = 0; i < 5; ++i)
-            m_api.deviceWrite(C::kEffectOrder, 6, i, order[i]);
+            m_api.deviceWrite(SMD_ChProcInEffectOrder, 6, i, order[i]);
         // Another channel's order is not this tab's.
         for (int i = 0; i < 5; ++i)
-            m_api.deviceWrite(C::kEffectOrder, 2, i, 5 - i);
+            m_api.deviceWrite(SMD_ChProcInEffectOrder, 2, i, 5 - i);
         for (int m = 0; m < 5; ++m) {
             QWidget* label = part(names[m]);
             QCOMPARE(label->isHidden() ? -1 : label->y(), y[m]);
@@ -533,9 +534,9 @@ private slots:
     {
         m_tab->setChannel(3);
         QWidget* filter = part("m_pFilterLable");
-        m_api.deviceWrite(C::kEffectOrder, 3, 0, 1);
+        m_api.deviceWrite(SMD_ChProcInEffectOrder, 3, 0, 1);
         QVERIFY(!filter->isHidden());
-        std::thread worker([this] { m_api.deviceWrite(C::kEffectOrder, 3, 0, 0); });
+        std::thread worker([this] { m_api.deviceWrite(SMD_ChProcInEffectOrder, 3, 0, 0); });
         worker.join();
         QVERIFY(!filter->isHidden());
         QTRY_VERIFY(filter->isHidden());
@@ -558,12 +559,12 @@ private slots:
         const char* const strips[] = {"m_pEQCurveTypePreciseColor", "m_pEQCurveTypeAgressiveColor",
                                       "m_pEQCurveTypeSmoothColor", "m_pEQCurveTypeLegacyColor"};
         m_tab->setChannel(7);
-        m_api.deviceWrite(C::kEqCurveType, 7, 0, curve);
-        m_api.deviceWrite(C::kEqCurveType, 1, 0, curve == 1 ? 2 : 1);  // another channel
+        m_api.deviceWrite(SMD_ChProcInEqCurveType, 7, 0, curve);
+        m_api.deviceWrite(SMD_ChProcInEqCurveType, 1, 0, curve == 1 ? 2 : 1);  // another channel
         for (int i = 0; i < 4; ++i)
             QVERIFY2(part(strips[i])->isHidden() == (i != shown), strips[i]);
         // Drawn again for the channel selected.
-        m_api.deviceWrite(C::kEqCurveType, 4, 0, 3);
+        m_api.deviceWrite(SMD_ChProcInEqCurveType, 4, 0, 3);
         m_tab->setChannel(4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(part(strips[i])->isHidden(), i != 3);
@@ -574,11 +575,11 @@ private slots:
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("EQ") << int(C::kEqOn) << "m_pEqLable" << "#3399ff";
-        QTest::newRow("COMP") << int(C::kCompOn) << "m_pCompLable" << "#ff9900";
-        QTest::newRow("INSERT") << int(C::kInsertOn) << "m_pInsertLable" << "#c463f5";
-        QTest::newRow("HPF") << int(C::kFilterHpfOn) << "m_pFilterLable" << "#55ff7f";
-        QTest::newRow("LPF") << int(C::kFilterLpfOn) << "m_pFilterLable" << "#55ff7f";
+        QTest::newRow("EQ") << int(SMD_ChProcInEqOn) << "m_pEqLable" << "#3399ff";
+        QTest::newRow("COMP") << int(SMD_ChProcInCompOn) << "m_pCompLable" << "#ff9900";
+        QTest::newRow("INSERT") << int(SMD_ChProcInInsertOn) << "m_pInsertLable" << "#c463f5";
+        QTest::newRow("HPF") << int(SMD_ChProcInFilterHpfOn) << "m_pFilterLable" << "#55ff7f";
+        QTest::newRow("LPF") << int(SMD_ChProcInFilterLpfOn) << "m_pFilterLable" << "#55ff7f";
     }
     void moduleColours()
     {
@@ -623,8 +624,8 @@ private slots:
         const char* const labels[] = {"m_pCoughOffLabel", "m_pCoughOnLabel", "m_pCoughDisableLabel"};
         m_tab->setShowVoiceOver(1, flag);
         m_tab->setChannel(1);
-        m_api.deviceWrite(C::kCoughForceOnForGui, 1, 0, forced);
-        m_api.deviceWrite(C::kCoughOnForGui, 1, 0, on);
+        m_api.deviceWrite(SMD_ChProcInCoughForceOnForGui, 1, 0, forced);
+        m_api.deviceWrite(SMD_ChProcInCoughOnForGui, 1, 0, on);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(!part(icons[i])->isHidden(), shown == QLatin1String(icons[i]));
             QCOMPARE(!part(labels[i])->isHidden(), shown == QLatin1String(icons[i]));
@@ -671,12 +672,12 @@ private slots:
     {
         m_tab->setChannel(3);
         auto* button = part<QAbstractButton>("m_pRtnSourceButton");
-        m_api.deviceWrite(M::kInsertReturnInPatch, 3, 0, 3);
+        m_api.deviceWrite(SMD_ChProcInInsertRtnInPatch, 3, 0, 3);
         QCOMPARE(button->text(), QStringLiteral("Analog In 3"));
-        m_api.deviceWrite(M::kInsertReturnInPatch, 3, 0, 0);
+        m_api.deviceWrite(SMD_ChProcInInsertRtnInPatch, 3, 0, 0);
         QCOMPARE(button->text(), QStringLiteral("---"));
         m_tab->setChannel(4);
-        m_api.deviceWrite(M::kInsertReturnInPatch, 4, 0, 2);
+        m_api.deviceWrite(SMD_ChProcInInsertRtnInPatch, 4, 0, 2);
         QCOMPARE(button->text(), QStringLiteral("Analog In 2"));
     }
 
@@ -685,15 +686,15 @@ private slots:
         m_tab->setChannel(1);
         auto* button = part<QAbstractButton>("m_pSndDestinationButton");
         QCOMPARE(button->text(), QStringLiteral("---"));
-        m_api.deviceWrite(M::kAnalogOutPatch, 5, 0, M::kFirstInsertSend + 1);
+        m_api.deviceWrite(SMD_OutPatchAnalogOutPatch, 5, 0, M::kFirstInsertSend + 1);
         QCOMPARE(button->text(), QStringLiteral("Analog Out 6"));
         // A label is not observed; a change of an unrelated port's patch
         // still refreshes the caption and so shows it.
-        QVERIFY(m_api.setString(M::kAnalogOutLabel, 5, 0, "Reverb"));
+        QVERIFY(m_api.setString(SMD_OutPatchAnalogDescript, 5, 0, "Reverb"));
         QCOMPARE(button->text(), QStringLiteral("Analog Out 6"));
-        m_api.deviceWrite(M::kAesOutPatch, 12, 0, 4);
+        m_api.deviceWrite(SMD_OutPatchAesOutPatch, 12, 0, 4);
         QCOMPARE(button->text(), QStringLiteral("Reverb"));
-        m_api.deviceWrite(M::kAnalogOutPatch, 5, 0, 0);
+        m_api.deviceWrite(SMD_OutPatchAnalogOutPatch, 5, 0, 0);
         QCOMPARE(button->text(), QStringLiteral("---"));
     }
 
@@ -701,9 +702,9 @@ private slots:
     {
         m_tab->setChannel(2);
         auto* button = part<QAbstractButton>("m_pSndDestinationButton");
-        m_api.deviceWrite(M::kDanteOutPatch, 39, 0, M::kFirstInsertSend + 2);
+        m_api.deviceWrite(SMD_OutPatchDanteOutPatch, 39, 0, M::kFirstInsertSend + 2);
         QCOMPARE(button->text(), QStringLiteral("Dante Out 40"));
-        m_api.deviceWrite(M::kSampleRate, 0, 0, 2);
+        m_api.deviceWrite(SMD_DevFsInfo, 0, 0, 2);
         m_tab->updateInsertReturnCaption();
         m_tab->updateInsertSendCaption();
         QCOMPARE(button->text(), QStringLiteral("---"));
@@ -716,9 +717,9 @@ private slots:
         QTest::addColumn<Write>("write");
         QTest::addColumn<QString>("caption");
         QTest::newRow("return source") << "m_pRtnSourceButton" << QStringList{"Analog", "Analog In 3"}
-                                       << Write{M::kInsertReturnInPatch, 6, 0, 3} << "Analog In 3";
+                                       << Write{SMD_ChProcInInsertRtnInPatch, 6, 0, 3} << "Analog In 3";
         QTest::newRow("send destination") << "m_pSndDestinationButton" << QStringList{"Analog", "Analog Out 2"}
-                                          << Write{M::kAnalogOutPatch, 1, 0, M::kFirstInsertSend + 6}
+                                          << Write{SMD_OutPatchAnalogOutPatch, 1, 0, M::kFirstInsertSend + 6}
                                           << "Analog Out 2";
     }
     void insertMenus()

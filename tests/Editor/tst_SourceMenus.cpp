@@ -12,6 +12,7 @@
 #include "Controls/AbstractMenuModule.h"
 #include "FakeMemAPI.h"
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RoutingFixture.h"
 
 using M = AbstractMenuModule;
@@ -226,14 +227,14 @@ private slots:
         QFETCH(int, current);
         QFETCH(QStringList, checked);
         Page page;
-        m_api.setValue(M::kSampleRate, 0, 0, 0);
-        m_api.setValue(M::kMonitorMatrixInPatch, 7, 0, current);
+        m_api.setValue(SMD_DevFsInfo, 0, 0, 0);
+        m_api.setValue(SMD_MonMtrxMtrxInInPatch, 7, 0, current);
         m_api.resetCounters();
         MenuAnswer answer({"Oscillator"});
         M::selectMonitorMatrixInSource(page.row, 7, page.button, &m_api);
         QVERIFY(answer.shown.opened);
         QCOMPARE(answer.shown.checked, checked);
-        QCOMPARE(m_api.writes(), (std::vector<Write>{{M::kMonitorMatrixInPatch, 7, 0, 180}}));
+        QCOMPARE(m_api.writes(), (std::vector<Write>{{SMD_MonMtrxMtrxInInPatch, 7, 0, 180}}));
     }
 
     void fontAndPosition()
@@ -253,10 +254,10 @@ private slots:
     // Labels are user text: shown in full, '&' visible, defaults where asked.
     void labelsInEntries()
     {
-        QVERIFY(m_api.setString(M::kDanteInLabel, 4, 0, "Vox & Gtr"));
-        QVERIFY(m_api.setString(M::kDanteInLabel, 5, 0, "ABCDEFGHIJKLMNOPQ"));
-        QVERIFY(m_api.setString(M::kAnalogOutLabel, 0, 0, "Amp & Sub"));
-        QVERIFY(m_api.setString(M::kMonitorMatrixOutLabel, 1, 0, "Booth"));
+        QVERIFY(m_api.setString(SMD_InPatchDanteDescript, 4, 0, "Vox & Gtr"));
+        QVERIFY(m_api.setString(SMD_InPatchDanteDescript, 5, 0, "ABCDEFGHIJKLMNOPQ"));
+        QVERIFY(m_api.setString(SMD_OutPatchAnalogDescript, 0, 0, "Amp & Sub"));
+        QVERIFY(m_api.setString(SMD_MonMtrxOutLabel, 1, 0, "Booth"));
         QMenu menu;
         M::ActionCodes codes;
         M::buildMenu(M::OutputSourceMenu, &menu, codes, 0, &m_api, -1, false, nullptr);
@@ -321,7 +322,7 @@ private slots:
         QFETCH(int, x);
         QFETCH(int, y);
         Page page;
-        m_api.setValue(M::kSampleRate, 0, 0, 4);
+        m_api.setValue(SMD_DevFsInfo, 0, 0, 4);
         m_api.setValue(item + 1, x, y, 1);  // the lock beside an output patch, or an unrelated item
         m_api.resetCounters();
         {
@@ -350,54 +351,61 @@ private slots:
         QTest::newRow("monitor matrix inputs")
             << Select([](QWidget* p, QWidget* b, IMemAPI* a) { M::selectMonitorMatrixInRangeSource(p, 4, 3, b, a); })
             << M::GeneralSourceMenu << QStringList{"CH Strip Ins Send", "CH Strip3 Ins Send "} << QVector<Write>{}
-            << QVector<Write>{{155, 4, 0, 99}, {155, 5, 0, 100}};  // strip 4 is the last at index 4
+            << QVector<Write>{{SMD_MonMtrxMtrxInInPatch, 4, 0, 99},
+                              {SMD_MonMtrxMtrxInInPatch, 5, 0, 100}}; // strip 4 is the last at index 4
         QTest::newRow("channel strip inputs B")
             << Select([](QWidget* p, QWidget* b, IMemAPI* a) { M::selectChannelStripInRangeSource(p, 1, 2, 1, b, a); })
             << M::ChannelInputMenu << QStringList{"SPK Matrix Out", "SPK Matrix Out 16"} << QVector<Write>{}
-            << QVector<Write>{{152, 1, 1, 196}};
+            << QVector<Write>{{SMD_ChProcInInPatch, 1, 1, 196}};
         QTest::newRow("speaker matrix inputs skip typed ones")
             << Select([](QWidget* p, QWidget* b, IMemAPI* a) {
                    M::selectSpeakerMatrixInRangeSource(p, 0, 3, b, a, false, false);
                })
-            << M::SpeakerMatrixInputMenu << QStringList{"Analog", "Analog In 1"} << QVector<Write>{{126, 1, 0, 2}}
-            << QVector<Write>{{157, 0, 0, 1}, {157, 2, 0, 3}};
-        QTest::newRow("speaker matrix inputs unrestricted")
-            << Select([](QWidget* p, QWidget* b, IMemAPI* a) {
-                   M::selectSpeakerMatrixInRangeSource(p, 0, 3, b, a, false, true);
-               })
-            << M::SpeakerMatrixInputMenu << QStringList{"Analog", "Analog In 1"} << QVector<Write>{{126, 1, 0, 2}}
-            << QVector<Write>{{157, 0, 0, 1}, {157, 1, 0, 2}, {157, 2, 0, 3}};
+            << M::SpeakerMatrixInputMenu << QStringList{"Analog", "Analog In 1"}
+            << QVector<Write>{{SMD_SpProcMtrxInType, 1, 0, 2}}
+            << QVector<Write>{{SMD_SpProcMtrxInInPatch, 0, 0, 1}, {SMD_SpProcMtrxInInPatch, 2, 0, 3}};
+        QTest::newRow("speaker matrix inputs unrestricted") << Select([](QWidget* p, QWidget* b, IMemAPI* a) {
+            M::selectSpeakerMatrixInRangeSource(p, 0, 3, b, a, false, true);
+        }) << M::SpeakerMatrixInputMenu << QStringList{"Analog", "Analog In 1"}
+                                                            << QVector<Write>{{SMD_SpProcMtrxInType, 1, 0, 2}}
+                                                            << QVector<Write>{{SMD_SpProcMtrxInInPatch, 0, 0, 1},
+                                                                              {SMD_SpProcMtrxInInPatch, 1, 0, 2},
+                                                                              {SMD_SpProcMtrxInInPatch, 2, 0, 3}};
         QTest::newRow("direct speaker inputs have no lock")
             << Select([](QWidget* p, QWidget* b, IMemAPI* a) {
                    M::selectSpeakerMatrixInRangeSource(p, 0, 2, b, a, true, false);
                })
-            << M::SpeakerMatrixInputMenu << QStringList{"PFL Bus Out"} << QVector<Write>{{126, 1, 0, 1}}
-            << QVector<Write>{{150, 0, 0, 105}, {150, 1, 0, 105}};
+            << M::SpeakerMatrixInputMenu << QStringList{"PFL Bus Out"}
+            << QVector<Write>{{SMD_SpProcMtrxInType, 1, 0, 1}}
+            << QVector<Write>{{SMD_SpProcSubInInPatch, 0, 0, 105}, {SMD_SpProcSubInInPatch, 1, 0, 105}};
         QTest::newRow("talkback mics from (0, 1)")
             << Select([](QWidget* p, QWidget* b, IMemAPI* a) { M::selectTalkbackMicRangeSource(p, 0, 1, 3, b, a); })
             << M::InputPortMenu << QStringList{"AES/EBU", "AES/EBU In 02"} << QVector<Write>{}
-            << QVector<Write>{{148, 0, 1, 10}, {148, 1, 0, 11}, {148, 1, 1, 12}};
+            << QVector<Write>{{SMD_ComProcTbMicInPatch, 0, 1, 10},
+                              {SMD_ComProcTbMicInPatch, 1, 0, 11},
+                              {SMD_ComProcTbMicInPatch, 1, 1, 12}};
         QTest::newRow("talkback mics stop at the analog block end")
             << Select([](QWidget* p, QWidget* b, IMemAPI* a) { M::selectTalkbackMicRangeSource(p, 0, 0, 2, b, a); })
             << M::InputPortMenu << QStringList{"Analog", "Analog In 8"} << QVector<Write>{}
-            << QVector<Write>{{148, 0, 0, 8}};
+            << QVector<Write>{{SMD_ComProcTbMicInPatch, 0, 0, 8}};
         QTest::newRow("talkback mic range of one")
             << Select([](QWidget* p, QWidget* b, IMemAPI* a) { M::selectTalkbackMicRangeSource(p, 1, 1, 1, b, a); })
             << M::InputPortMenu << QStringList{"Oscillator"} << QVector<Write>{}
-            << QVector<Write>{{148, 1, 1, 180}};
+            << QVector<Write>{{SMD_ComProcTbMicInPatch, 1, 1, 180}};
         QTest::newRow("analog outputs with a lock")
             << Select([](QWidget* p, QWidget* b, IMemAPI* a) { M::selectAnalogOutRangeSource(p, 2, 4, b, a); })
             << M::OutputSourceMenu << QStringList{"Monitor Matrix Meter Out", "Meter Out15"}
-            << QVector<Write>{{163, 3, 0, 1}}
-            << QVector<Write>{{162, 2, 0, 122}};  // 3 is locked, 4 would pass the block end
+            << QVector<Write>{{SMD_OutPatchAnalogLock, 3, 0, 1}}
+            << QVector<Write>{{SMD_OutPatchAnalogOutPatch, 2, 0, 122}};  // 3 is locked, 4 would pass the block end
         QTest::newRow("aes outputs with a lock")
             << Select([](QWidget* p, QWidget* b, IMemAPI* a) { M::selectAESEBUOutRangeSource(p, 14, 2, b, a); })
-            << M::OutputSourceMenu << QStringList{"---"} << QVector<Write>{{166, 14, 0, 1}}
-            << QVector<Write>{{165, 15, 0, 0}};
+            << M::OutputSourceMenu << QStringList{"---"} << QVector<Write>{{SMD_OutPatchAesLock, 14, 0, 1}}
+            << QVector<Write>{{SMD_OutPatchAesOutPatch, 15, 0, 0}};
         QTest::newRow("dante outputs with a lock")
             << Select([](QWidget* p, QWidget* b, IMemAPI* a) { M::selectDanteOutRangeSource(p, 0, 3, b, a); })
-            << M::OutputSourceMenu << QStringList{"Downmix Out", "Downmix Out L"} << QVector<Write>{{169, 1, 0, 1}}
-            << QVector<Write>{{168, 0, 0, 176}};
+            << M::OutputSourceMenu << QStringList{"Downmix Out", "Downmix Out L"}
+            << QVector<Write>{{SMD_OutPatchDanteLock, 1, 0, 1}}
+            << QVector<Write>{{SMD_OutPatchDanteOutPatch, 0, 0, 176}};
     }
     // The menu checks nothing; the choice runs over the range at index 4.
     void rangedSelections()
@@ -408,7 +416,7 @@ private slots:
         QFETCH(QVector<Write>, locks);
         QFETCH(QVector<Write>, writes);
         Page page;
-        m_api.setValue(M::kSampleRate, 0, 0, 4);
+        m_api.setValue(SMD_DevFsInfo, 0, 0, 4);
         for (const Write& l : locks)
             m_api.setValue(l.address, l.x, l.y, l.value);
         m_api.resetCounters();
@@ -476,13 +484,17 @@ private slots:
     // Two elements per row, in row order, with a lock keeping its place.
     void assignRange2D()
     {
-        m_api.setValue(M::kTalkbackMicInPatch + 1, 1, 0, 1);
+        m_api.setValue(SMD_ComProcTbMicInPatch + 1, 1, 0, 1);
         m_api.resetCounters();
-        M::assignSourceRange2D(&m_api, 0, M::kTalkbackMicInPatch, 0, 1, 1, 1, 2, 1, M::kTalkbackMicInPatch + 1);
-        QCOMPARE(m_api.writes(), (std::vector<Write>{{148, 0, 1, 1}, {148, 1, 1, 3}}));
+        M::assignSourceRange2D(&m_api, 0, SMD_ComProcTbMicInPatch, 0, 1, 1, 1, 2, 1, SMD_ComProcTbMicInPatch + 1);
+        QCOMPARE(m_api.writes(),
+                 (std::vector<Write>{{SMD_ComProcTbMicInPatch, 0, 1, 1}, {SMD_ComProcTbMicInPatch, 1, 1, 3}}));
         m_api.resetCounters();
-        M::assignSourceRange2D(&m_api, 0, M::kTalkbackMicInPatch, 0, 1, 0, 1, 2, 0, -1);
-        QCOMPARE(m_api.writes(), (std::vector<Write>{{148, 0, 0, 0}, {148, 0, 1, 0}, {148, 1, 0, 0}, {148, 1, 1, 0}}));
+        M::assignSourceRange2D(&m_api, 0, SMD_ComProcTbMicInPatch, 0, 1, 0, 1, 2, 0, -1);
+        QCOMPARE(m_api.writes(), (std::vector<Write>{{SMD_ComProcTbMicInPatch, 0, 0, 0},
+                                                     {SMD_ComProcTbMicInPatch, 0, 1, 0},
+                                                     {SMD_ComProcTbMicInPatch, 1, 0, 0},
+                                                     {SMD_ComProcTbMicInPatch, 1, 1, 0}}));
     }
 
     void wizardForms_data()
@@ -518,10 +530,10 @@ private slots:
         QFETCH(QString, checked);
         QFETCH(int, code);
         for (int port = 0; port < 8; ++port) {
-            QVERIFY(m_api.setString(M::kAnalogInLabel, port, 0, "Label"));
-            QVERIFY(m_api.setString(M::kAnalogOutLabel, port, 0, "Label"));
+            QVERIFY(m_api.setString(SMD_InPatchAnalogDescript, port, 0, "Label"));
+            QVERIFY(m_api.setString(SMD_OutPatchAnalogDescript, port, 0, "Label"));
         }
-        QVERIFY(m_api.setString(M::kDanteInLabel, 4, 0, "Label"));
+        QVERIFY(m_api.setString(SMD_InPatchDanteDescript, 4, 0, "Label"));
         m_api.resetCounters();
         Page page;
         page.row->hide();

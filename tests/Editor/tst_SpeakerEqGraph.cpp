@@ -23,6 +23,7 @@
 
 #include "ChannelTestSupport.h"
 #include "GraphTestSupport.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/SpeakerManagementEqualizerGraphWidget.h"
 
@@ -63,9 +64,9 @@ void spreadBands(IMemAPI& api)
     const char* frequencies[] = {"50", "200", "800", "1250", "5000", "10000"};
     const char* gains[] = {"6", "-6", "3", "-3", "9", "-9"};
     for (int y = 0; y < 6; ++y) {
-        api.setValue(Graph::kEqType, kOutput, y, 0);
-        set(api, Graph::kEqFreq, y, frequencies[y]);
-        set(api, Graph::kEqGain, y, gains[y]);
+        api.setValue(SMD_SpProcMtrxOutEqType, kOutput, y, 0);
+        set(api, SMD_SpProcMtrxOutEqFreq, y, frequencies[y]);
+        set(api, SMD_SpProcMtrxOutEqGain, y, gains[y]);
     }
 }
 
@@ -73,8 +74,8 @@ void spreadBands(IMemAPI& api)
 void flatBands(IMemAPI& api)
 {
     for (int y = 0; y < 6; ++y) {
-        api.setValue(Graph::kEqType, kOutput, y, 0);
-        set(api, Graph::kEqGain, y, "0");
+        api.setValue(SMD_SpProcMtrxOutEqType, kOutput, y, 0);
+        set(api, SMD_SpProcMtrxOutEqGain, y, "0");
     }
 }
 
@@ -146,16 +147,17 @@ Qt::CursorShape topCursor()
 
 using Cells = QList<QPair<int, int>>;
 
-// Every Q cell of the output: item 142 y 0..5, 143 y 0..1, 144 y 0..3.
+// Every Q cell of the output: SMD_SpProcMtrxOutEqQPeak y 0..5, 143 y 0..1, 144
+// y 0..3.
 Cells qCells()
 {
     Cells cells;
     for (int y = 0; y < 6; ++y)
-        cells << qMakePair(int(Graph::kEqQPeak), y);
+        cells << qMakePair(int(SMD_SpProcMtrxOutEqQPeak), y);
     for (int y = 0; y < 2; ++y)
-        cells << qMakePair(int(Graph::kEqQShelv), y);
+        cells << qMakePair(int(SMD_SpProcMtrxOutEqQShelv), y);
     for (int y = 0; y < 4; ++y)
-        cells << qMakePair(int(Graph::kEqQNotch), y);
+        cells << qMakePair(int(SMD_SpProcMtrxOutEqQNotch), y);
     return cells;
 }
 
@@ -345,10 +347,10 @@ void TestSpeakerEqGraph::hitTestReadsTheBands()
     QFETCH(int, band);
     Popup popup;
     switch (setup) {
-    case 1: popup.api.setValue(Graph::kEqType, kOutput, 2, 1); break;
-    case 2: popup.api.setValue(Graph::kEqType, kOutput, 0, 1); break;
-    case 3: popup.api.texts[{Graph::kEqFreq, kOutput, 5}] = "21.0k"; break;
-    case 4: popup.api.texts[{Graph::kEqFreq, kOutput, 4}] = "abc"; break;
+    case 1: popup.api.setValue(SMD_SpProcMtrxOutEqType, kOutput, 2, 1); break;
+    case 2: popup.api.setValue(SMD_SpProcMtrxOutEqType, kOutput, 0, 1); break;
+    case 3: popup.api.texts[{SMD_SpProcMtrxOutEqFreq, kOutput, 5}] = "21.0k"; break;
+    case 4: popup.api.texts[{SMD_SpProcMtrxOutEqFreq, kOutput, 4}] = "abc"; break;
     default: break;
     }
     const QPoint pointer = popup.at(float(frequency), float(gain));
@@ -392,8 +394,8 @@ void TestSpeakerEqGraph::dragWritesTexts()
     QFETCH(QStringList, gains);
     Popup popup;
     const int y = band - 1;
-    popup.api.setValue(Graph::kEqType, kOutput, y, type);
-    const std::string gainBefore = popup.api.getString(Graph::kEqGain, kOutput, y);
+    popup.api.setValue(SMD_SpProcMtrxOutEqType, kOutput, y, type);
+    const std::string gainBefore = popup.api.getString(SMD_SpProcMtrxOutEqGain, kOutput, y);
 
     // Grabbed off-centre: the offset holds for the whole drag, although the
     // handle moves under the pointer after the first write.
@@ -411,22 +413,23 @@ void TestSpeakerEqGraph::dragWritesTexts()
         QString f = frequencies[i];
         if (f.isEmpty())
             f = QString::number(double(popup.graph->frequencyAt(plot, p)), 'g', 6);
-        expected.push_back({ApiCall::SetString, Graph::kEqFreq, kOutput, y, 0, f.toStdString()});
+        expected.push_back({ApiCall::SetString, SMD_SpProcMtrxOutEqFreq, kOutput, y, 0, f.toStdString()});
         if (!gains.isEmpty()) {
             QString g = gains[i];
             if (g.isEmpty())
                 g = QString::number(double(popup.graph->gainAt(plot, p)), 'g', 6);
-            expected.push_back({ApiCall::SetString, Graph::kEqGain, kOutput, y, 0, g.toStdString()});
+            expected.push_back({ApiCall::SetString, SMD_SpProcMtrxOutEqGain, kOutput, y, 0, g.toStdString()});
         }
     }
     QCOMPARE(describe(popup.api.callsOf(ApiCall::SetString)), describe(expected));
     // The API took the last frequency text (to its nearest step): a text it
     // could not read would have left the band where it was.
     const double written = QString::fromStdString(expected[expected.size() - (gains.isEmpty() ? 1 : 2)].text).toDouble();
-    const double stored = Graph::frequencyFromText(QString::fromStdString(popup.api.getString(Graph::kEqFreq, kOutput, y)));
+    const double stored =
+        Graph::frequencyFromText(QString::fromStdString(popup.api.getString(SMD_SpProcMtrxOutEqFreq, kOutput, y)));
     QVERIFY2(qAbs(stored / written - 1.0) < 0.05, qPrintable(QStringLiteral("%1 %2").arg(written).arg(stored)));
     if (gains.isEmpty())
-        QCOMPARE(popup.api.getString(Graph::kEqGain, kOutput, y), gainBefore);
+        QCOMPARE(popup.api.getString(SMD_SpProcMtrxOutEqGain, kOutput, y), gainBefore);
 
     popup.release(path.back());
     QCOMPARE(popup.graph->dragBand(), 0);
@@ -465,7 +468,7 @@ void TestSpeakerEqGraph::wheelStepsTheQ_data()
     QTest::addColumn<int>("qY");
     QTest::addColumn<int>("change");
 
-    const int peak = Graph::kEqQPeak, shelf = Graph::kEqQShelv, notch = Graph::kEqQNotch;
+    const int peak = SMD_SpProcMtrxOutEqQPeak, shelf = SMD_SpProcMtrxOutEqQShelv, notch = SMD_SpProcMtrxOutEqQNotch;
     QTest::newRow("band 1 peak, one notch up") << 1 << 0 << 0 << QList<int>{120} << peak << 0 << 1;
     QTest::newRow("band 1 shelf, one notch down") << 1 << 1 << 0 << QList<int>{-120} << shelf << 0 << -1;
     QTest::newRow("band 6 peak") << 6 << 0 << 0 << QList<int>{-120} << peak << 5 << -1;
@@ -493,7 +496,7 @@ void TestSpeakerEqGraph::wheelStepsTheQ()
     QFETCH(int, qY);
     QFETCH(int, change);
     Popup popup;
-    popup.api.setValue(Graph::kEqType, kOutput, band - 1, type);
+    popup.api.setValue(SMD_SpProcMtrxOutEqType, kOutput, band - 1, type);
     QPoint at = popup.handle(band);
     if (where == 1) {
         at = popup.empty();
@@ -660,8 +663,8 @@ void TestSpeakerEqGraph::curvesAsPixels()
 {
     ScriptedApi api;
     flatBands(api);
-    set(api, Graph::kEqFreq, 2, "1000");
-    set(api, Graph::kEqGain, 2, "10");
+    set(api, SMD_SpProcMtrxOutEqFreq, 2, "1000");
+    set(api, SMD_SpProcMtrxOutEqGain, 2, "10");
     Graph graph(nullptr, &api, false, false, 1);
     graph.resize(102, 42);
     graph.setOutput(kOutput);
@@ -702,7 +705,7 @@ void TestSpeakerEqGraph::curvesAsPixels()
 
     // A notch on the same band: a cut to the bottom whatever its gain item
     // holds, nothing above the 0 dB line; its handle on the 0 dB line.
-    api.setValue(Graph::kEqType, kOutput, 2, 1);
+    api.setValue(SMD_SpProcMtrxOutEqType, kOutput, 2, 1);
     image = rendered(graph);
     QCOMPARE(paintedRows(image, peakColumn), qMakePair(zeroRow, bottomRow));
     for (int x = 1; x <= 100; ++x)
@@ -713,17 +716,17 @@ void TestSpeakerEqGraph::curvesAsPixels()
 
     // A low shelf on band 1 (the notch band flat again): the low end raised
     // by its gain, the high end on the 0 dB line.
-    api.setValue(Graph::kEqType, kOutput, 2, 0);
-    set(api, Graph::kEqGain, 2, "0");
-    api.setValue(Graph::kEqType, kOutput, 0, 1);
-    set(api, Graph::kEqFreq, 0, "200");
-    set(api, Graph::kEqGain, 0, "10");
+    api.setValue(SMD_SpProcMtrxOutEqType, kOutput, 2, 0);
+    set(api, SMD_SpProcMtrxOutEqGain, 2, "0");
+    api.setValue(SMD_SpProcMtrxOutEqType, kOutput, 0, 1);
+    set(api, SMD_SpProcMtrxOutEqFreq, 0, "200");
+    set(api, SMD_SpProcMtrxOutEqGain, 0, "10");
     image = rendered(graph);
     const int lowTop = paintedRows(image, 1).first;
     QVERIFY2(lowTop >= peakRow - 1 && lowTop <= peakRow + 1, qPrintable(QString::number(lowTop)));
     QCOMPARE(paintedRows(image, 100), qMakePair(zeroRow, zeroRow));
     // As a peak the same band leaves 20 Hz nearly flat.
-    api.setValue(Graph::kEqType, kOutput, 0, 0);
+    api.setValue(SMD_SpProcMtrxOutEqType, kOutput, 0, 0);
     QVERIFY(paintedRows(rendered(graph), 1).first > peakRow + 3);
 }
 

@@ -16,6 +16,7 @@
 #include "Controls/KnobController.h"
 #include "Controls/PullDownButtonController.h"
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "SpeakerManagementFixture.h"
 #include "Views/SpeakerManagementEqualizerGraphWidget.h"
 #include "Views/SpeakerManagementEqualizerPopup.h"
@@ -23,8 +24,6 @@
 using namespace smv;
 
 namespace {
-
-constexpr int kLabel = 137;
 
 // The real API, counting the calls the popup makes and the registrations each
 // observer holds; a read of a cell can be forced to a value the engine would
@@ -285,9 +284,9 @@ private slots:
         QFETCH(QString, last);
 
         QVERIFY(m.reuse(user));
-        m.api->setValue(kSampleRate, 0, 0, fs);
+        m.api->setValue(SMD_DevFsInfo, 0, 0, fs);
         m.setSets(formats, process);
-        m.api->setString(kLabel, 9, 0, "Ceiling L");
+        m.api->setString(SMD_SpProcMtrxOutLabel, 9, 0, "Ceiling L");
         QVERIFY(m.show());
         SpeakerManagementEqualizerPopup* popup = m.open(9);
         QVERIFY(popup != nullptr);
@@ -322,12 +321,12 @@ private slots:
         PullDownButtonController* selector = popup->outputSelector();
         QCOMPARE(selector->text(), QStringLiteral("13. SPK Matrix Out 05"));
 
-        m.api->setString(kLabel, 12, 0, "Sofa");
+        m.api->setString(SMD_SpProcMtrxOutLabel, 12, 0, "Sofa");
         QCOMPARE(selector->text(), QStringLiteral("13. Sofa"));
         QCOMPARE(selector->value(), 12);
         QCOMPARE(popup->currentOutput(), 12);
 
-        std::thread link([this] { m.api->setString(kLabel, 2, 0, "Left Wide"); });
+        std::thread link([this] { m.api->setString(SMD_SpProcMtrxOutLabel, 2, 0, "Left Wide"); });
         link.join();
         QTRY_COMPARE(m.entries().at(2), QStringLiteral("3. Left Wide"));
         QCOMPARE(selector->text(), QStringLiteral("13. Sofa"));
@@ -368,8 +367,8 @@ private slots:
         SpeakerManagementEqualizerPopup* popup = m.open(output);
         QVERIFY(popup != nullptr);
         // From the other type to this one, as the engine reports it.
-        m.api->setValue(kType, output, band, 1 - type);
-        m.api->setValue(kType, output, band, type);
+        m.api->setValue(SMD_SpProcMtrxOutEqType, output, band, 1 - type);
+        m.api->setValue(SMD_SpProcMtrxOutEqType, output, band, type);
         KnobController* q = popup->qualityKnob(band);
         QCOMPARE(q->address(), qItem);
         QCOMPARE(q->addressY(), qElement);
@@ -378,8 +377,8 @@ private slots:
         QCOMPARE(popup->gainKnob(band)->isVisible(), gainShown);
 
         // Another value leaves the band as it was.
-        m.counting->force(kType, output, band, 2);
-        popup->updateValue(kType, output, band);
+        m.counting->force(SMD_SpProcMtrxOutEqType, output, band, 2);
+        popup->updateValue(SMD_SpProcMtrxOutEqType, output, band);
         QCOMPARE(q->address(), qItem);
         QCOMPARE(q->addressY(), qElement);
         QCOMPARE(popup->gainKnob(band)->isVisible(), gainShown);
@@ -394,9 +393,9 @@ private slots:
         QVERIFY(popup != nullptr);
         MenuAnswer answer({QStringLiteral("Notch")});
         QTest::mouseClick(popup->typeSelector(2), Qt::LeftButton);
-        QTRY_COMPARE(m.api->getValue(kType, 4, 2), 1);
+        QTRY_COMPARE(m.api->getValue(SMD_SpProcMtrxOutEqType, 4, 2), 1);
         QCOMPARE(answer.shown.top, (QStringList{"Peak", "Notch"}));
-        QCOMPARE(m.api->getValue(kType, 0, 2), 0);
+        QCOMPARE(m.api->getValue(SMD_SpProcMtrxOutEqType, 0, 2), 0);
         QVERIFY(!popup->gainKnob(2)->isVisible());
         QCOMPARE(popup->qualityKnob(2)->address(), 144);
         QVERIFY(popup->isVisible());
@@ -412,7 +411,7 @@ private slots:
         SpeakerManagementEqualizerPopup* popup = m.open(3);
         QVERIFY(popup != nullptr);
         CountingMemAPI* api = m.counting;
-        QCOMPARE(api->registrations(popup, kType, 3), 6);
+        QCOMPARE(api->registrations(popup, SMD_SpProcMtrxOutEqType, 3), 6);
 
         MenuAnswer answer({QStringLiteral("13. SPK Matrix Out 13")});
         QTest::mouseClick(popup->outputSelector(), Qt::LeftButton);
@@ -424,13 +423,13 @@ private slots:
         QCOMPARE(m.view->currentRow(), 12);
         QVERIFY(m.view->outRows()[12]->isHighlighted());
         QVERIFY(!m.view->outRows()[3]->isHighlighted());
-        QCOMPARE(api->registrations(popup, kType, 3), 0);
-        QCOMPARE(api->registrations(popup, kType, 12), 6);
+        QCOMPARE(api->registrations(popup, SMD_SpProcMtrxOutEqType, 3), 0);
+        QCOMPARE(api->registrations(popup, SMD_SpProcMtrxOutEqType, 12), 6);
 
         // The old output's types no longer reach the popup; the new one's do.
-        m.api->setValue(kType, 3, 1, 1);
+        m.api->setValue(SMD_SpProcMtrxOutEqType, 3, 1, 1);
         QVERIFY(popup->gainKnob(1)->isVisible());
-        m.api->setValue(kType, 12, 1, 1);
+        m.api->setValue(SMD_SpProcMtrxOutEqType, 12, 1, 1);
         QVERIFY(!popup->gainKnob(1)->isVisible());
 
         m.view->setCurrentRow(5);
@@ -471,9 +470,9 @@ private slots:
         } else if (how == "press outside") {
             QTest::mousePress(m.handle(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 60));
         } else if (how == "sample rate") {
-            m.api->setValue(kSampleRate, 0, 0, 2);
+            m.api->setValue(SMD_DevFsInfo, 0, 0, 2);
         } else if (how == "speaker set") {
-            m.api->setValue(kFormat, 3, 0, 2);
+            m.api->setValue(SMD_SpProcFormat, 3, 0, 2);
         } else if (how == "user type") {
             m.setUserType(EditorWindow::BasicUser);
         } else {

@@ -11,6 +11,7 @@
 #include "AttachedProcessor.h"
 #include "Controls/ColorPushButtonController.h"
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "SpeakerManagementFixture.h"
 
 using namespace smv;
@@ -200,16 +201,16 @@ private slots:
         start();
         using Cell = SpeakerManagementEQWidget;
         RDQ4MemAPI& api = *m.api;
-        api.setValue(kType, 1, from, fromType);
-        api.setValue(kFreq, 1, from, 12345);
-        api.setValue(kGain, 1, from, api.getMaximum(kGain, 1, from) / 2 + 3);
+        api.setValue(SMD_SpProcMtrxOutEqType, 1, from, fromType);
+        api.setValue(SMD_SpProcMtrxOutEqFreq, 1, from, 12345);
+        api.setValue(SMD_SpProcMtrxOutEqGain, 1, from, api.getMaximum(SMD_SpProcMtrxOutEqGain, 1, from) / 2 + 3);
         api.setValue(Cell::qItem(from, fromType), 1, Cell::qElement(from, fromType), 3);
-        const int freq = api.getValue(kFreq, 1, from);
-        const int gain = api.getValue(kGain, 1, from);
+        const int freq = api.getValue(SMD_SpProcMtrxOutEqFreq, 1, from);
+        const int gain = api.getValue(SMD_SpProcMtrxOutEqGain, 1, from);
         const int q = api.getValue(Cell::qItem(from, fromType), 1, Cell::qElement(from, fromType));
         // The target starts as the other type with another Q.
         const int oldType = 1 - fromType;
-        api.setValue(kType, 4, to, oldType);
+        api.setValue(SMD_SpProcMtrxOutEqType, 4, to, oldType);
         api.setValue(Cell::qItem(to, oldType), 4, Cell::qElement(to, oldType), 1);
         const int oldQ = api.getValue(Cell::qItem(to, oldType), 4, Cell::qElement(to, oldType));
         QVERIFY(oldQ != q);
@@ -217,20 +218,20 @@ private slots:
         QVERIFY(rightClick(EqRow, 1, bandX(from), {QStringLiteral("Copy EQ%1").arg(from + 1)}).opened);
         QVERIFY(rightClick(EqRow, 4, bandX(to), {"Paste EQ"}).opened);
 
-        QCOMPARE(api.getValue(kFreq, 4, to), freq);
-        QCOMPARE(api.getValue(kGain, 4, to), gain);
+        QCOMPARE(api.getValue(SMD_SpProcMtrxOutEqFreq, 4, to), freq);
+        QCOMPARE(api.getValue(SMD_SpProcMtrxOutEqGain, 4, to), gain);
         if (rule == "kept") {
-            QCOMPARE(api.getValue(kType, 4, to), oldType);
+            QCOMPARE(api.getValue(SMD_SpProcMtrxOutEqType, 4, to), oldType);
             QCOMPARE(api.getValue(Cell::qItem(to, oldType), 4, Cell::qElement(to, oldType)), oldQ);
         } else {
             const int type = rule == "peak" ? 0 : fromType;
-            QCOMPARE(api.getValue(kType, 4, to), type);
+            QCOMPARE(api.getValue(SMD_SpProcMtrxOutEqType, 4, to), type);
             QCOMPARE(api.getValue(Cell::qItem(to, type), 4, Cell::qElement(to, type)), q);
         }
         // The source row is untouched, and so are the rows around the target.
-        QCOMPARE(api.getValue(kType, 1, from), fromType);
-        QCOMPARE(api.getValue(kFreq, 3, to), api.getDefault(kFreq, 3, to));
-        QCOMPARE(api.getValue(kFreq, 5, to), api.getDefault(kFreq, 5, to));
+        QCOMPARE(api.getValue(SMD_SpProcMtrxOutEqType, 1, from), fromType);
+        QCOMPARE(api.getValue(SMD_SpProcMtrxOutEqFreq, 3, to), api.getDefault(SMD_SpProcMtrxOutEqFreq, 3, to));
+        QCOMPARE(api.getValue(SMD_SpProcMtrxOutEqFreq, 5, to), api.getDefault(SMD_SpProcMtrxOutEqFreq, 5, to));
     }
 
     // "Paste Trim" over a range of direct sends writes the sends' trim,
@@ -238,16 +239,17 @@ private slots:
     void trimOntoDirectSends()
     {
         start();
-        m.api->setValue(kOutTrim, 3, 0, -60);
-        const int trim = m.api->getValue(kOutTrim, 3, 0);
+        m.api->setValue(SMD_SpProcMtrxOutTrim, 3, 0, -60);
+        const int trim = m.api->getValue(SMD_SpProcMtrxOutTrim, 3, 0);
         QVERIFY(rightClick(Output, 3, 270, {"Copy Trim"}).opened);
         m.dragTo(Direct, 1, 3, 270);
         QVERIFY(m.view->isFrameShown());
         const Seen seen = release(m.at(Direct, 3, 270), {"Paste Trim"});
         QCOMPARE(seen.enabled, (QList<bool>{false, true}));  // no copy from a range
         for (int k = 0; k < 6; ++k)
-            QCOMPARE(m.api->getValue(kSendTrim, k, 0), k >= 1 && k <= 3 ? trim : m.api->getDefault(kSendTrim, k, 0));
-        QCOMPARE(m.api->getValue(kOutTrim, 1, 0), m.api->getDefault(kOutTrim, 1, 0));
+            QCOMPARE(m.api->getValue(SMD_SpProcSubOutTrim, k, 0),
+                     k >= 1 && k <= 3 ? trim : m.api->getDefault(SMD_SpProcSubOutTrim, k, 0));
+        QCOMPARE(m.api->getValue(SMD_SpProcMtrxOutTrim, 1, 0), m.api->getDefault(SMD_SpProcMtrxOutTrim, 1, 0));
         QVERIFY(!m.view->isFrameShown());
     }
 
@@ -267,8 +269,8 @@ private slots:
         QFETCH(int, to);
         start();
         AttachedProcessor processor(*m.api);
-        m.api->setValue(kOutTrim, 2, 0, -30);
-        const int trim = m.api->getValue(kOutTrim, 2, 0);
+        m.api->setValue(SMD_SpProcMtrxOutTrim, 2, 0, -30);
+        const int trim = m.api->getValue(SMD_SpProcMtrxOutTrim, 2, 0);
         QVERIFY(rightClick(Output, 2, 270, {"Copy Trim"}).opened);
         processor.model.idle();
         const size_t before = processor.link.lines().size();
@@ -287,8 +289,8 @@ private slots:
         QVERIFY(release(m.at(Output, to, 270), {"Paste Trim"}).opened);
 
         for (int r = 0; r < 10; ++r)
-            QCOMPARE(m.api->getValue(kOutTrim, r, 0),
-                     r == 2 || (r >= 4 && r <= 7) ? trim : m.api->getDefault(kOutTrim, r, 0));
+            QCOMPARE(m.api->getValue(SMD_SpProcMtrxOutTrim, r, 0),
+                     r == 2 || (r >= 4 && r <= 7) ? trim : m.api->getDefault(SMD_SpProcMtrxOutTrim, r, 0));
         processor.model.idle();
         const std::vector<std::string> all = processor.link.lines();
         QStringList sent;
@@ -375,7 +377,7 @@ private slots:
         // Below the first send's button (the screen may push a tall menu up).
         QCOMPARE(seen.position.x(), button->mapToGlobal(QPoint(0, 0)).x());
         for (int k = 0; k < 6; ++k)
-            QCOMPARE(m.api->getValue(kSendSource, k, 0), k >= 1 && k <= 3 ? 105 : 0);
+            QCOMPARE(m.api->getValue(SMD_SpProcSubInInPatch, k, 0), k >= 1 && k <= 3 ? 105 : 0);
     }
 
     // The window's interruption and a change of the sample rate end a
@@ -393,7 +395,7 @@ private slots:
         m.dragTo(Output, 3, 6, 340);
         QVERIFY(m.view->isFrameShown());
         if (rateChange)
-            m.api->setValue(kSampleRate, 0, 0, 2);
+            m.api->setValue(SMD_DevFsInfo, 0, 0, 2);
         else
             emit m.window->interrupted();
         QVERIFY(!m.view->isFrameShown());

@@ -13,6 +13,7 @@
 #include "Controls/PullDownButtonController.h"
 #include "Controls/TextEditController.h"
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "SpeakerManagementFixture.h"
 
 using namespace smv;
@@ -148,7 +149,7 @@ private slots:
         QFETCH(int, user);
         QVERIFY(m.reuse(user));
         m.view->setCurrentRow(3);
-        m.api->setValue(kSampleRate, 0, 0, fs);
+        m.api->setValue(SMD_DevFsInfo, 0, 0, fs);
         m.setSets(formats, process);
         SpeakerManagementView* v = m.view;
 
@@ -186,9 +187,9 @@ private slots:
     void rateRoundTrip()
     {
         QVERIFY(m.reuse(EditorWindow::AdvancedUser));
-        m.api->setValue(kSampleRate, 0, 0, 4);
+        m.api->setValue(SMD_DevFsInfo, 0, 0, 4);
         m.setSets({20, 4, 0, 0}, {1, 1, 0, 0});
-        m.api->setValue(kSampleRate, 0, 0, 1);
+        m.api->setValue(SMD_DevFsInfo, 0, 0, 1);
         QCOMPARE(setLetters(m.view, false), QString(20, 'A') + QString(4, 'B') + QString(8, '-'));
         for (int r = 0; r < 32; ++r)
             QVERIFY(!m.view->outRows()[r]->isHidden());
@@ -222,34 +223,39 @@ private slots:
         QTest::addColumn<QString>("colour");
 
         const QString normal = "#ffffff on #666666", locked = "#999999 on #000000", current = "#ffffff on #ff9900";
-        QTest::newRow("band 1 peak") << 0 << 0 << false << false << false << false << kQPeak << 0 << kGain << "dB"
-                                     << true << normal;
-        QTest::newRow("band 1 shelf") << 0 << 1 << false << false << false << false << kQShelf << 0 << kGain << "dB"
-                                      << true << normal;
-        QTest::newRow("band 6 shelf") << 5 << 1 << false << true << false << false << kQShelf << 1 << kGain << "dB"
-                                      << true << current;
-        QTest::newRow("band 6 peak") << 5 << 0 << false << false << false << false << kQPeak << 5 << kGain << "dB"
-                                     << true << normal;
-        QTest::newRow("band 3 peak") << 2 << 0 << false << false << false << false << kQPeak << 2 << kGain << "dB"
-                                     << true << normal;
-        QTest::newRow("band 3 notch") << 2 << 1 << false << false << false << false << kQNotch << 1 << -1 << ""
-                                      << false << normal;
-        QTest::newRow("band 5 notch selected") << 4 << 1 << false << true << false << false << kQNotch << 3 << -1
-                                               << "" << false << current;
-        QTest::newRow("locked band 2 peak") << 1 << 0 << true << false << false << false << kQPeak << 1 << kGain
-                                            << "dB" << false << locked;
-        QTest::newRow("locked, then selected") << 1 << 0 << true << true << false << false << kQPeak << 1 << kGain
-                                               << "dB" << false << current;
+        QTest::newRow("band 1 peak") << 0 << 0 << false << false << false << false << int(SMD_SpProcMtrxOutEqQPeak) << 0
+                                     << int(SMD_SpProcMtrxOutEqGain) << "dB" << true << normal;
+        QTest::newRow("band 1 shelf") << 0 << 1 << false << false << false << false << int(SMD_SpProcMtrxOutEqQShelv)
+                                      << 0 << int(SMD_SpProcMtrxOutEqGain) << "dB" << true << normal;
+        QTest::newRow("band 6 shelf") << 5 << 1 << false << true << false << false << int(SMD_SpProcMtrxOutEqQShelv)
+                                      << 1 << int(SMD_SpProcMtrxOutEqGain) << "dB" << true << current;
+        QTest::newRow("band 6 peak") << 5 << 0 << false << false << false << false << int(SMD_SpProcMtrxOutEqQPeak) << 5
+                                     << int(SMD_SpProcMtrxOutEqGain) << "dB" << true << normal;
+        QTest::newRow("band 3 peak") << 2 << 0 << false << false << false << false << int(SMD_SpProcMtrxOutEqQPeak) << 2
+                                     << int(SMD_SpProcMtrxOutEqGain) << "dB" << true << normal;
+        QTest::newRow("band 3 notch") << 2 << 1 << false << false << false << false << int(SMD_SpProcMtrxOutEqQNotch)
+                                      << 1 << -1 << "" << false << normal;
+        QTest::newRow("band 5 notch selected") << 4 << 1 << false << true << false << false
+                                               << int(SMD_SpProcMtrxOutEqQNotch) << 3 << -1 << "" << false << current;
+        QTest::newRow("locked band 2 peak")
+            << 1 << 0 << true << false << false << false << int(SMD_SpProcMtrxOutEqQPeak) << 1
+            << int(SMD_SpProcMtrxOutEqGain) << "dB" << false << locked;
+        QTest::newRow("locked, then selected")
+            << 1 << 0 << true << true << false << false << int(SMD_SpProcMtrxOutEqQPeak) << 1
+            << int(SMD_SpProcMtrxOutEqGain) << "dB" << false << current;
         // A type change from the processor must not open the gain of a locked row.
-        QTest::newRow("locked band 2: notch to peak arrives") << 1 << 0 << true << false << true << false << kQPeak
-                                                              << 1 << kGain << "dB" << false << locked;
-        QTest::newRow("locked band 1: shelf to peak arrives") << 0 << 0 << true << false << true << false << kQPeak
-                                                              << 0 << kGain << "dB" << false << locked;
+        QTest::newRow("locked band 2: notch to peak arrives")
+            << 1 << 0 << true << false << true << false << int(SMD_SpProcMtrxOutEqQPeak) << 1
+            << int(SMD_SpProcMtrxOutEqGain) << "dB" << false << locked;
+        QTest::newRow("locked band 1: shelf to peak arrives")
+            << 0 << 0 << true << false << true << false << int(SMD_SpProcMtrxOutEqQPeak) << 0
+            << int(SMD_SpProcMtrxOutEqGain) << "dB" << false << locked;
         // Unlocking a notch band leaves its empty gain field closed.
-        QTest::newRow("notch band 4 unlocked") << 3 << 1 << true << false << true << true << kQNotch << 2 << -1 << ""
-                                               << false << normal;
-        QTest::newRow("peak band 4 unlocked") << 3 << 0 << true << false << true << true << kQPeak << 3 << kGain
-                                              << "dB" << true << normal;
+        QTest::newRow("notch band 4 unlocked") << 3 << 1 << true << false << true << true
+                                               << int(SMD_SpProcMtrxOutEqQNotch) << 2 << -1 << "" << false << normal;
+        QTest::newRow("peak band 4 unlocked")
+            << 3 << 0 << true << false << true << true << int(SMD_SpProcMtrxOutEqQPeak) << 3
+            << int(SMD_SpProcMtrxOutEqGain) << "dB" << true << normal;
     }
     void bandCells()
     {
@@ -263,11 +269,11 @@ private slots:
         SpeakerManagementEQList* list = m.view->eqLists()[7];
         SpeakerManagementEQWidget* cell = list->cell(band);
         if (typeWhileDisabled) {
-            m.api->setValue(kType, 7, band, 1 - type);
+            m.api->setValue(SMD_SpProcMtrxOutEqType, 7, band, 1 - type);
             list->setRowDisabled(true);
-            m.api->setValue(kType, 7, band, type);  // as a report of the processor would
+            m.api->setValue(SMD_SpProcMtrxOutEqType, 7, band, type);  // as a report of the processor would
         } else {
-            m.api->setValue(kType, 7, band, type);
+            m.api->setValue(SMD_SpProcMtrxOutEqType, 7, band, type);
             if (disabled)
                 list->setRowDisabled(true);
         }
@@ -301,7 +307,7 @@ private slots:
         // Only this cell's band rebinds.
         const int otherBand = band == 2 ? 3 : 2;
         const int otherQ = list->cell(otherBand)->qField()->address();
-        m.api->setValue(kType, 6, otherBand, 1);
+        m.api->setValue(SMD_SpProcMtrxOutEqType, 6, otherBand, 1);
         QCOMPARE(list->cell(otherBand)->qField()->address(), otherQ);
     }
 
@@ -351,8 +357,8 @@ private slots:
         QVERIFY(m.view->outRows()[5]->isHighlighted());
         QVERIFY(shown.second.opened);
         QCOMPARE(shown.second.top, (QStringList{"Peak", "Notch"}));
-        QCOMPARE(m.api->getValue(kType, 5, 2), 1);
-        QCOMPARE(free.cell(2)->qField()->address(), kQNotch);
+        QCOMPARE(m.api->getValue(SMD_SpProcMtrxOutEqType, 5, 2), 1);
+        QCOMPARE(free.cell(2)->qField()->address(), SMD_SpProcMtrxOutEqQNotch);
     }
 
     // Type and set changes from the device link's worker reach the GUI thread.
@@ -362,13 +368,13 @@ private slots:
         SpeakerManagementEQWidget* cell = m.view->eqLists()[4]->cell(3);
         std::thread worker([this] {
             // Set changes move the outputs' settings: the type comes last.
-            m.api->setValue(kFormat, 0, 0, 3);
-            m.api->setValue(kProcess, 0, 0, 1);
-            m.api->setValue(kType, 4, 3, 1);
+            m.api->setValue(SMD_SpProcFormat, 0, 0, 3);
+            m.api->setValue(SMD_SpProcProcess, 0, 0, 1);
+            m.api->setValue(SMD_SpProcMtrxOutEqType, 4, 3, 1);
         });
         worker.join();
-        QCOMPARE(cell->qField()->address(), kQPeak);  // not yet: queued
-        QTRY_COMPARE(cell->qField()->address(), kQNotch);
+        QCOMPARE(cell->qField()->address(), SMD_SpProcMtrxOutEqQPeak);  // not yet: queued
+        QTRY_COMPARE(cell->qField()->address(), SMD_SpProcMtrxOutEqQNotch);
         QTRY_COMPARE(setLetters(m.view, false).left(4), QStringLiteral("AAA-"));
         QVERIFY(m.view->outRows()[2]->isLocked());
     }

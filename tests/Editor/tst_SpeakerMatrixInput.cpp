@@ -14,13 +14,15 @@
 #include "Controls/TextEditController.h"
 #include "Controls/TextLabelController.h"
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "SpeakerMatrixFixture.h"
 
 using namespace smv;
 
 // item -> value, written in the order of the map's keys after the type
-// (item 126 first, then the method 129, since both reset other items).
+// (SMD_SpProcMtrxInType first, then the method 129, since both reset other
+// items).
 using Values = std::map<int, int>;
 Q_DECLARE_METATYPE(Values)
 
@@ -76,44 +78,81 @@ private slots:
         QTest::addColumn<bool>("orange");
 
         constexpr int dest3 = 1002;  // talkback destination 3
-        const Values iirHpf{{kType, 1}, {kMethod, 0}, {kFilterType, 0}, {kHpfSlope, 2}};
-        const Values firHpf{{kType, 1}, {kMethod, 1}, {kChangeToIir, 1}, {kFilterType, 0}, {kHpfSlope, 1}};
-        const Values firLfe{{kType, 2}, {kMethod, 1}, {kChangeToIir, 1}, {kLfeFilterType, 0}, {kLpfFrequency, 0},
-                            {kLpfSlope, 1}};
+        const Values iirHpf{{SMD_SpProcMtrxInType, 1},
+                            {SMD_SpProcMtrxInFilterMethod, 0},
+                            {SMD_SpProcMtrxInFilterType, 0},
+                            {SMD_SpProcMtrxInFilterHpfSlope, 2}};
+        const Values firHpf{{SMD_SpProcMtrxInType, 1},
+                            {SMD_SpProcMtrxInFilterMethod, 1},
+                            {SMD_SpProcMtrxInFilterChangeIIR, 1},
+                            {SMD_SpProcMtrxInFilterType, 0},
+                            {SMD_SpProcMtrxInFilterHpfSlope, 1}};
+        const Values firLfe{{SMD_SpProcMtrxInType, 2},
+                            {SMD_SpProcMtrxInFilterMethod, 1},
+                            {SMD_SpProcMtrxInFilterChangeIIR, 1},
+                            {SMD_SpProcMtrxInFilterTypeLfe, 0},
+                            {SMD_SpProcMtrxInFilterLpfFreq, 0},
+                            {SMD_SpProcMtrxInFilterLpfSlope, 1}};
 
-        QTest::newRow("type 0") << Values{{kType, 0}} << Values{{kTemporaryIir, 1}} << "" << "" << false;
+        QTest::newRow("type 0") << Values{{SMD_SpProcMtrxInType, 0}} << Values{{SMD_SpProcMtrxInFilterTempIir, 1}} << ""
+                                << "" << false;
         QTest::newRow("main HPF, IIR method") << iirHpf << Values{} << "IIR" << "HPF 80Hz(24dB/Butt)" << false;
-        QTest::newRow("main LPF, IIR method")
-            << Values{{kType, 1}, {kMethod, 0}, {kFilterType, 1}, {kLpfSlope, 1}} << Values{} << "IIR"
-            << "LPF 80Hz(24dB/Link)" << false;
-        QTest::newRow("main through") << Values{{kType, 1}, {kMethod, 0}, {kFilterType, 2}} << Values{} << "IIR"
+        QTest::newRow("main LPF, IIR method") << Values{{SMD_SpProcMtrxInType, 1},
+                                                        {SMD_SpProcMtrxInFilterMethod, 0},
+                                                        {SMD_SpProcMtrxInFilterType, 1},
+                                                        {SMD_SpProcMtrxInFilterLpfSlope, 1}}
+                                              << Values{} << "IIR"
+                                              << "LPF 80Hz(24dB/Link)" << false;
+        QTest::newRow("main through") << Values{{SMD_SpProcMtrxInType, 1},
+                                                {SMD_SpProcMtrxInFilterMethod, 0},
+                                                {SMD_SpProcMtrxInFilterType, 2}}
+                                      << Values{} << "IIR"
                                       << "" << false;
         QTest::newRow("main HPF, FIR method") << firHpf << Values{} << "FIR" << "HPF 80Hz" << false;
         QTest::newRow("FIR, temporary IIR by item 132")
-            << firHpf << Values{{kTemporaryIir, 1}} << "IIR" << "HPF 80Hz(12dB/Link)" << true;
+            << firHpf << Values{{SMD_SpProcMtrxInFilterTempIir, 1}} << "IIR" << "HPF 80Hz(12dB/Link)" << true;
         QTest::newRow("FIR, item 132 on, the input does not change")
-            << Values{{kType, 1}, {kMethod, 1}, {kChangeToIir, 0}, {kFilterType, 0}} << Values{{kTemporaryIir, 1}}
-            << "FIR" << "HPF 80Hz" << false;
+            << Values{{SMD_SpProcMtrxInType, 1},
+                      {SMD_SpProcMtrxInFilterMethod, 1},
+                      {SMD_SpProcMtrxInFilterChangeIIR, 0},
+                      {SMD_SpProcMtrxInFilterType, 0}}
+            << Values{{SMD_SpProcMtrxInFilterTempIir, 1}} << "FIR"
+            << "HPF 80Hz" << false;
         QTest::newRow("FIR, talkback linked with destination 3 on")
-            << firHpf << Values{{kTalkbackLink, 1}, {dest3, 1}} << "IIR" << "HPF 80Hz(12dB/Link)" << true;
+            << firHpf << Values{{SMD_ComProcTbSpfLink, 1}, {dest3, 1}} << "IIR" << "HPF 80Hz(12dB/Link)" << true;
         QTest::newRow("FIR, destination 3 on, talkback not linked")
             << firHpf << Values{{dest3, 1}} << "FIR" << "HPF 80Hz" << false;
         QTest::newRow("FIR, talkback linked, no destination on")
-            << firHpf << Values{{kTalkbackLink, 1}} << "FIR" << "HPF 80Hz" << false;
-        QTest::newRow("FIR, temporary IIR, filter through")
-            << Values{{kType, 1}, {kMethod, 1}, {kChangeToIir, 1}, {kFilterType, 2}} << Values{{kTemporaryIir, 1}}
-            << "IIR" << "" << true;
-        QTest::newRow("LFE LPF 80 Hz, IIR method")
-            << Values{{kType, 2}, {kMethod, 0}, {kLfeFilterType, 0}, {kLpfFrequency, 0}, {kLpfSlope, 1}} << Values{}
-            << "IIR" << "LPF 80Hz(24dB/Link)" << false;
+            << firHpf << Values{{SMD_ComProcTbSpfLink, 1}} << "FIR" << "HPF 80Hz" << false;
+        QTest::newRow("FIR, temporary IIR, filter through") << Values{{SMD_SpProcMtrxInType, 1},
+                                                                      {SMD_SpProcMtrxInFilterMethod, 1},
+                                                                      {SMD_SpProcMtrxInFilterChangeIIR, 1},
+                                                                      {SMD_SpProcMtrxInFilterType, 2}}
+                                                            << Values{{SMD_SpProcMtrxInFilterTempIir, 1}} << "IIR"
+                                                            << "" << true;
+        QTest::newRow("LFE LPF 80 Hz, IIR method") << Values{{SMD_SpProcMtrxInType, 2},
+                                                             {SMD_SpProcMtrxInFilterMethod, 0},
+                                                             {SMD_SpProcMtrxInFilterTypeLfe, 0},
+                                                             {SMD_SpProcMtrxInFilterLpfFreq, 0},
+                                                             {SMD_SpProcMtrxInFilterLpfSlope, 1}}
+                                                   << Values{} << "IIR"
+                                                   << "LPF 80Hz(24dB/Link)" << false;
         QTest::newRow("LFE LPF 120 Hz: the slope is 48dB/Butt whatever item 135 holds")
-            << Values{{kType, 2}, {kMethod, 0}, {kLfeFilterType, 0}, {kLpfFrequency, 1}, {kLpfSlope, 1}} << Values{}
-            << "IIR" << "LPF 120Hz(48dB/Butt)" << false;
-        QTest::newRow("LFE through") << Values{{kType, 2}, {kMethod, 0}, {kLfeFilterType, 1}} << Values{} << "IIR"
+            << Values{{SMD_SpProcMtrxInType, 2},
+                      {SMD_SpProcMtrxInFilterMethod, 0},
+                      {SMD_SpProcMtrxInFilterTypeLfe, 0},
+                      {SMD_SpProcMtrxInFilterLpfFreq, 1},
+                      {SMD_SpProcMtrxInFilterLpfSlope, 1}}
+            << Values{} << "IIR"
+            << "LPF 120Hz(48dB/Butt)" << false;
+        QTest::newRow("LFE through") << Values{{SMD_SpProcMtrxInType, 2},
+                                               {SMD_SpProcMtrxInFilterMethod, 0},
+                                               {SMD_SpProcMtrxInFilterTypeLfe, 1}}
+                                     << Values{} << "IIR"
                                      << "" << false;
         QTest::newRow("LFE, FIR method") << firLfe << Values{} << "FIR" << "LPF 80Hz" << false;
         QTest::newRow("LFE, FIR, temporary IIR by talkback")
-            << firLfe << Values{{kTalkbackLink, 1}, {dest3, 1}} << "IIR" << "LPF 80Hz(24dB/Link)" << true;
+            << firLfe << Values{{SMD_ComProcTbSpfLink, 1}, {dest3, 1}} << "IIR" << "LPF 80Hz(24dB/Link)" << true;
     }
     void filterSummary()
     {
@@ -127,14 +166,15 @@ private slots:
         SpeakerMatrixInWidget row(kRow, QRect(0, 0, 426, 16), nullptr, nullptr, &api);
         // Changes reach the row through its observer registrations.
         auto set = [&api](int item, int x, int value) { QVERIFY(api.setValue(item, x, 0, value)); };
-        for (int item : {int(kType), int(kMethod)})
+        for (int item : {int(SMD_SpProcMtrxInType), int(SMD_SpProcMtrxInFilterMethod)})
             if (input.count(item) != 0)
                 set(item, kRow, input.at(item));
         for (const auto& v : input)
-            if (v.first != kType && v.first != kMethod)
+            if (v.first != SMD_SpProcMtrxInType && v.first != SMD_SpProcMtrxInFilterMethod)
                 set(v.first, kRow, v.second);
         for (const auto& v : shared)
-            set(v.first >= 1000 ? int(kTalkbackDestination) : v.first, v.first >= 1000 ? v.first - 1000 : 0, v.second);
+            set(v.first >= 1000 ? int(SMD_ComProcTbDestOnForGui) : v.first, v.first >= 1000 ? v.first - 1000 : 0,
+                v.second);
         // The memory holds what the row was given (no rule moved a value).
         for (const auto& v : input)
             QCOMPARE(api.getValue(v.first, kRow, 0), v.second);
@@ -156,14 +196,15 @@ private slots:
 
     void temporaryIirFollowsItsCauses()
     {
-        // An FIR input: the orange IIR comes and goes with item 132, and with
-        // talkback destination 3 only while talkback is linked.
+        // An FIR input: the orange IIR comes and goes with
+        // SMD_SpProcMtrxInFilterTempIir, and with talkback destination 3 only
+        // while talkback is linked.
         RDQ4MemAPI api;
         SpeakerMatrixInWidget row(kRow, QRect(0, 0, 426, 16), nullptr, nullptr, &api);
-        QVERIFY(api.setValue(kType, kRow, 0, 1));
-        QVERIFY(api.setValue(kMethod, kRow, 0, 1));
-        QVERIFY(api.setValue(kChangeToIir, kRow, 0, 1));
-        QVERIFY(api.setValue(kFilterType, kRow, 0, 0));
+        QVERIFY(api.setValue(SMD_SpProcMtrxInType, kRow, 0, 1));
+        QVERIFY(api.setValue(SMD_SpProcMtrxInFilterMethod, kRow, 0, 1));
+        QVERIFY(api.setValue(SMD_SpProcMtrxInFilterChangeIIR, kRow, 0, 1));
+        QVERIFY(api.setValue(SMD_SpProcMtrxInFilterType, kRow, 0, 0));
         QCOMPARE(row.processTypeLabel()->string(), QStringLiteral("FIR"));
 
         const struct {
@@ -171,13 +212,13 @@ private slots:
             const char* process;
             const char* filter;
         } steps[] = {
-            {kTemporaryIir, 0, 1, "IIR", "HPF 80Hz(12dB/Butt)"},
-            {kTemporaryIir, 0, 0, "FIR", "HPF 80Hz"},
-            {kTalkbackDestination, 2, 1, "FIR", "HPF 80Hz"},
-            {kTalkbackLink, 0, 1, "IIR", "HPF 80Hz(12dB/Butt)"},
-            {kTalkbackDestination, 2, 0, "FIR", "HPF 80Hz"},
-            {kTalkbackDestination, 7, 1, "IIR", "HPF 80Hz(12dB/Butt)"},
-            {kChangeToIir, kRow, 0, "FIR", "HPF 80Hz"},
+            {SMD_SpProcMtrxInFilterTempIir, 0, 1, "IIR", "HPF 80Hz(12dB/Butt)"},
+            {SMD_SpProcMtrxInFilterTempIir, 0, 0, "FIR", "HPF 80Hz"},
+            {SMD_ComProcTbDestOnForGui, 2, 1, "FIR", "HPF 80Hz"},
+            {SMD_ComProcTbSpfLink, 0, 1, "IIR", "HPF 80Hz(12dB/Butt)"},
+            {SMD_ComProcTbDestOnForGui, 2, 0, "FIR", "HPF 80Hz"},
+            {SMD_ComProcTbDestOnForGui, 7, 1, "IIR", "HPF 80Hz(12dB/Butt)"},
+            {SMD_SpProcMtrxInFilterChangeIIR, kRow, 0, "FIR", "HPF 80Hz"},
         };
         for (const auto& step : steps) {
             QVERIFY(api.setValue(step.item, step.x, 0, step.value));
@@ -210,14 +251,14 @@ private slots:
         QFETCH(int, after);
         QFETCH(bool, editable);
 
-        m.reuse(user, [before](FakeMemAPI& api) { api.setValue(kType, kRow, 0, before); });
+        m.reuse(user, [before](FakeMemAPI& api) { api.setValue(SMD_SpProcMtrxInType, kRow, 0, before); });
         SpeakerMatrixInWidget* row = m.row(kRow);
         // Signing in applied the rights of the type stored then.
         const bool editableBefore = user == EditorWindow::Administrator || before == 0;
         QCOMPARE(row->sourceButton()->isEnabled(), editableBefore);
         QCOMPARE(row->trimEdit()->isEnabled(), editableBefore);
 
-        m.api->setValue(kType, kRow, 0, after);
+        m.api->setValue(SMD_SpProcMtrxInType, kRow, 0, after);
         ColorPushButtonController* button = row->sourceButton();
         QCOMPARE(button->isEnabled(), editable);
         QCOMPARE(row->trimEdit()->isEnabled(), editable);
@@ -243,7 +284,7 @@ private slots:
     void signingInAsAnotherUserAppliesTheRights()
     {
         m.reuse(EditorWindow::Administrator);
-        m.api->setValue(kType, kRow, 0, 1);
+        m.api->setValue(SMD_SpProcMtrxInType, kRow, 0, 1);
         SpeakerMatrixInWidget* row = m.row(kRow);
         QVERIFY(row->sourceButton()->isEnabled());
         m.window->setUserType(EditorWindow::AdvancedUser);
@@ -263,7 +304,7 @@ private slots:
         m.view->matrix()->installEventFilter(&paints);
         QTest::qWait(50);
         paints.count = 0;
-        m.api->setValue(kType, 3, 0, 1);
+        m.api->setValue(SMD_SpProcMtrxInType, 3, 0, 1);
         QTRY_VERIFY(paints.count > 0);
     }
 
@@ -272,9 +313,9 @@ private slots:
     void sourceCaptionFollowsItsOwnInput()
     {
         m.reuse();
-        m.api->setValue(kSource, kRow, 0, kFirstDante + 19);
+        m.api->setValue(SMD_SpProcMtrxInInPatch, kRow, 0, kFirstDante + 19);
         QCOMPARE(m.row(kRow)->sourceButton()->text(), QStringLiteral("Dante In 20"));
-        m.api->setValue(kSource, kRow + 1, 0, kPflBus);
+        m.api->setValue(SMD_SpProcMtrxInInPatch, kRow + 1, 0, kPflBus);
         QCOMPARE(m.row(kRow)->sourceButton()->text(), QStringLiteral("Dante In 20"));
         QCOMPARE(m.row(kRow + 1)->sourceButton()->text(), QStringLiteral("PFL Bus Out"));
         QCOMPARE(m.row(kRow + 2)->sourceButton()->text(), QStringLiteral("---"));
@@ -286,7 +327,7 @@ private slots:
         // window stands high, so the menu fits below the button it belongs to.
         constexpr int row = 1;
         m.reuse();
-        m.api->setValue(kSource, row, 0, kPflBus);
+        m.api->setValue(SMD_SpProcMtrxInInPatch, row, 0, kPflBus);
         QVERIFY(m.show());
         m.window->move(0, -150);
         m.api->resetCounters();
@@ -296,7 +337,7 @@ private slots:
         QVERIFY(answer.shown.opened);
         QCOMPARE(answer.shown.position, button->mapToGlobal(QPoint(0, button->height())));
         QCOMPARE(answer.shown.checked, QStringList{"PFL Bus Out"});
-        const std::vector<FakeMemAPI::Write> expected{{kSource, row, 0, kOscillator}};
+        const std::vector<FakeMemAPI::Write> expected{{SMD_SpProcMtrxInInPatch, row, 0, kOscillator}};
         QCOMPARE(m.api->writes(), expected);
         QCOMPARE(button->text(), QStringLiteral("Oscillator"));
     }
@@ -308,9 +349,9 @@ private slots:
         m.reuse();
         SpeakerMatrixInWidget* row = m.row(kRow);
         std::thread link([this] {
-            m.api->deviceWrite(kType, kRow, 0, 1);
-            m.api->deviceWrite(kMethod, kRow, 0, 1);
-            m.api->deviceWrite(kSource, kRow, 0, kPflBus);
+            m.api->deviceWrite(SMD_SpProcMtrxInType, kRow, 0, 1);
+            m.api->deviceWrite(SMD_SpProcMtrxInFilterMethod, kRow, 0, 1);
+            m.api->deviceWrite(SMD_SpProcMtrxInInPatch, kRow, 0, kPflBus);
         });
         link.join();
         // Nothing changed on the worker; the GUI thread catches up.

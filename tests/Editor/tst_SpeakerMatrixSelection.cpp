@@ -10,6 +10,7 @@
 #include "Controls/ColorPushButtonController.h"
 #include "Controls/MatrixController.h"
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "SpeakerMatrixFixture.h"
 #include "Views/MatrixHighlight.h"
 #include "Views/MatrixRangeSelection.h"
@@ -47,12 +48,12 @@ private:
     void buildAndShow(int user, const Inputs& locked, int rate)
     {
         m.reuse(user, [&](FakeMemAPI& api) {
-            api.setValue(kSampleRate, 0, 0, rate);
+            api.setValue(SMD_DevFsInfo, 0, 0, rate);
             // Every input has an AES/EBU input of its own, so a kept value shows.
             for (int x = 0; x < 32; ++x)
-                api.setValue(kSource, x, 0, 9 + x % 16);
+                api.setValue(SMD_SpProcMtrxInInPatch, x, 0, 9 + x % 16);
             for (int x : locked)
-                api.setValue(kType, x, 0, 1);
+                api.setValue(SMD_SpProcMtrxInType, x, 0, 1);
         });
         QVERIFY(m.show());
         m.window->move(0, kWindowY);
@@ -63,7 +64,7 @@ private:
     {
         Codes codes;
         for (int x = 0; x < 32; ++x)
-            codes[x] = m.api->getValue(kSource, x, 0);
+            codes[x] = m.api->getValue(SMD_SpProcMtrxInInPatch, x, 0);
         return codes;
     }
 
@@ -93,7 +94,7 @@ private:
     {
         QVector<FakeMemAPI::Write> out;
         for (const FakeMemAPI::Write& w : m.api->writes())
-            if (w.address == kSource)
+            if (w.address == SMD_SpProcMtrxInInPatch)
                 out << w;
         return out;
     }
@@ -112,7 +113,7 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<QStringList>("choice");
-        QTest::addColumn<Codes>("written");  // the writes to item 157, in order
+        QTest::addColumn<Codes>("written");  // the writes to SMD_SpProcMtrxInInPatch, in order
 
         const int admin = EditorWindow::Administrator;
         const int advanced = EditorWindow::AdvancedUser;
@@ -178,7 +179,7 @@ private slots:
         QVector<FakeMemAPI::Write> expectedWrites;
         Codes expected = before;
         for (auto it = written.begin(); it != written.end(); ++it) {
-            expectedWrites << FakeMemAPI::Write{kSource, it.key(), 0, it.value()};
+            expectedWrites << FakeMemAPI::Write{SMD_SpProcMtrxInInPatch, it.key(), 0, it.value()};
             expected[it.key()] = it.value();
         }
         QCOMPARE(sourceWrites(), expectedWrites);
@@ -212,7 +213,8 @@ private slots:
         MenuAnswer answer({"PFL Bus Out"});
         release(rowPoint(3));
         QVERIFY(answer.shown.opened);
-        const QVector<FakeMemAPI::Write> expected{{kSource, 4, 0, kPflBus}, {kSource, 5, 0, kPflBus}};
+        const QVector<FakeMemAPI::Write> expected{{SMD_SpProcMtrxInInPatch, 4, 0, kPflBus},
+                                                  {SMD_SpProcMtrxInInPatch, 5, 0, kPflBus}};
         QCOMPARE(sourceWrites(), expected);
         verifyIdle();
     }
@@ -335,7 +337,7 @@ private slots:
         else if (cause == QLatin1String("view"))
             m.window->selectMonitorMatrixView();
         else
-            m.api->setValue(kSampleRate, 0, 0, 4);
+            m.api->setValue(SMD_DevFsInfo, 0, 0, 4);
         verifyIdle();
         // Further moves and the release do nothing.
         moveTo(rowPoint(7));

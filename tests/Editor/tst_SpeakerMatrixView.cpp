@@ -8,12 +8,13 @@
 
 #include "Controls/ColorPushButtonController.h"
 #include "Controls/MatrixController.h"
+#include "ParameterMemory/SmdItems.h"
 #include "SpeakerMatrixFixture.h"
 
 using namespace smv;
 
 using Ints = QVector<int>;
-using Labels = QMap<int, QString>;  // output -> label (item 137)
+using Labels = QMap<int, QString>;  // output -> label (SMD_SpProcMtrxOutLabel)
 Q_DECLARE_METATYPE(Ints)
 Q_DECLARE_METATYPE(Labels)
 
@@ -67,8 +68,8 @@ private:
     void setSets(const Ints& formats, const Ints& processes)
     {
         for (int s = 0; s < 4; ++s) {
-            m.api->setValue(kSetProcess, s, 0, processes[s]);
-            m.api->setValue(kSetFormat, s, 0, formats[s]);
+            m.api->setValue(SMD_SpProcProcess, s, 0, processes[s]);
+            m.api->setValue(SMD_SpProcFormat, s, 0, formats[s]);
         }
     }
     int visibleCount(const QVector<QWidget*>& widgets) const
@@ -178,8 +179,8 @@ private slots:
 
     void speakerSets_data()
     {
-        QTest::addColumn<Ints>("formats");    // item 123, sets A to D
-        QTest::addColumn<Ints>("processes");  // item 124
+        QTest::addColumn<Ints>("formats");    // SMD_SpProcFormat, sets A to D
+        QTest::addColumn<Ints>("processes");  // SMD_SpProcProcess
         QTest::addColumn<Labels>("labels");
         QTest::addColumn<QStringList>("letters");
         QTest::addColumn<QStringList>("names");
@@ -219,7 +220,7 @@ private slots:
         m.reuse();
         setSets(formats, processes);
         for (auto it = labels.begin(); it != labels.end(); ++it)
-            QVERIFY(m.api->setString(kOutLabel, it.key(), 0, it.value().toStdString()));
+            QVERIFY(m.api->setString(SMD_SpProcMtrxOutLabel, it.key(), 0, it.value().toStdString()));
         QCOMPARE(m.letters(), letters);
         QCOMPARE(m.names(), names);
         QCOMPARE(visibleCount(m.view->outHeaders()), 32);
@@ -227,11 +228,11 @@ private slots:
         m.putAside();
         m.build(EditorWindow::Administrator, [&](FakeMemAPI& api) {
             for (int s = 0; s < 4; ++s) {
-                api.setValue(kSetProcess, s, 0, processes[s]);
-                api.setValue(kSetFormat, s, 0, formats[s]);
+                api.setValue(SMD_SpProcProcess, s, 0, processes[s]);
+                api.setValue(SMD_SpProcFormat, s, 0, formats[s]);
             }
             for (auto it = labels.begin(); it != labels.end(); ++it)
-                api.setString(kOutLabel, it.key(), 0, it.value().toStdString());
+                api.setString(SMD_SpProcMtrxOutLabel, it.key(), 0, it.value().toStdString());
         });
         QCOMPARE(m.letters(), letters);
         QCOMPARE(m.names(), names);
@@ -244,20 +245,20 @@ private slots:
         m.reuse();
         setSets({2, 0, 0, 0}, {1, 0, 0, 0});
         const QStringList before = m.names();
-        QVERIFY(m.api->setString(kOutLabel, 7, 0, "Booth L"));
+        QVERIFY(m.api->setString(SMD_SpProcMtrxOutLabel, 7, 0, "Booth L"));
         QStringList expected = before;
         expected[7] = QStringLiteral("Booth L");
         QCOMPARE(m.names(), expected);
         QCOMPARE(m.view->findChild<TextLabelController*>(QStringLiteral("m_SMOutName_8"))->string(),
                  QStringLiteral("Booth L"));
         // Emptied, the column takes its default name again.
-        QVERIFY(m.api->setString(kOutLabel, 7, 0, ""));
+        QVERIFY(m.api->setString(SMD_SpProcMtrxOutLabel, 7, 0, ""));
         QCOMPARE(m.names(), before);
         QCOMPARE(m.letters(), Columns().set("A", 2).rest().letters);
 
         // A column the matrix does not have is no column at all.
         for (int x : {-1, 32, 1000})
-            m.view->updateValue(kOutLabel, x, 0);
+            m.view->updateValue(SMD_SpProcMtrxOutLabel, x, 0);
         QCOMPARE(m.names(), before);
     }
 
@@ -290,11 +291,11 @@ private slots:
         QFETCH(bool, written);
 
         m.reuse(user, [rate](FakeMemAPI& api) {
-            api.setValue(kSampleRate, 0, 0, rate);
-            api.setValue(kSetFormat, 0, 0, 2);
-            api.setValue(kSetProcess, 1, 0, 0);
-            api.setValue(kSetFormat, 2, 0, 3);
-            api.setValue(kSetProcess, 3, 0, 0);
+            api.setValue(SMD_DevFsInfo, 0, 0, rate);
+            api.setValue(SMD_SpProcFormat, 0, 0, 2);
+            api.setValue(SMD_SpProcProcess, 1, 0, 0);
+            api.setValue(SMD_SpProcFormat, 2, 0, 3);
+            api.setValue(SMD_SpProcProcess, 3, 0, 0);
         });
         QVERIFY(m.show());
         m.api->resetCounters();
@@ -302,7 +303,7 @@ private slots:
         QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->cellRect(input * grid->columnCount() + output).center());
         std::vector<FakeMemAPI::Write> expected;
         if (written)
-            expected.push_back({kCrosspoint, input, output, 1});
+            expected.push_back({SMD_SpProcMtrxInPatch, input, output, 1});
         QCOMPARE(m.api->writes(), expected);
         QCOMPARE(m.letters().mid(0, 6), (QStringList{"A", "A", "C", "C", "C", ""}));
     }
@@ -325,10 +326,10 @@ private slots:
 
         m.reuse();
         // Input 20 takes Dante In 20, which the high rates do not offer.
-        m.api->setValue(kSource, 19, 0, kFirstDante + 19);
-        m.api->setValue(kSource, 0, 0, kFirstDante + 19);
+        m.api->setValue(SMD_SpProcMtrxInInPatch, 19, 0, kFirstDante + 19);
+        m.api->setValue(SMD_SpProcMtrxInInPatch, 0, 0, kFirstDante + 19);
         setSets({24, 0, 0, 0}, {1, 0, 0, 0});
-        m.api->setValue(kSampleRate, 0, 0, rate);
+        m.api->setValue(SMD_DevFsInfo, 0, 0, rate);
 
         QCOMPARE(m.view->sampleRate(), rate);
         QCOMPARE(visibleCount(rows()), channels);
@@ -345,7 +346,7 @@ private slots:
         QCOMPARE(m.view->inWidgets()[0]->sourceButton()->text(), dante20);
 
         // A set that grows while the rate is high shows no header beyond the grid.
-        m.api->setValue(kSetFormat, 0, 0, 28);
+        m.api->setValue(SMD_SpProcFormat, 0, 0, 28);
         QCOMPARE(visibleCount(m.view->outHeaders()), channels);
         QCOMPARE(m.letters(), Columns().set("A", 28).rest().letters);
 
@@ -355,7 +356,7 @@ private slots:
         QCOMPARE(m.api->calls("getString"), 0);
 
         // Back below index 4: everything shows again, letters and names as the sets say.
-        m.api->setValue(kSampleRate, 0, 0, 1);
+        m.api->setValue(SMD_DevFsInfo, 0, 0, 1);
         QCOMPARE(visibleCount(rows()), 32);
         QCOMPARE(visibleCount(m.view->outHeaders()), 32);
         QCOMPARE(visibleCount(letterLabels()), 32);
@@ -379,7 +380,7 @@ private slots:
         std::thread link([this] {
             for (int x = 0; x < 4; ++x)
                 for (int y = 0; y < 32; ++y)
-                    m.api->deviceWrite(kCrosspoint, x, y, 1);
+                    m.api->deviceWrite(SMD_SpProcMtrxInPatch, x, y, 1);
         });
         link.join();
         QCoreApplication::processEvents();
@@ -390,9 +391,9 @@ private slots:
 
         // Other items hop to the GUI thread and apply there.
         std::thread again([this] {
-            m.api->deviceWrite(kSetFormat, 1, 0, 3);
-            m.api->deviceWrite(kSetProcess, 0, 0, 0);
-            m.api->setString(kOutLabel, 4, 0, "Booth");
+            m.api->deviceWrite(SMD_SpProcFormat, 1, 0, 3);
+            m.api->deviceWrite(SMD_SpProcProcess, 0, 0, 0);
+            m.api->setString(SMD_SpProcMtrxOutLabel, 4, 0, "Booth");
         });
         again.join();
         QCOMPARE(m.names().at(4), QStringLiteral("SPK Matrix Out 05"));  // nothing changed on the worker

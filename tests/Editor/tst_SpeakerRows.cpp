@@ -16,6 +16,7 @@
 #include "Controls/ColorPushButtonController.h"
 #include "Controls/TextEditController.h"
 #include "MenuAnswer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/SpeakerAltSourceWidget.h"
 #include "Views/SpeakerManagementEqualizerGraphWidget.h"
@@ -23,10 +24,6 @@
 
 namespace {
 
-constexpr int kFormat = 123;
-constexpr int kProcess = 124;
-constexpr int kLabel = 137;
-constexpr int kSendSource = 150;
 constexpr int kPflBus = 105;
 
 struct Shown {
@@ -53,8 +50,8 @@ struct Shown {
 void setSets(IMemAPI& api, const QList<int>& formats, const QList<int>& process)
 {
     for (int j = 0; j < 4; ++j) {
-        api.setValue(kFormat, j, 0, formats[j]);
-        api.setValue(kProcess, j, 0, process[j]);
+        api.setValue(SMD_SpProcFormat, j, 0, formats[j]);
+        api.setValue(SMD_SpProcProcess, j, 0, process[j]);
     }
 }
 
@@ -94,8 +91,8 @@ private slots:
 
 void TestSpeakerRows::outputNames_data()
 {
-    QTest::addColumn<QList<int>>("formats");  // item 123, sets A..D
-    QTest::addColumn<QList<int>>("process");  // item 124
+    QTest::addColumn<QList<int>>("formats");  // SMD_SpProcFormat, sets A..D
+    QTest::addColumn<QList<int>>("process");  // SMD_SpProcProcess
     QTest::addColumn<int>("output");
     QTest::addColumn<QString>("label");       // written after construction
     QTest::addColumn<QString>("name");        // before the label
@@ -126,21 +123,22 @@ void TestSpeakerRows::outputNames()
 
     // Only the row's own label reaches it.
     const int other = output == 0 ? 1 : output - 1;
-    QVERIFY(api.setString(kLabel, other, 0, "Elsewhere"));
+    QVERIFY(api.setString(SMD_SpProcMtrxOutLabel, other, 0, "Elsewhere"));
     QCOMPARE(row->nameCell()->string(), name);
     if (!label.isEmpty()) {
-        QVERIFY(api.setString(kLabel, output, 0, label.toStdString()));
+        QVERIFY(api.setString(SMD_SpProcMtrxOutLabel, output, 0, label.toStdString()));
         QCOMPARE(row->nameCell()->string(), label);
-        QVERIFY(api.setString(kLabel, output, 0, ""));
+        QVERIFY(api.setString(SMD_SpProcMtrxOutLabel, output, 0, ""));
         QCOMPARE(row->nameCell()->string(), name);
     }
 
     api.calls.clear();
     delete row;
     const auto removed = api.callsOf(ApiCall::Remove);
-    QVERIFY(std::find(removed.begin(), removed.end(), ApiCall(ApiCall::Remove, kLabel, output, 0)) != removed.end());
+    QVERIFY(std::find(removed.begin(), removed.end(), ApiCall(ApiCall::Remove, SMD_SpProcMtrxOutLabel, output, 0)) !=
+            removed.end());
     api.calls.clear();
-    QVERIFY(api.setString(kLabel, output, 0, "After"));  // no observer left to call
+    QVERIFY(api.setString(SMD_SpProcMtrxOutLabel, output, 0, "After"));  // no observer left to call
 }
 
 void TestSpeakerRows::outputColoursAndLocks_data()
@@ -249,7 +247,7 @@ void TestSpeakerRows::eqButtonLightsAndRequestsThePopup()
 void TestSpeakerRows::sendCaptionFollowsItsOwnSend()
 {
     RDQ4MemAPI api;
-    api.setValue(kSendSource, 2, 0, kPflBus);
+    api.setValue(SMD_SpProcSubInInPatch, 2, 0, kPflBus);
     SpeakerAltSourceWidget third(&api, 2, QRect(12, 617, 308, 16), nullptr);
     SpeakerAltSourceWidget sixth(&api, 5, QRect(12, 702, 308, 16), nullptr);
     QCOMPARE(third.numberCell()->text(), QStringLiteral("3"));
@@ -261,9 +259,9 @@ void TestSpeakerRows::sendCaptionFollowsItsOwnSend()
     QCOMPARE(third.sourceButton()->pixmaps().size(), QSize(171, 48));
 
     // A change at another send leaves this caption.
-    QVERIFY(api.setValue(kSendSource, 3, 0, 106));
+    QVERIFY(api.setValue(SMD_SpProcSubInInPatch, 3, 0, 106));
     QCOMPARE(third.sourceButton()->text(), QStringLiteral("PFL Bus Out"));
-    QVERIFY(api.setValue(kSendSource, 5, 0, 107));
+    QVERIFY(api.setValue(SMD_SpProcSubInInPatch, 5, 0, 107));
     QCOMPARE(sixth.sourceButton()->text(), QStringLiteral("RTB Bus Out"));
     QCOMPARE(third.sourceButton()->text(), QStringLiteral("PFL Bus Out"));
 
@@ -297,7 +295,7 @@ void TestSpeakerRows::sendSourceMenu()
             QCOMPARE(answer.shown.checked, QStringList{QStringLiteral("---")});
         }
     }
-    QCOMPARE(api.getValue(kSendSource, 1, 0), locked ? 0 : kPflBus);
+    QCOMPARE(api.getValue(SMD_SpProcSubInInPatch, 1, 0), locked ? 0 : kPflBus);
     QCOMPARE(row->sourceButton()->text(), locked ? QStringLiteral("---") : QStringLiteral("PFL Bus Out"));
 
     // Nor from code while locked.
@@ -343,8 +341,8 @@ void TestSpeakerRows::workerChangesReachTheRows()
     QCOMPARE(out.trimCell()->addressX(), 7);
 
     std::thread worker([&] {
-        api.setString(kLabel, 7, 0, "Top Rear L");
-        api.setValue(kSendSource, 4, 0, kPflBus);
+        api.setString(SMD_SpProcMtrxOutLabel, 7, 0, "Top Rear L");
+        api.setValue(SMD_SpProcSubInInPatch, 4, 0, kPflBus);
     });
     worker.join();
     QCOMPARE(out.nameCell()->string(), QStringLiteral("SPK Matrix Out 08"));  // not yet: queued

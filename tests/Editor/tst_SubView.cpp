@@ -14,6 +14,7 @@
 #include "Controls/KnobController.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "ParameterMemory/SmdItems.h"
 #include "Views/SnapShotView.h"
 #include "Views/SubView.h"
 
@@ -21,59 +22,34 @@ using Write = FakeMemAPI::Write;
 
 namespace {
 
-enum Item : int {
-    kMonitorSourceFormat = 3,
-    kMonitorSourceTrim = 4,
-    kCueSourceFormat = 8,
-    kCueSourceTrim = 9,
-    kCueOutFormat = 10,
-    kSlsOutFormat = 11,
-    kOscSource = 55,
-    kOscTrim = 56,
-    kCueTrim = 60,
-    kCueOn = 62,
-    kSlsTrim = 63,
-    kSlsOn = 65,
-    kSlsAutoCut = 66,
-    kTalkbackOn = 69,
-    kTalkbackLevel = 73,
-    kGpiTrigger = 77,
-    kGpiFunction = 78,
-    kLfeFilter = 120,
-    kLfeTrimOn = 121,
-    kSpeakerMatrixInType = 126,
-    kSampleRate = 177,
-    kLipSync = 196,
-};
-
 // The items of the sub view as the real table shapes them (instances, elements
 // and ranges); the formats allow -1 so values outside the range can be sent.
 void defineSubViewItems(FakeMemAPI& api)
 {
     using It = FakeMemAPI::Item;
     auto uid = [](const char* name) { return std::string("SMD_ITEM_UID_") + name; };
-    api.defineItem(kMonitorSourceFormat, It{uid("MonMtrxMainMonSourceFormat"), -1, 8, 0, 1, 8});
-    api.defineItem(kMonitorSourceTrim, It{uid("MonMtrxMainMonSourceTrim"), -200, 200, 0, 1, 8});
-    api.defineItem(kCueSourceFormat, It{uid("MonMtrxCueSourceFormat"), -1, 8, 0, 1, 8});
-    api.defineItem(kCueSourceTrim, It{uid("MonMtrxCueSourceTrim"), -200, 200, 0, 1, 8});
-    api.defineItem(kCueOutFormat, It{uid("MonMtrxCueOutFormat"), -1, 8, 0, 1, 8});
-    api.defineItem(kSlsOutFormat, It{uid("MonMtrxSlsOutFormat"), -1, 8, 0, 1, 8});
-    api.defineItem(kOscSource, It{uid("MonProcOscSourceSel"), 0, 6, 3, 1, 1});
-    api.defineItem(kOscTrim, It{uid("MonProcOscTrim"), -960, 0, -200, 1, 1});
-    api.defineItem(kCueTrim, It{uid("ComProcCueChAtt"), -960, 0, 0, 1, 8});
-    api.defineItem(kCueOn, It{uid("ComProcCueOnForGui"), 0, 1, 1, 1, 8});
-    api.defineItem(kSlsTrim, It{uid("ComProcSlsChAtt"), -960, 0, 0, 1, 8});
-    api.defineItem(kSlsOn, It{uid("ComProcSlsOnForGui"), 0, 1, 1, 1, 8});
-    api.defineItem(kSlsAutoCut, It{uid("ComProcSlsAutoCut"), 0, 1, 0, 1, 8});
-    api.defineItem(kTalkbackOn, It{uid("ComProcTbDestOnForGui"), 0, 1, 0, 1, 8});
-    api.defineItem(kTalkbackLevel, It{uid("ComProcTbDestLevel"), -960, 0, 0, 2, 2});
-    api.defineItem(kGpiTrigger, It{uid("ComProcGpiInTrig"), 0, 3, 0, 1, 16});
-    api.defineItem(kGpiFunction, It{uid("ComProcGpiInFunc"), 0, 0x7FFFFFFF, 0, 1, 16});
-    api.defineItem(kLfeFilter, It{uid("SpProcLfeFilter"), 0, 1, 1, 1, 1});
-    api.defineItem(kLfeTrimOn, It{uid("SpProcLfeTrimOn"), 0, 1, 0, 1, 1});
-    api.defineItem(kSpeakerMatrixInType, It{uid("SpProcMtrxInType"), 0, 2, 0, 1, 32});
-    api.defineItem(kSampleRate, It{uid("DevFsInfo"), 0, 5, 1, 1, 1});
-    api.defineItem(kLipSync, It{uid("MonProcMainMonLipSyncDlyExt"), 0, 30000, 0, 1, 1});
+    api.defineItem(SMD_MonMtrxMainMonSourceFormat, It{uid("MonMtrxMainMonSourceFormat"), -1, 8, 0, 1, 8});
+    api.defineItem(SMD_MonMtrxMainMonSourceTrim, It{uid("MonMtrxMainMonSourceTrim"), -200, 200, 0, 1, 8});
+    api.defineItem(SMD_MonMtrxCueSourceFormat, It{uid("MonMtrxCueSourceFormat"), -1, 8, 0, 1, 8});
+    api.defineItem(SMD_MonMtrxCueSourceTrim, It{uid("MonMtrxCueSourceTrim"), -200, 200, 0, 1, 8});
+    api.defineItem(SMD_MonMtrxCueOutFormat, It{uid("MonMtrxCueOutFormat"), -1, 8, 0, 1, 8});
+    api.defineItem(SMD_MonMtrxSlsOutFormat, It{uid("MonMtrxSlsOutFormat"), -1, 8, 0, 1, 8});
+    api.defineItem(SMD_MonProcOscSourceSel, It{uid("MonProcOscSourceSel"), 0, 6, 3, 1, 1});
+    api.defineItem(SMD_MonProcOscTrim, It{uid("MonProcOscTrim"), -960, 0, -200, 1, 1});
+    api.defineItem(SMD_ComProcCueChAtt, It{uid("ComProcCueChAtt"), -960, 0, 0, 1, 8});
+    api.defineItem(SMD_ComProcCueOnForGui, It{uid("ComProcCueOnForGui"), 0, 1, 1, 1, 8});
+    api.defineItem(SMD_ComProcSlsChAtt, It{uid("ComProcSlsChAtt"), -960, 0, 0, 1, 8});
+    api.defineItem(SMD_ComProcSlsOnForGui, It{uid("ComProcSlsOnForGui"), 0, 1, 1, 1, 8});
+    api.defineItem(SMD_ComProcSlsAutoCut, It{uid("ComProcSlsAutoCut"), 0, 1, 0, 1, 8});
+    api.defineItem(SMD_ComProcTbDestOnForGui, It{uid("ComProcTbDestOnForGui"), 0, 1, 0, 1, 8});
+    api.defineItem(SMD_ComProcTbDestLevel, It{uid("ComProcTbDestLevel"), -960, 0, 0, 2, 2});
+    api.defineItem(SMD_ComProcGpiInTrig, It{uid("ComProcGpiInTrig"), 0, 3, 0, 1, 16});
+    api.defineItem(SMD_ComProcGpiInFunc, It{uid("ComProcGpiInFunc"), 0, 0x7FFFFFFF, 0, 1, 16});
+    api.defineItem(SMD_SpProcLfeFilter, It{uid("SpProcLfeFilter"), 0, 1, 1, 1, 1});
+    api.defineItem(SMD_SpProcLfeTrimOn, It{uid("SpProcLfeTrimOn"), 0, 1, 0, 1, 1});
+    api.defineItem(SMD_SpProcMtrxInType, It{uid("SpProcMtrxInType"), 0, 2, 0, 1, 32});
+    api.defineItem(SMD_DevFsInfo, It{uid("DevFsInfo"), 0, 5, 1, 1, 1});
+    api.defineItem(SMD_MonProcMainMonLipSyncDlyExt, It{uid("MonProcMainMonLipSyncDlyExt"), 0, 30000, 0, 1, 1});
 }
 
 int gpiWord(int function, int parameter)
@@ -163,23 +139,26 @@ void TestSubView::formBindsEveryControl()
     };
     QVector<Binding> expected;
     for (int c = 0; c < 8; ++c) {
-        expected << Binding{channelName("m_pTrim%1Knob", c), "KnobController", kMonitorSourceTrim, c, 0}
-                 << Binding{channelName("m_pCueTrim%1Knob", c), "KnobController", kCueSourceTrim, c, 0}
-                 << Binding{channelName("m_pCueSend%1Knob", c), "KnobController", kCueTrim, c, 0}
-                 << Binding{channelName("m_pCueCUT%1Button", c), "ColorPushButtonController", kCueOn, c, 0}
-                 << Binding{channelName("m_pSLSSend%1Knob", c), "KnobController", kSlsTrim, c, 0}
-                 << Binding{channelName("m_pSLSCUT%1Button", c), "ColorPushButtonController", kSlsOn, c, 0}
-                 << Binding{channelName("m_pTalkback%1Button", c), "ColorPushButtonController", kTalkbackOn, c, 0};
+        expected << Binding{channelName("m_pTrim%1Knob", c), "KnobController", SMD_MonMtrxMainMonSourceTrim, c, 0}
+                 << Binding{channelName("m_pCueTrim%1Knob", c), "KnobController", SMD_MonMtrxCueSourceTrim, c, 0}
+                 << Binding{channelName("m_pCueSend%1Knob", c), "KnobController", SMD_ComProcCueChAtt, c, 0}
+                 << Binding{channelName("m_pCueCUT%1Button", c), "ColorPushButtonController", SMD_ComProcCueOnForGui, c,
+                            0}
+                 << Binding{channelName("m_pSLSSend%1Knob", c), "KnobController", SMD_ComProcSlsChAtt, c, 0}
+                 << Binding{channelName("m_pSLSCUT%1Button", c), "ColorPushButtonController", SMD_ComProcSlsOnForGui, c,
+                            0}
+                 << Binding{channelName("m_pTalkback%1Button", c), "ColorPushButtonController",
+                            SMD_ComProcTbDestOnForGui, c, 0};
     }
-    expected << Binding{"m_pLipSyncKnob", "KnobController", kLipSync, 0, 0}
-             << Binding{"m_pLFETrimButton", "ColorPushButtonController", kLfeTrimOn, 0, 0}
-             << Binding{"m_pLFEFilterButton", "ColorPushButtonController", kLfeFilter, 0, 0}
-             << Binding{"m_pOSCButtonGroup", "ButtonGroupController", kOscSource, 0, 0}
-             << Binding{"m_pOSCKnob", "KnobController", kOscTrim, 0, 0}
-             << Binding{"m_pTbTrim11Knob", "KnobController", kTalkbackLevel, 0, 0}
-             << Binding{"m_pTbTrim12Knob", "KnobController", kTalkbackLevel, 0, 1}
-             << Binding{"m_pTbTrim21Knob", "KnobController", kTalkbackLevel, 1, 0}
-             << Binding{"m_pTbTrim22Knob", "KnobController", kTalkbackLevel, 1, 1};
+    expected << Binding{"m_pLipSyncKnob", "KnobController", SMD_MonProcMainMonLipSyncDlyExt, 0, 0}
+             << Binding{"m_pLFETrimButton", "ColorPushButtonController", SMD_SpProcLfeTrimOn, 0, 0}
+             << Binding{"m_pLFEFilterButton", "ColorPushButtonController", SMD_SpProcLfeFilter, 0, 0}
+             << Binding{"m_pOSCButtonGroup", "ButtonGroupController", SMD_MonProcOscSourceSel, 0, 0}
+             << Binding{"m_pOSCKnob", "KnobController", SMD_MonProcOscTrim, 0, 0}
+             << Binding{"m_pTbTrim11Knob", "KnobController", SMD_ComProcTbDestLevel, 0, 0}
+             << Binding{"m_pTbTrim12Knob", "KnobController", SMD_ComProcTbDestLevel, 0, 1}
+             << Binding{"m_pTbTrim21Knob", "KnobController", SMD_ComProcTbDestLevel, 1, 0}
+             << Binding{"m_pTbTrim22Knob", "KnobController", SMD_ComProcTbDestLevel, 1, 1};
 
     QSet<QString> boundNames;
     for (const Binding& b : expected) {
@@ -292,22 +271,22 @@ void TestSubView::channelFormats()
     for (const bool before : {true, false}) {
         Fixture f;
         auto write = [&] {
-            f.api.deviceWrite(kMonitorSourceFormat, channel, 0, monitorSource);
-            f.api.deviceWrite(kCueSourceFormat, channel, 0, cueSource);
-            f.api.deviceWrite(kCueOutFormat, channel, 0, cueOut);
-            f.api.deviceWrite(kSlsOutFormat, channel, 0, slsOut);
-            f.api.deviceWrite(kSlsAutoCut, channel, 0, autoCut);
+            f.api.deviceWrite(SMD_MonMtrxMainMonSourceFormat, channel, 0, monitorSource);
+            f.api.deviceWrite(SMD_MonMtrxCueSourceFormat, channel, 0, cueSource);
+            f.api.deviceWrite(SMD_MonMtrxCueOutFormat, channel, 0, cueOut);
+            f.api.deviceWrite(SMD_MonMtrxSlsOutFormat, channel, 0, slsOut);
+            f.api.deviceWrite(SMD_ComProcSlsAutoCut, channel, 0, autoCut);
         };
         if (before)
             write();
         f.build();
         if (!before) {
             // Start from the opposite state so each rule has to move.
-            f.api.deviceWrite(kMonitorSourceFormat, channel, 0, expected[0] ? 0 : 1);
-            f.api.deviceWrite(kCueSourceFormat, channel, 0, expected[1] ? 0 : 1);
-            f.api.deviceWrite(kCueOutFormat, channel, 0, expected[2] ? 0 : 1);
-            f.api.deviceWrite(kSlsOutFormat, channel, 0, expected[3] ? 0 : 1);
-            f.api.deviceWrite(kSlsAutoCut, channel, 0, 1);
+            f.api.deviceWrite(SMD_MonMtrxMainMonSourceFormat, channel, 0, expected[0] ? 0 : 1);
+            f.api.deviceWrite(SMD_MonMtrxCueSourceFormat, channel, 0, expected[1] ? 0 : 1);
+            f.api.deviceWrite(SMD_MonMtrxCueOutFormat, channel, 0, expected[2] ? 0 : 1);
+            f.api.deviceWrite(SMD_MonMtrxSlsOutFormat, channel, 0, expected[3] ? 0 : 1);
+            f.api.deviceWrite(SMD_ComProcSlsAutoCut, channel, 0, 1);
             write();
         }
         const QString when = before ? QStringLiteral("built") : QStringLiteral("changed");
@@ -329,14 +308,14 @@ void TestSubView::formatChangesFollowTheMemory()
     Fixture f;
     f.build();
     // A change of one channel's format leaves the other channels alone.
-    f.api.deviceWrite(kCueOutFormat, 4, 0, 1);
+    f.api.deviceWrite(SMD_MonMtrxCueOutFormat, 4, 0, 1);
     for (int c = 0; c < 8; ++c)
         QCOMPARE(f.widget(channelName("m_pCueSend%1Knob", c))->isEnabled(), c == 4);
     // Turning the output off hides the label again.
-    f.api.deviceWrite(kSlsOutFormat, 6, 0, 2);
-    f.api.deviceWrite(kSlsAutoCut, 6, 0, 1);
+    f.api.deviceWrite(SMD_MonMtrxSlsOutFormat, 6, 0, 2);
+    f.api.deviceWrite(SMD_ComProcSlsAutoCut, 6, 0, 1);
     QVERIFY(!f.widget("m_pSLSAutoCut7Label")->isHidden());
-    f.api.deviceWrite(kSlsOutFormat, 6, 0, 0);
+    f.api.deviceWrite(SMD_MonMtrxSlsOutFormat, 6, 0, 0);
     QVERIFY(f.widget("m_pSLSAutoCut7Label")->isHidden());
     QVERIFY(!f.widget("m_pSLSSend7Knob")->isEnabled());
 }
@@ -374,12 +353,12 @@ void TestSubView::gpiLocks()
 
     Fixture f;
     for (int c = 0; c < 8; ++c) {
-        f.api.deviceWrite(kCueOutFormat, c, 0, 1);
-        f.api.deviceWrite(kSlsOutFormat, c, 0, 1);
+        f.api.deviceWrite(SMD_MonMtrxCueOutFormat, c, 0, 1);
+        f.api.deviceWrite(SMD_MonMtrxSlsOutFormat, c, 0, 1);
     }
     f.build();
-    f.api.deviceWrite(kGpiTrigger, input, 0, trigger);
-    f.api.deviceWrite(kGpiFunction, input, 0, gpiWord(function, parameter));
+    f.api.deviceWrite(SMD_ComProcGpiInTrig, input, 0, trigger);
+    f.api.deviceWrite(SMD_ComProcGpiInFunc, input, 0, gpiWord(function, parameter));
 
     for (const QString& name : busButtonNames()) {
         PushButtonController* b = f.button(name);
@@ -399,8 +378,8 @@ void TestSubView::gpiChangeRefreshesEveryBusButton()
 {
     Fixture f;
     for (int c = 0; c < 8; ++c) {
-        f.api.deviceWrite(kCueOutFormat, c, 0, 1);
-        f.api.deviceWrite(kSlsOutFormat, c, 0, 1);
+        f.api.deviceWrite(SMD_MonMtrxCueOutFormat, c, 0, 1);
+        f.api.deviceWrite(SMD_MonMtrxSlsOutFormat, c, 0, 1);
     }
     f.build();
     auto lockedButtons = [&] {
@@ -410,21 +389,21 @@ void TestSubView::gpiChangeRefreshesEveryBusButton()
                 names << name;
         return names;
     };
-    f.api.deviceWrite(kGpiFunction, 5, 0, gpiWord(9, 2));
+    f.api.deviceWrite(SMD_ComProcGpiInFunc, 5, 0, gpiWord(9, 2));
     QCOMPARE(lockedButtons(), QStringList{"m_pCueCUT3Button"});
     // One change of the function word moves the lock to another kind of button.
-    f.api.deviceWrite(kGpiFunction, 5, 0, gpiWord(6, 2));
+    f.api.deviceWrite(SMD_ComProcGpiInFunc, 5, 0, gpiWord(6, 2));
     QCOMPARE(lockedButtons(), QStringList{"m_pTalkback3Button"});
-    f.api.deviceWrite(kGpiFunction, 5, 0, gpiWord(10, 7));
+    f.api.deviceWrite(SMD_ComProcGpiInFunc, 5, 0, gpiWord(10, 7));
     QCOMPARE(lockedButtons(), QStringList{"m_pSLSCUT8Button"});
     // The trigger alone releases it and takes it back.
-    f.api.deviceWrite(kGpiTrigger, 5, 0, 3);
+    f.api.deviceWrite(SMD_ComProcGpiInTrig, 5, 0, 3);
     QCOMPARE(lockedButtons(), QStringList{});
     QCOMPARE(f.button("m_pSLSCUT8Button")->frameThick(), 1);
-    f.api.deviceWrite(kGpiTrigger, 5, 0, 1);
+    f.api.deviceWrite(SMD_ComProcGpiInTrig, 5, 0, 1);
     QCOMPARE(lockedButtons(), QStringList{"m_pSLSCUT8Button"});
     // A locked output that goes out of use is disabled as inactive, with its frame.
-    f.api.deviceWrite(kSlsOutFormat, 7, 0, 0);
+    f.api.deviceWrite(SMD_MonMtrxSlsOutFormat, 7, 0, 0);
     QVERIFY(!f.button("m_pSLSCUT8Button")->isEnabled());
     QCOMPARE(f.button("m_pSLSCUT8Button")->frameThick(), 1);
 }
@@ -432,7 +411,7 @@ void TestSubView::gpiChangeRefreshesEveryBusButton()
 void TestSubView::busButtonColours()
 {
     Fixture f;
-    f.api.deviceWrite(kCueOutFormat, 1, 0, 1);
+    f.api.deviceWrite(SMD_MonMtrxCueOutFormat, 1, 0, 1);
     f.build();
     struct Roles {
         QColor button, buttonText, highlight, highlightedText;
@@ -458,18 +437,18 @@ void TestSubView::busButtonColours()
     check(f.button("m_pSLSCUT2Button"), inactive);
     check(f.button("m_pTalkback4Button"), talkback);
     // Going active takes the mute colours back.
-    f.api.deviceWrite(kCueOutFormat, 0, 0, 2);
+    f.api.deviceWrite(SMD_MonMtrxCueOutFormat, 0, 0, 2);
     check(f.button("m_pCueCUT1Button"), mute);
-    f.api.deviceWrite(kCueOutFormat, 1, 0, 0);
+    f.api.deviceWrite(SMD_MonMtrxCueOutFormat, 1, 0, 0);
     check(f.button("m_pCueCUT2Button"), inactive);
 }
 
 void TestSubView::muteFacesAndAutoCutCover()
 {
     Fixture f;
-    f.api.deviceWrite(kCueOutFormat, 0, 0, 1);
-    f.api.deviceWrite(kSlsOutFormat, 2, 0, 1);
-    f.api.deviceWrite(kCueOn, 0, 0, 0);
+    f.api.deviceWrite(SMD_MonMtrxCueOutFormat, 0, 0, 1);
+    f.api.deviceWrite(SMD_MonMtrxSlsOutFormat, 2, 0, 1);
+    f.api.deviceWrite(SMD_ComProcCueOnForGui, 0, 0, 0);
     SubView* view = f.build();
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view));
@@ -483,12 +462,12 @@ void TestSubView::muteFacesAndAutoCutCover()
     QVERIFY(!mute->isChecked());
     QCOMPARE(faceColour(mute), QColor(236, 105, 65));
     QTest::mouseClick(mute, Qt::LeftButton);
-    QCOMPARE(f.api.stored(kCueOn, 0, 0), 1);
+    QCOMPARE(f.api.stored(SMD_ComProcCueOnForGui, 0, 0), 1);
     QVERIFY(mute->isChecked());
     QCOMPARE(faceColour(mute), QColor(55, 54, 54));
 
     // The auto-cut label covers its button whole, and the button keeps its value.
-    f.api.deviceWrite(kSlsAutoCut, 2, 0, 1);
+    f.api.deviceWrite(SMD_ComProcSlsAutoCut, 2, 0, 1);
     auto* label = f.widget<QLabel>("m_pSLSAutoCut3Label");
     PushButtonController* slsMute = f.button("m_pSLSCUT3Button");
     QCOMPARE(label->geometry(), slsMute->geometry());
@@ -497,7 +476,7 @@ void TestSubView::muteFacesAndAutoCutCover()
     QCOMPARE(label->parentWidget()->childAt(slsMute->geometry().bottomRight()), label);
     QCOMPARE(faceColour(label), QColor(236, 105, 65));
     QVERIFY(slsMute->isChecked());
-    f.api.deviceWrite(kSlsAutoCut, 2, 0, 0);
+    f.api.deviceWrite(SMD_ComProcSlsAutoCut, 2, 0, 0);
     QCOMPARE(label->parentWidget()->childAt(slsMute->geometry().center()), slsMute);
     QVERIFY(slsMute->isChecked());
 }
@@ -527,22 +506,22 @@ void TestSubView::lfeButtons()
     QFETCH(bool, enabled);
 
     Fixture f;
-    f.api.deviceWrite(kSampleRate, 0, 0, sampleRate);
+    f.api.deviceWrite(SMD_DevFsInfo, 0, 0, sampleRate);
     // Other types never count.
     for (int k = 0; k < 32; ++k)
-        f.api.deviceWrite(kSpeakerMatrixInType, k, 0, 1);
+        f.api.deviceWrite(SMD_SpProcMtrxInType, k, 0, 1);
     f.build();
     QVERIFY(!f.widget("m_pLFETrimButton")->isEnabled());
     for (int k : lfeInputs)
-        f.api.deviceWrite(kSpeakerMatrixInType, k, 0, 2);
+        f.api.deviceWrite(SMD_SpProcMtrxInType, k, 0, 2);
     QCOMPARE(f.widget("m_pLFETrimButton")->isEnabled(), enabled);
     QCOMPARE(f.widget("m_pLFEFilterButton")->isEnabled(), enabled);
 
     // Built on the same memory, the view comes to the same answer.
     Fixture g;
-    g.api.deviceWrite(kSampleRate, 0, 0, sampleRate);
+    g.api.deviceWrite(SMD_DevFsInfo, 0, 0, sampleRate);
     for (int k : lfeInputs)
-        g.api.deviceWrite(kSpeakerMatrixInType, k, 0, 2);
+        g.api.deviceWrite(SMD_SpProcMtrxInType, k, 0, 2);
     g.build();
     QCOMPARE(g.widget("m_pLFETrimButton")->isEnabled(), enabled);
     QCOMPARE(g.widget("m_pLFEFilterButton")->isEnabled(), enabled);
@@ -551,14 +530,14 @@ void TestSubView::lfeButtons()
 void TestSubView::sampleRateAloneDoesNotRerunTheLfeRule()
 {
     Fixture f;
-    f.api.deviceWrite(kSampleRate, 0, 0, 1);
-    f.api.deviceWrite(kSpeakerMatrixInType, 20, 0, 2);
+    f.api.deviceWrite(SMD_DevFsInfo, 0, 0, 1);
+    f.api.deviceWrite(SMD_SpProcMtrxInType, 20, 0, 2);
     f.build();
     QVERIFY(f.widget("m_pLFETrimButton")->isEnabled());
-    f.api.deviceWrite(kSampleRate, 0, 0, 5);
+    f.api.deviceWrite(SMD_DevFsInfo, 0, 0, 5);
     QVERIFY(f.widget("m_pLFETrimButton")->isEnabled());
     // The next change of an input type applies the new rate.
-    f.api.deviceWrite(kSpeakerMatrixInType, 3, 0, 1);
+    f.api.deviceWrite(SMD_SpProcMtrxInType, 3, 0, 1);
     QVERIFY(!f.widget("m_pLFETrimButton")->isEnabled());
     QVERIFY(!f.widget("m_pLFEFilterButton")->isEnabled());
 }
@@ -592,7 +571,7 @@ void TestSubView::talkbackBehavior()
 void TestSubView::latchAfterMomentaryKeepsAnOnDestinationChecked()
 {
     Fixture f;
-    f.api.deviceWrite(kTalkbackOn, 2, 0, 1);
+    f.api.deviceWrite(SMD_ComProcTbDestOnForGui, 2, 0, 1);
     SubView* view = f.build();
     view->setTalkbackButtonBehavior(0);
     view->show();
@@ -606,7 +585,7 @@ void TestSubView::latchAfterMomentaryKeepsAnOnDestinationChecked()
     QVERIFY(f.api.writes().empty());
     // The first click turns the destination off.
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(f.api.writes(), (std::vector<Write>{{kTalkbackOn, 2, 0, 0}}));
+    QCOMPARE(f.api.writes(), (std::vector<Write>{{SMD_ComProcTbDestOnForGui, 2, 0, 0}}));
     QVERIFY(!button->isChecked());
     // A destination that is off stays unchecked through the same round.
     PushButtonController* other = f.button("m_pTalkback4Button");
@@ -623,9 +602,10 @@ void TestSubView::momentaryTalkbackIsOnWhileHeld()
     view->show();
     PushButtonController* button = f.button("m_pTalkback8Button");
     QTest::mousePress(button, Qt::LeftButton);
-    QCOMPARE(f.api.stored(kTalkbackOn, 7, 0), 1);
+    QCOMPARE(f.api.stored(SMD_ComProcTbDestOnForGui, 7, 0), 1);
     QTest::mouseRelease(button, Qt::LeftButton);
-    QCOMPARE(f.api.writes(), (std::vector<Write>{{kTalkbackOn, 7, 0, 1}, {kTalkbackOn, 7, 0, 0}}));
+    QCOMPARE(f.api.writes(),
+             (std::vector<Write>{{SMD_ComProcTbDestOnForGui, 7, 0, 1}, {SMD_ComProcTbDestOnForGui, 7, 0, 0}}));
 }
 
 // ---- oscillator ------------------------------------------------------------------
@@ -652,12 +632,12 @@ void TestSubView::oscillatorChoices()
         const int choice = (k + 4) % 7; // start away from the default
         f.api.resetCounters();
         QTest::mouseClick(f.button(names[choice]), Qt::LeftButton);
-        QCOMPARE(f.api.writes(), (std::vector<Write>{{kOscSource, 0, 0, choice}}));
+        QCOMPARE(f.api.writes(), (std::vector<Write>{{SMD_MonProcOscSourceSel, 0, 0, choice}}));
         QCOMPARE(checkedNames(), QStringList{names[choice]});
     }
     // A value from the processor checks exactly its button.
     for (int k = 0; k < 7; ++k) {
-        f.api.deviceWrite(kOscSource, 0, 0, k);
+        f.api.deviceWrite(SMD_MonProcOscSourceSel, 0, 0, k);
         QCOMPARE(checkedNames(), QStringList{names[k]});
     }
 }
@@ -682,7 +662,7 @@ void TestSubView::valueFromAWorkerReachesTheGuiThread()
     Fixture f;
     f.build();
     QVERIFY(!f.widget("m_pCueSend2Knob")->isEnabled());
-    std::thread worker([&] { f.api.deviceWrite(kCueOutFormat, 1, 0, 1); });
+    std::thread worker([&] { f.api.deviceWrite(SMD_MonMtrxCueOutFormat, 1, 0, 1); });
     worker.join();
     // Nothing read or changed on the worker; the GUI thread catches up.
     QCOMPARE(f.api.offThreadReads(), 0);

@@ -22,6 +22,7 @@
 #include "EditorWindow.h"
 #include "MenuAnswer.h"
 #include "MessageBoxCatcher.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/RDQ4Presentation.h"
 #include "RDQ4/RDQ4Stream.h"
@@ -32,10 +33,9 @@
 
 namespace {
 
+// SMD_MonMtrxMainMonSourceTrim stands for an item of every snapshot.
 const QString kBusyText = QStringLiteral("We could not perform this process because the device is busy.");
 const QString kSyncText = QStringLiteral("This process could not be executed because the devices are in sync.");
-constexpr int kTrimItem = 4;       // MonMtrxMainMonSourceTrim, part of every snapshot
-constexpr int kUserAssignItem = 171;
 
 std::unique_ptr<ISnapshotManager> snapshots(RDQ4MemAPI& api)
 {
@@ -535,11 +535,11 @@ void TestSubViewSnapshots::recall()
     Rig& rig = processor || !state.isEmpty() ? ownRig() : sharedRig();
     QVERIFY(rig.active());
     rig.window->setRecallConfirmation(confirm);
-    const int low = rig.api.getMinimum(kTrimItem, 0, 0) + 1;
-    rig.api.setValue(kTrimItem, 0, 0, low);
+    const int low = rig.api.getMinimum(SMD_MonMtrxMainMonSourceTrim, 0, 0) + 1;
+    rig.api.setValue(SMD_MonMtrxMainMonSourceTrim, 0, 0, low);
     if (stored)
         storeSlot(rig.api, 2, "Mix B");
-    rig.api.setValue(kTrimItem, 0, 0, low + 1);
+    rig.api.setValue(SMD_MonMtrxMainMonSourceTrim, 0, 0, low + 1);
     if (processor)
         rig.attach();
     if (state == QLatin1String("busy")) {
@@ -563,7 +563,7 @@ void TestSubViewSnapshots::recall()
     if (!busyText.isEmpty())
         expectedTexts << busyText;
     QCOMPARE(boxes.texts, expectedTexts);
-    QCOMPARE(rig.api.getValue(kTrimItem, 0, 0), made ? low : low + 1);
+    QCOMPARE(rig.api.getValue(SMD_MonMtrxMainMonSourceTrim, 0, 0), made ? low : low + 1);
     if (processor)
         QCOMPARE(rig.lineSent("ssrecall_ex snapshot 3"), made);
     QCOMPARE(rig.storeButton()->isEnabled(), storeBefore);
@@ -595,8 +595,8 @@ void TestSubViewSnapshots::deleteQuestion()
     QVERIFY(rig.active());
     storeSlot(rig.api, 1, "Bridge");
     if (key >= 0) {
-        rig.api.setValue(kUserAssignItem, key, 0, word);
-        QCOMPARE(rig.api.getValue(kUserAssignItem, key, 0), word);
+        rig.api.setValue(SMD_UserAssignFunction, key, 0, word);
+        QCOMPARE(rig.api.getValue(SMD_UserAssignFunction, key, 0), word);
     }
     rig.select(1);
     QCOMPARE(rig.view->deleteQuestion(), question);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kLongName = 21; // a string item of 16 characters
+constexpr int kLongName = 21; // a fake-only string address (test UID) of 16 characters
 
 QStringList stringWrites(const FakeMemAPI& api)
 {

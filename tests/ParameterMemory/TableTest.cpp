@@ -37,6 +37,66 @@ TEST(ItemTable, GroupInstanceCounts)
     EXPECT_EQ(smd_groupTable[34].id, 0);
 }
 
+// The list lengths the other layers walk agree with the tables they stand for.
+TEST(ItemTable, ListLengthsMatchTheTables)
+{
+    struct Length {
+        const char* name;
+        int length;
+        SmdItemId item;
+        bool elements; // y rather than x
+    };
+    const Length lengths[] = {
+        {"SMD_MONITOR_SOURCE_COUNT", SMD_MONITOR_SOURCE_COUNT, SMD_MonMtrxMainMonSourceSel, false},
+        {"SMD_MONITOR_SOURCE_COUNT", SMD_MONITOR_SOURCE_COUNT, SMD_MonMtrxHpMainMonSourceSel, false},
+        {"SMD_CUE_COUNT", SMD_CUE_COUNT, SMD_MonMtrxCueSourceSel, false},
+        {"SMD_CUE_COUNT", SMD_CUE_COUNT, SMD_MonMtrxCueOutFormat, false},
+        {"SMD_CUE_COUNT", SMD_CUE_COUNT, SMD_MonMtrxHpCueSourceSel, false},
+        {"SMD_CUE_COUNT", SMD_CUE_COUNT, SMD_ComProcCueOnForGui, false},
+        {"SMD_STUDIO_SPEAKER_COUNT", SMD_STUDIO_SPEAKER_COUNT, SMD_MonMtrxSlsOutFormat, false},
+        {"SMD_STUDIO_SPEAKER_COUNT", SMD_STUDIO_SPEAKER_COUNT, SMD_ComProcSlsAutoCut, false},
+        {"SMD_MATRIX_IN_COUNT", SMD_MATRIX_IN_COUNT, SMD_MonMtrxMatrxinOn, false},
+        {"SMD_MATRIX_IN_COUNT", SMD_MATRIX_IN_COUNT, SMD_MonMtrxMtrxInInPatch, false},
+        {"SMD_MATRIX_BUS_COUNT", SMD_MATRIX_BUS_COUNT, SMD_MonMtrxMatrxinOn, true},
+        {"SMD_MATRIX_BUS_COUNT", SMD_MATRIX_BUS_COUNT, SMD_MonMtrxStripMixOn, true},
+        {"SMD_MATRIX_OUT_COUNT", SMD_MATRIX_OUT_COUNT, SMD_MonMtrxOutLabel, false},
+        {"SMD_MATRIX_OUT_COUNT", SMD_MATRIX_OUT_COUNT, SMD_MonProcMainMonChAtt, false},
+        {"SMD_MATRIX_OUT_COUNT", SMD_MATRIX_OUT_COUNT, SMD_MonProcMtrxOutMeterOrder, false},
+        {"SMD_TALKBACK_DEST_COUNT", SMD_TALKBACK_DEST_COUNT, SMD_ComProcTbDestOnForGui, false},
+        {"SMD_TALKBACK_MIC_COUNT", SMD_TALKBACK_MIC_COUNT, SMD_ComProcTbMicInPatch, false},
+        {"SMD_GPI_OUT_COUNT", SMD_GPI_OUT_COUNT, SMD_ComProcGpiOutFunc, false},
+        {"SMD_GPI_IN_COUNT", SMD_GPI_IN_COUNT, SMD_ComProcGpiInTrig, false},
+        {"SMD_CHANNEL_COUNT", SMD_CHANNEL_COUNT, SMD_ChProcInName, false},
+        {"SMD_CHANNEL_COUNT", SMD_CHANNEL_COUNT, SMD_MonMtrxStripMixOn, false},
+        {"SMD_CHANNEL_CHAIN_LENGTH", SMD_CHANNEL_CHAIN_LENGTH, SMD_ChProcInEffectOrder, true},
+        {"SMD_CHANNEL_EQ_BAND_COUNT", SMD_CHANNEL_EQ_BAND_COUNT, SMD_ChProcInEqFreq, true},
+        {"SMD_CHANNEL_EQ_BAND_COUNT", SMD_CHANNEL_EQ_BAND_COUNT, SMD_ChProcInEqType, true},
+        {"SMD_SPEAKER_SET_COUNT", SMD_SPEAKER_SET_COUNT, SMD_SpProcFormat, false},
+        {"SMD_SPEAKER_MATRIX_IN_COUNT", SMD_SPEAKER_MATRIX_IN_COUNT, SMD_SpProcMtrxInType, false},
+        {"SMD_SPEAKER_MATRIX_IN_COUNT", SMD_SPEAKER_MATRIX_IN_COUNT, SMD_SpProcMtrxInPatch, false},
+        {"SMD_SPEAKER_MATRIX_OUT_COUNT", SMD_SPEAKER_MATRIX_OUT_COUNT, SMD_SpProcMtrxInPatch, true},
+        {"SMD_SPEAKER_MATRIX_OUT_COUNT", SMD_SPEAKER_MATRIX_OUT_COUNT, SMD_SpProcMtrxOutLabel, false},
+        {"SMD_SPEAKER_EQ_BAND_COUNT", SMD_SPEAKER_EQ_BAND_COUNT, SMD_SpProcMtrxOutEqFreq, true},
+        {"SMD_SPEAKER_EQ_BAND_COUNT", SMD_SPEAKER_EQ_BAND_COUNT, SMD_SpProcMtrxOutEqType, true},
+        {"SMD_DIRECT_SEND_COUNT", SMD_DIRECT_SEND_COUNT, SMD_SpProcSubOutTrim, false},
+        {"SMD_DIRECT_SEND_COUNT", SMD_DIRECT_SEND_COUNT, SMD_SpProcSubInInPatch, false},
+        {"SMD_ANALOG_IN_COUNT", SMD_ANALOG_IN_COUNT, SMD_InPatchAnalogDescript, false},
+        {"SMD_AES_IN_COUNT", SMD_AES_IN_COUNT, SMD_InPatchAesDescript, false},
+        {"SMD_DANTE_IN_COUNT", SMD_DANTE_IN_COUNT, SMD_InPatchDanteDescript, false},
+        {"SMD_ANALOG_OUT_COUNT", SMD_ANALOG_OUT_COUNT, SMD_OutPatchAnalogOutPatch, false},
+        {"SMD_AES_OUT_COUNT", SMD_AES_OUT_COUNT, SMD_OutPatchAesOutPatch, false},
+        {"SMD_DANTE_OUT_COUNT", SMD_DANTE_OUT_COUNT, SMD_OutPatchDanteOutPatch, false},
+        {"SMD_USER_KEY_COUNT", SMD_USER_KEY_COUNT, SMD_UserAssignFunction, false},
+        {"SMD_SNAPSHOT_COUNT", SMD_SNAPSHOT_COUNT, SMD_DevSnapshot, false},
+        {"SMD_SCENE_COUNT", SMD_SCENE_COUNT, SMD_DevScene, false},
+    };
+    for (const Length& l : lengths) {
+        const SmdItemDesc& d = smd_itemTable[l.item];
+        const uint32_t actual = l.elements ? smd_elementCount(d) : smd_instanceCount(d);
+        EXPECT_EQ(actual, uint32_t(l.length)) << l.name << " against item " << l.item;
+    }
+}
+
 // Every cell of every item has bytes of its own and the records of a group are equal.
 TEST(ItemTable, EveryCellHasOwnStorage)
 {

@@ -1,5 +1,6 @@
 // Channel copy, paste and reset through the parameter API.
 #include "MemAPIFakes.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ParamEdit.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kName = 79;
-constexpr int kAnalogOut = 162, kAesOut = 165, kDanteOut = 168;
 
 int elements(int item) {
     return static_cast<int>(smd_elementCount(smd_itemTable[item]));
@@ -85,15 +83,15 @@ TEST_F(ChannelEditTest, RefusedCopiesAndPastesChangeNothing) {
 TEST_F(ChannelEditTest, ResetRestoresChannelZerosStartAndTheChannelsName) {
     ChEdit edit(&api);
     const auto start = settings(ChEdit::kDefaultList, 30, 0);
-    const std::string startName = api.getString(kName, 2, 0);
+    const std::string startName = api.getString(SMD_ChProcInName, 2, 0);
     // Later changes of channel 0 do not move the defaults.
     disturb(ChEdit::kDefaultList, 30, 0, 7);
     disturb(ChEdit::kDefaultList, 30, 2, 4);
-    ASSERT_TRUE(api.setString(kName, 2, 0, "Vocal"));
+    ASSERT_TRUE(api.setString(SMD_ChProcInName, 2, 0, "Vocal"));
 
     ASSERT_TRUE(edit.setDefault(2));
     EXPECT_EQ(start, settings(ChEdit::kDefaultList, 30, 2));
-    EXPECT_EQ(startName, api.getString(kName, 2, 0));
+    EXPECT_EQ(startName, api.getString(SMD_ChProcInName, 2, 0));
     EXPECT_EQ("CH 3", startName);
 }
 
@@ -104,19 +102,20 @@ TEST_F(ChannelEditTest, ResetClearsTheFirstOutputOfEachKindCarryingTheInsertSend
         int item, x, value;
     };
     const Out outs[] = {
-        {kAnalogOut, 1, send2}, {kAnalogOut, 4, send2}, {kAesOut, 0, send2},
-        {kDanteOut, 63, send2}, {kDanteOut, 10, 97 + 3}, {kAnalogOut, 2, 5},
+        {SMD_OutPatchAnalogOutPatch, 1, send2},  {SMD_OutPatchAnalogOutPatch, 4, send2},
+        {SMD_OutPatchAesOutPatch, 0, send2},     {SMD_OutPatchDanteOutPatch, 63, send2},
+        {SMD_OutPatchDanteOutPatch, 10, 97 + 3}, {SMD_OutPatchAnalogOutPatch, 2, 5},
     };
     for (const Out& o : outs)
         ASSERT_TRUE(api.setValue(o.item, o.x, 0, o.value));
 
     ASSERT_TRUE(edit.setDefault(2));
-    EXPECT_EQ(0, api.getValue(kAnalogOut, 1, 0));
-    EXPECT_EQ(send2, api.getValue(kAnalogOut, 4, 0));  // only the first of a kind
-    EXPECT_EQ(0, api.getValue(kAesOut, 0, 0));
-    EXPECT_EQ(0, api.getValue(kDanteOut, 63, 0));
-    EXPECT_EQ(97 + 3, api.getValue(kDanteOut, 10, 0));  // another channel's send
-    EXPECT_EQ(5, api.getValue(kAnalogOut, 2, 0));
+    EXPECT_EQ(0, api.getValue(SMD_OutPatchAnalogOutPatch, 1, 0));
+    EXPECT_EQ(send2, api.getValue(SMD_OutPatchAnalogOutPatch, 4, 0));  // only the first of a kind
+    EXPECT_EQ(0, api.getValue(SMD_OutPatchAesOutPatch, 0, 0));
+    EXPECT_EQ(0, api.getValue(SMD_OutPatchDanteOutPatch, 63, 0));
+    EXPECT_EQ(97 + 3, api.getValue(SMD_OutPatchDanteOutPatch, 10, 0));  // another channel's send
+    EXPECT_EQ(5, api.getValue(SMD_OutPatchAnalogOutPatch, 2, 0));
 }
 
 // Channel 8's insert-send code is the PFL bus: a reset of "channel 8" must not
@@ -124,13 +123,13 @@ TEST_F(ChannelEditTest, ResetClearsTheFirstOutputOfEachKindCarryingTheInsertSend
 TEST_F(ChannelEditTest, ResetOfAChannelOutsideTheEightChangesNothing) {
     ChEdit edit(&api);
     const int pfl = 97 + 8;
-    ASSERT_TRUE(api.setValue(kAnalogOut, 0, 0, pfl));
-    ASSERT_TRUE(api.setValue(kAesOut, 3, 0, pfl));
-    ASSERT_TRUE(api.setValue(kDanteOut, 7, 0, pfl));
+    ASSERT_TRUE(api.setValue(SMD_OutPatchAnalogOutPatch, 0, 0, pfl));
+    ASSERT_TRUE(api.setValue(SMD_OutPatchAesOutPatch, 3, 0, pfl));
+    ASSERT_TRUE(api.setValue(SMD_OutPatchDanteOutPatch, 7, 0, pfl));
     disturb(ChEdit::kDefaultList, 30, 7, 2);
     const auto channel7 = settings(ChEdit::kDefaultList, 30, 7);
     RecordingObserver observer;
-    for (int item : {kAnalogOut, kAesOut, kDanteOut})
+    for (int item : {SMD_OutPatchAnalogOutPatch, SMD_OutPatchAesOutPatch, SMD_OutPatchDanteOutPatch})
         for (int x = 0; x < 64; ++x)
             api.addObserver(&observer, item, x, 0);
 
@@ -138,9 +137,9 @@ TEST_F(ChannelEditTest, ResetOfAChannelOutsideTheEightChangesNothing) {
         SCOPED_TRACE(channel);
         EXPECT_FALSE(edit.setDefault(channel));
     }
-    EXPECT_EQ(pfl, api.getValue(kAnalogOut, 0, 0));
-    EXPECT_EQ(pfl, api.getValue(kAesOut, 3, 0));
-    EXPECT_EQ(pfl, api.getValue(kDanteOut, 7, 0));
+    EXPECT_EQ(pfl, api.getValue(SMD_OutPatchAnalogOutPatch, 0, 0));
+    EXPECT_EQ(pfl, api.getValue(SMD_OutPatchAesOutPatch, 3, 0));
+    EXPECT_EQ(pfl, api.getValue(SMD_OutPatchDanteOutPatch, 7, 0));
     EXPECT_EQ(channel7, settings(ChEdit::kDefaultList, 30, 7));
     EXPECT_TRUE(observer.calls.empty());
 }

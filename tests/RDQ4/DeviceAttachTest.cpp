@@ -3,6 +3,7 @@
 // answers, and values from the processor written without echo.
 #include "DeviceModelFakes.h"
 #include "MemAPIFakes.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ParamEdit.h"
 #include "RDQ4/ProjectSerializer.h"
 #include "RDQ4/SceneManager.h"
@@ -232,7 +233,7 @@ TEST_F(DeviceAttachTest, CommandsGoOutWhateverTheSendSwitchSays) {
     EXPECT_EQ(0u, link.lines[0].find("event RDQ4:BatchSetMatrix "));
     EXPECT_EQ("devmode emergency", link.lines[1]);
     // The local cells were written all the same, and not queued.
-    EXPECT_EQ(1, api.getValue(18, 1, 1));
+    EXPECT_EQ(1, api.getValue(SMD_MonMtrxMatrxinOn, 1, 1));
     api.resumeDeviceLink();
     EXPECT_TRUE(tick().empty());
 }
@@ -257,15 +258,15 @@ TEST_F(DeviceAttachTest, OnlineTheSceneLibraryCommandsTheProcessor) {
 TEST_F(DeviceAttachTest, EditsAreQueuedOnlyWhenTheyChangeAndWhileSending) {
     api.attachDeviceModel(model);
     const std::string fader = path(113);
-    ASSERT_TRUE(api.setValue(113, 2, 0, api.getValue(113, 2, 0)));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInFaderLevel, 2, 0, api.getValue(SMD_ChProcInFaderLevel, 2, 0)));
     EXPECT_TRUE(tick().empty());
 
-    ASSERT_TRUE(api.setValue(87, 2, 0, 37));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 2, 0, 37));
     EXPECT_EQ((std::vector<std::string>{"set " + path(87) + " 2 0 37"}), tick());
 
     // A held queue keeps the line back until the batch ends.
     api.beginBatchSend();
-    ASSERT_TRUE(api.setValue(87, 3, 0, 12));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 3, 0, 12));
     EXPECT_TRUE(model->isHoldingQueue());
     EXPECT_TRUE(tick().empty());
     api.endBatchSend();
@@ -274,10 +275,10 @@ TEST_F(DeviceAttachTest, EditsAreQueuedOnlyWhenTheyChangeAndWhileSending) {
     // Suspended: the memory changes, nothing is queued, the processor is ignored.
     api.suspendDeviceLink();
     EXPECT_TRUE(model->isIgnoringIncoming());
-    ASSERT_TRUE(api.setValue(87, 4, 0, 20));
-    EXPECT_EQ(20, api.getValue(87, 4, 0));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 4, 0, 20));
+    EXPECT_EQ(20, api.getValue(SMD_ChProcInTrim, 4, 0));
     feed("NOTIFY set " + path(87) + " 5 0 33");
-    EXPECT_EQ(0, api.getValue(87, 5, 0));
+    EXPECT_EQ(0, api.getValue(SMD_ChProcInTrim, 5, 0));
     EXPECT_TRUE(tick().empty());
 }
 
@@ -302,43 +303,43 @@ TEST_F(DeviceAttachTest, ResumeSendsTheWholeMemoryUnlessASynchronisationRuns) {
 
 TEST_F(DeviceAttachTest, AChannelPasteLeavesAsOneBatch) {
     ChEdit edit(&api);
-    api.setValue(87, 1, 0, 55);
-    api.setValue(97, 1, 2, 40);
+    api.setValue(SMD_ChProcInTrim, 1, 0, 55);
+    api.setValue(SMD_ChProcInEqGain, 1, 2, 40);
     ASSERT_TRUE(edit.copy(1));
     api.attachDeviceModel(model);
     ASSERT_TRUE(edit.paste(6));
     EXPECT_EQ(2u, model->pastedCells());
     // The batch is closed again: a later edit is queued as a plain line.
-    ASSERT_TRUE(api.setValue(87, 7, 0, 3));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 7, 0, 3));
     EXPECT_EQ(2u, model->pastedCells());
 }
 
 TEST_F(DeviceAttachTest, ProcessorValuesAreWrittenWithoutEcho) {
     api.attachDeviceModel(model);
     RecordingObserver trim;
-    api.addObserver(&trim, 87, 2, 0);
+    api.addObserver(&trim, SMD_ChProcInTrim, 2, 0);
 
     feed("NOTIFY set " + path(87) + " 2 0 -60");
-    EXPECT_EQ(-60, api.getValue(87, 2, 0));
+    EXPECT_EQ(-60, api.getValue(SMD_ChProcInTrim, 2, 0));
     EXPECT_EQ(1, trim.countFor(87, 2));
     EXPECT_TRUE(tick().empty());
 
     // A clamped report is stored clamped and still not sent back.
     feed("NOTIFY set " + path(87) + " 2 0 99999");
-    EXPECT_EQ(api.getMaximum(87, 2, 0), api.getValue(87, 2, 0));
+    EXPECT_EQ(api.getMaximum(SMD_ChProcInTrim, 2, 0), api.getValue(SMD_ChProcInTrim, 2, 0));
     EXPECT_TRUE(tick().empty());
 }
 
 TEST_F(DeviceAttachTest, ASourceReportRunsItsRulesEvenWhenUnchanged) {
     api.attachDeviceModel(model);
     RecordingObserver source, input;
-    ASSERT_TRUE(api.setValueLocal(0, 2, 0, 1));
-    ASSERT_TRUE(api.setValueLocal(80, 1, 0, 1));
-    api.addObserver(&source, 0, 2, 0);
-    api.addObserver(&input, 80, 1, 0);
+    ASSERT_TRUE(api.setValueLocal(SMD_MonMtrxMainMonSourceSel, 2, 0, 1));
+    ASSERT_TRUE(api.setValueLocal(SMD_ChProcInSourceSel, 1, 0, 1));
+    api.addObserver(&source, SMD_MonMtrxMainMonSourceSel, 2, 0);
+    api.addObserver(&input, SMD_ChProcInSourceSel, 1, 0);
 
     feed("NOTIFY set " + path(0) + " 2 0 1");
-    EXPECT_EQ(1, api.getValue(0, 2, 0));
+    EXPECT_EQ(1, api.getValue(SMD_MonMtrxMainMonSourceSel, 2, 0));
     EXPECT_GE(source.countFor(0, 2), 1);
     feed("NOTIFY set " + path(80) + " 1 0 1");
     EXPECT_EQ(0, input.countFor(80, 1));
@@ -348,21 +349,21 @@ TEST_F(DeviceAttachTest, ASourceReportRunsItsRulesEvenWhenUnchanged) {
 TEST_F(DeviceAttachTest, ProcessorTextsAreWrittenWholeOrNotAtAll) {
     api.attachDeviceModel(model);
     RecordingObserver name;
-    api.addObserver(&name, 79, 4, 0);
+    api.addObserver(&name, SMD_ChProcInName, 4, 0);
     const std::string namePath = path(79);
 
     feed("NOTIFY set " + namePath + " 4 0 \"Kick In\"");
-    EXPECT_EQ("Kick In", api.getString(79, 4, 0));
+    EXPECT_EQ("Kick In", api.getString(SMD_ChProcInName, 4, 0));
     const int heard = name.countFor(79, 4);
     EXPECT_GT(heard, 0);
     EXPECT_EQ(0, heard % 17);  // whole reports, every character position
 
     feed("NOTIFY set " + namePath + " 4 0 \"ABCDEFGHIJKLMNOPQRST\"");
-    EXPECT_EQ("Kick In", api.getString(79, 4, 0));
+    EXPECT_EQ("Kick In", api.getString(SMD_ChProcInName, 4, 0));
     EXPECT_EQ(heard, name.countFor(79, 4));
 
     feed("NOTIFY set " + namePath + " 4 0 \"ABCDEFGHIJKLMNOPQ\"");
-    EXPECT_EQ("ABCDEFGHIJKLMNOPQ", api.getString(79, 4, 0));
+    EXPECT_EQ("ABCDEFGHIJKLMNOPQ", api.getString(SMD_ChProcInName, 4, 0));
     EXPECT_TRUE(tick().empty());
 }
 
@@ -372,15 +373,15 @@ TEST_F(DeviceAttachTest, ReportsFromAModelNotAttachedAreIgnored) {
     api.attachDeviceModel(model);
     stranger->observer = &api;  // e.g. a model whose link is closing
     stranger->receiveLine("NOTIFY set " + path(87) + " 1 0 50");
-    EXPECT_EQ(0, api.getValue(87, 1, 0));
+    EXPECT_EQ(0, api.getValue(SMD_ChProcInTrim, 1, 0));
 
     // After a detach even the model that was attached is not heard.
     api.detachDeviceModel();
     model->observer = &api;
     feed("NOTIFY set " + path(87) + " 1 0 51");
-    EXPECT_EQ(0, api.getValue(87, 1, 0));
+    EXPECT_EQ(0, api.getValue(SMD_ChProcInTrim, 1, 0));
     // Nor are edits forwarded to it any more.
-    ASSERT_TRUE(api.setValue(87, 1, 0, 5));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, 5));
     EXPECT_TRUE(tick().empty());
 }
 

@@ -4,6 +4,7 @@
 // be deleted at once.
 #include "DeviceModelFakes.h"
 #include "MemAPIFakes.h"
+#include "ParameterMemory/SmdItems.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST(DeviceAttachThreads, DetachedModelsNeverWriteAndMayBeDeleted) {
     std::atomic<RDQ4SCPDeviceModel*> current{nullptr};
     std::atomic<int> linesAfterDetach{0};
     ReportHolder holder(api, round, current);
-    api.addObserver(&holder, 87, 0, 0);
+    api.addObserver(&holder, SMD_ChProcInTrim, 0, 0);
 
     std::thread linkThread([&] {
         holder.linkThread = std::this_thread::get_id();
@@ -86,8 +87,8 @@ TEST(DeviceAttachThreads, DetachedModelsNeverWriteAndMayBeDeleted) {
         RDQ4SCPDeviceModel* model = current.load();
         api.attachDeviceModel(model);
         for (int k = 0; k < 20; ++k) {
-            api.setValue(88, k % 8, 0, k % 2);
-            api.setString(79, k % 8, 0, k % 2 ? "A" : "B");
+            api.setValue(SMD_ChProcInPhase, k % 8, 0, k % 2);
+            api.setString(SMD_ChProcInName, k % 8, 0, k % 2 ? "A" : "B");
             api.getRunMode();
             api.getGRMeter();
             api.beginPasteParam();
@@ -99,17 +100,17 @@ TEST(DeviceAttachThreads, DetachedModelsNeverWriteAndMayBeDeleted) {
             std::this_thread::yield();
         holder.detachCalled = r;
         api.detachDeviceModel();
-        const int held = api.getValue(87, 0, 0);
+        const int held = api.getValue(SMD_ChProcInTrim, 0, 0);
         detached = r;
         // The model may be deleted now; the API must not touch it again.
         for (int k = 0; k < 20; ++k) {
-            api.setValue(88, 0, 0, k % 2);
-            api.setString(79, 0, 0, "C");
+            api.setValue(SMD_ChProcInPhase, 0, 0, k % 2);
+            api.setString(SMD_ChProcInName, 0, 0, "C");
             EXPECT_TRUE(api.getGRMeter().empty());
         }
         while (linesAfterDetach.load() < r * 20)
             std::this_thread::yield();
-        EXPECT_EQ(held, api.getValue(87, 0, 0)) << "round " << r;
+        EXPECT_EQ(held, api.getValue(SMD_ChProcInTrim, 0, 0)) << "round " << r;
     }
     linkThread.join();
     EXPECT_EQ(0, holder.overtaken.load());

@@ -1,6 +1,7 @@
 // Scene, snapshot and device commands: the lines they send, the refusals, the
 // one-store-one-recall rule, and what the processor's answers and
 // notifications do, against the simulated processor.
+#include "ParameterMemory/SmdItems.h"
 #include "SceneTestFixture.h"
 #include "SimLinkHarness.h"
 
@@ -440,8 +441,7 @@ struct ModelCommands : ISceneDeviceCommands {
     RDQ4SCPDeviceModel& model;
 };
 
-constexpr int kTrim = 87; // a snapshot item
-
+// SMD_ChProcInTrim stands for an item of every snapshot.
 class RealLibraryTest : public SimCommandTest {
 protected:
     void SetUp() override
@@ -464,39 +464,39 @@ protected:
 TEST_F(RealLibraryTest, SnapshotRecallsOnlineAndFromThePanel)
 {
     // Snapshot position 1 holds a trim the live memory then leaves.
-    const int stored = otherValue(api, kTrim, 2);
-    ASSERT_TRUE(api.setValue(kTrim, 2, 0, stored));
+    const int stored = otherValue(api, SMD_ChProcInTrim, 2);
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 2, 0, stored));
     scenes.setDeviceCommands(nullptr);
     ASSERT_TRUE(scenes.snapshotManager()->storeSnapshot(1));
     scenes.setDeviceCommands(commands.get());
     device->setSnapshotStored(2, true);
-    const int live = otherValue(api, kTrim, 2);
-    ASSERT_TRUE(api.setValue(kTrim, 2, 0, live));
+    const int live = otherValue(api, SMD_ChProcInTrim, 2);
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 2, 0, live));
 
     // The processor's recall on its panel is applied here, with no line back.
     device->panelRecallSnapshot(2);
-    ASSERT_TRUE(link->cycleUntil([&] { return api.getValue(kTrim, 2, 0) == stored; }));
+    ASSERT_TRUE(link->cycleUntil([&] { return api.getValue(SMD_ChProcInTrim, 2, 0) == stored; }));
     ASSERT_TRUE(quiet());
     EXPECT_TRUE(received().empty());
     EXPECT_FALSE(model->isRecallPending());
 
     // A user's recall goes to the processor; a second one before its answer
     // is refused and changes nothing here.
-    ASSERT_TRUE(api.setValue(kTrim, 2, 0, live));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 2, 0, live));
     sim->addScript({"ssrecall_ex snapshot 2", false, {}, 1, SimScript::Then::Nothing});
     EXPECT_TRUE(scenes.snapshotManager()->recallSnapshot(1));
-    EXPECT_EQ(api.getValue(kTrim, 2, 0), stored);
-    ASSERT_TRUE(api.setValue(kTrim, 2, 0, live));
+    EXPECT_EQ(api.getValue(SMD_ChProcInTrim, 2, 0), stored);
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 2, 0, live));
     EXPECT_FALSE(scenes.snapshotManager()->recallSnapshot(1));
-    EXPECT_EQ(api.getValue(kTrim, 2, 0), live);
+    EXPECT_EQ(api.getValue(SMD_ChProcInTrim, 2, 0), live);
     ASSERT_TRUE(settle("ssrecall_ex snapshot 2"));
     EXPECT_EQ(received(), Lines{"ssrecall_ex snapshot 2"});
 
     // The current scene and snapshot the processor reports become the recent ones.
     sim->sendLine("NOTIFY sscurrent_ex scene 4");
     sim->sendLine("NOTIFY sscurrent_ex snapshot 0");
-    ASSERT_TRUE(link->cycleUntil([&] { return api.getValue(kRecentScene, 0, 0) == 3; }));
-    ASSERT_TRUE(link->cycleUntil([&] { return api.getValue(kRecentSnapshot, 0, 0) == -1; }));
+    ASSERT_TRUE(link->cycleUntil([&] { return api.getValue(SMD_DevSceneRecentNum, 0, 0) == 3; }));
+    ASSERT_TRUE(link->cycleUntil([&] { return api.getValue(SMD_DevSnapshotRecentNum, 0, 0) == -1; }));
 }
 
 } // namespace

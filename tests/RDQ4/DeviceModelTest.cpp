@@ -1,6 +1,7 @@
 // The processor model driven line by line through a recording link, with a
 // fake clock and fake observers on the parameter side.
 #include "DeviceModelFakes.h"
+#include "ParameterMemory/SmdItems.h"
 
 #include <gtest/gtest.h>
 
@@ -112,11 +113,11 @@ TEST_F(DeviceModelTest, LibraryIndexesAndTexts)
     EXPECT_EQ(values.calls[1].item, 79);
     EXPECT_EQ(values.calls[1].text, "Vox \"lead\"\nL\\R");
     bool ok = false;
-    EXPECT_EQ(model->getString(79, 4, 0, &ok), "Vox \"lead\"\nL\\R");
+    EXPECT_EQ(model->getString(SMD_ChProcInName, 4, 0, &ok), "Vox \"lead\"\nL\\R");
     EXPECT_TRUE(ok);
-    model->getString(79, 5, 0, &ok);
+    model->getString(SMD_ChProcInName, 5, 0, &ok);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(model->getString(79, 5, 0, nullptr), "");
+    EXPECT_EQ(model->getString(SMD_ChProcInName, 5, 0, nullptr), "");
 }
 
 // ---- malformed lines ---------------------------------------------------------------------------
@@ -226,13 +227,13 @@ TEST_F(DeviceModelTest, AnAnswerWithASignedIndexEndsTheWait)
 {
     // The processor may answer our "set ... 2 0 ..." with "+2": the element is
     // answered, so the next edit goes out at once instead of after the time-out.
-    model->setValue(87, 2, 0, 5);
+    model->setValue(SMD_ChProcInTrim, 2, 0, 5);
     model->idle();
     ASSERT_TRUE(model->isPlainAwaiting(87, 2, 0));
     feed("OK set RDQ4:Current/ChProcIn/Trim/Level +2 +0 5");
     EXPECT_FALSE(model->isPlainAwaiting(87, 2, 0));
     ASSERT_EQ(values.calls.size(), 1u);
-    model->setValue(87, 2, 0, 6);
+    model->setValue(SMD_ChProcInTrim, 2, 0, 6);
     model->idle();
     EXPECT_EQ(link.lines.back(), "set RDQ4:Current/ChProcIn/Trim/Level 2 0 6");
 
@@ -274,13 +275,13 @@ TEST_F(DeviceModelTest, CellsOfEveryItemAreBoundedByTheItem)
 
 TEST_F(DeviceModelTest, AValueInFlightIsStoredButNotReportedUntilAnswered)
 {
-    ASSERT_TRUE(model->setValue(113, 2, 0, -100));
+    ASSERT_TRUE(model->setValue(SMD_ChProcInFaderLevel, 2, 0, -100));
     // Queued: an answer to "get" is stored, not reported.
     feed("OK get RDQ4:Current/ChProcIn/Fader/Level 2 0 -300");
     EXPECT_TRUE(values.calls.empty());
     EXPECT_EQ(value(113, 2, 0), -300);
 
-    model->setValue(113, 2, 0, -100);
+    model->setValue(SMD_ChProcInFaderLevel, 2, 0, -100);
     model->idle();
     ASSERT_EQ(link.lines, (std::vector<std::string>{"set RDQ4:Current/ChProcIn/Fader/Level 2 0 -100"}));
     EXPECT_TRUE(model->isPlainAwaiting(113, 2, 0));
@@ -303,7 +304,7 @@ TEST_F(DeviceModelTest, AValueInFlightIsStoredButNotReportedUntilAnswered)
 
 TEST_F(DeviceModelTest, ARefusedOrUnansweredLineDoesNotHoldItsElementForever)
 {
-    model->setValue(113, 2, 0, -100);
+    model->setValue(SMD_ChProcInFaderLevel, 2, 0, -100);
     model->idle();
     EXPECT_TRUE(model->isPlainAwaiting(113, 2, 0));
 
@@ -314,10 +315,10 @@ TEST_F(DeviceModelTest, ARefusedOrUnansweredLineDoesNotHoldItsElementForever)
     EXPECT_EQ(values.calls.size(), 1u);
 
     // Never answered: given up after the answer time-out, not before.
-    model->setValue(113, 2, 0, -80);
+    model->setValue(SMD_ChProcInFaderLevel, 2, 0, -80);
     model->idle();
     ASSERT_EQ(link.lines.size(), 2u);
-    model->setValue(113, 2, 0, -70); // waits behind the unanswered line
+    model->setValue(SMD_ChProcInFaderLevel, 2, 0, -70); // waits behind the unanswered line
     clock.advance(RDQ4SCPDeviceModel::kAnswerTimeoutMs - 1);
     model->idle();
     EXPECT_EQ(link.lines.size(), 2u);
@@ -336,7 +337,7 @@ TEST_F(DeviceModelTest, ARefusedOrUnansweredLineDoesNotHoldItsElementForever)
 TEST_F(DeviceModelTest, TheTimeOutWorksAcrossTheTickWrap)
 {
     FakeClock late(0xFFFFFFFFu - 100);
-    model->setValue(113, 0, 0, 1);
+    model->setValue(SMD_ChProcInFaderLevel, 0, 0, 1);
     model->idle();
     EXPECT_TRUE(model->isPlainAwaiting(113, 0, 0));
     late.advance(200); // wraps
@@ -575,8 +576,8 @@ TEST_F(DeviceModelTest, RequestBuilders)
 TEST_F(DeviceModelTest, ClearCacheForgetsValuesQueuesAndFlags)
 {
     feed("NOTIFY set RDQ4:Current/ChProcIn/Fader/Level 2 0 -200");
-    model->setValue(113, 3, 0, 1);
-    model->setString(79, 0, 0, "x");
+    model->setValue(SMD_ChProcInFaderLevel, 3, 0, 1);
+    model->setString(SMD_ChProcInName, 0, 0, "x");
     model->setStorePending(true);
     model->setRecallPending(true);
     model->clearCache();
@@ -864,7 +865,7 @@ TEST_F(DeviceModelTest, DestroyingAnIdleModelReportsNothing)
 
 TEST_F(DeviceModelTest, HoldAndSynchronisationTowardsTheProcessorKeepTheQueue)
 {
-    model->setValue(113, 0, 0, 1);
+    model->setValue(SMD_ChProcInFaderLevel, 0, 0, 1);
     model->beginBatchSend();
     for (int k = 0; k < 5; ++k)
         model->idle();
@@ -903,8 +904,8 @@ TEST_F(DeviceModelTest, TimeOutsFailOneTransferPerTick)
 TEST_F(DeviceModelTest, PasteBatchFlagRoutesPastedCells)
 {
     model->beginPasteParam();
-    EXPECT_TRUE(model->setValue(80, 1, 0, 5));   // channel paste key
-    EXPECT_TRUE(model->setValue(28, 0, 0, 7));   // no paste key: queued
+    EXPECT_TRUE(model->setValue(SMD_ChProcInSourceSel, 1, 0, 5));   // channel paste key
+    EXPECT_TRUE(model->setValue(SMD_MonProcMainMonOutLevel, 0, 0, 7));   // no paste key: queued
     model->endPasteParam();
     // The paste cell is not in the plain queue: a notification for it is reported.
     feed("NOTIFY set RDQ4:Current/ChProcIn/Source/Sel 1 0 6");
@@ -912,17 +913,17 @@ TEST_F(DeviceModelTest, PasteBatchFlagRoutesPastedCells)
     feed("NOTIFY set RDQ4:Current/MonProc/MainMon/Out/Level 0 0 8");
     EXPECT_EQ(values.calls.size(), 1u);
 
-    EXPECT_FALSE(model->setValue(113, -1, 0, 1));
-    EXPECT_FALSE(model->setValue(113, 0, -1, 1));
-    EXPECT_TRUE(model->setValue(194, 3, 0, 9));
+    EXPECT_FALSE(model->setValue(SMD_ChProcInFaderLevel, -1, 0, 1));
+    EXPECT_FALSE(model->setValue(SMD_ChProcInFaderLevel, 0, -1, 1));
+    EXPECT_TRUE(model->setValue(SMD_DevSnapshot, 3, 0, 9));
     EXPECT_EQ(value(194, 3, 0), 9);
     bool ok = true;
     value(194, 3, 1, &ok);
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(model->setValue(173, 2, 1, 77));
+    EXPECT_TRUE(model->setValue(SMD_UserAssignColor, 2, 1, 77));
     EXPECT_EQ(value(173, 2, 1), 77);
-    EXPECT_TRUE(model->setValue(75, 2, 0, -1));
+    EXPECT_TRUE(model->setValue(SMD_ComProcGpiOutFunc, 2, 0, -1));
     EXPECT_EQ(value(75, 2, 0), -1);
-    EXPECT_FALSE(model->setString(113, 0, 0, "x"));
-    EXPECT_FALSE(model->setString(79, -1, 0, "x"));
+    EXPECT_FALSE(model->setString(SMD_ChProcInFaderLevel, 0, 0, "x"));
+    EXPECT_FALSE(model->setString(SMD_ChProcInName, -1, 0, "x"));
 }

@@ -1,6 +1,7 @@
 // The link's task and a GUI thread in the model at once: the link task feeds
 // lines and ticks, the GUI thread edits, reads and swaps observers.
 #include "DeviceModelFakes.h"
+#include "ParameterMemory/SmdItems.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +57,11 @@ TEST(DeviceModelThreads, LinesGettersAndFlagsFromTwoThreads)
     });
     std::thread gui([&] {
         for (int k = 0; k < kRounds; ++k) {
-            model->setValue(113, k % 8, 0, k);
-            model->setString(79, 1, 0, "gui");
+            model->setValue(SMD_ChProcInFaderLevel, k % 8, 0, k);
+            model->setString(SMD_ChProcInName, 1, 0, "gui");
             bool ok;
-            model->getValue(113, k % 8, 0, &ok);
-            model->getString(79, 1, 0, &ok);
+            model->getValue(SMD_ChProcInFaderLevel, k % 8, 0, &ok);
+            model->getString(SMD_ChProcInName, 1, 0, &ok);
             model->getChannelMeter();
             model->getRunMode();
             model->getFs();

@@ -1,6 +1,7 @@
 // The outgoing change queue: the lines the tick sends for each value class,
 // folding, one line in flight per element, paste batches and the hold flag.
 #include "DeviceModelFakes.h"
+#include "ParameterMemory/SmdItems.h"
 
 #include <gtest/gtest.h>
 
@@ -84,28 +85,52 @@ TEST_F(DeviceQueueTest, EachValueClassHasItsLine)
     for (int x = 0; x < 20; ++x)
         library20 += " " + std::to_string(x * 3);
     const Case cases[] = {
-        {"plain", [](QueueModel& m) { m.setValue(87, 3, 0, -120); }, {"set " + path(87) + " 3 0 -120"}},
-        {"function word in hex", [](QueueModel& m) { m.setValue(171, 4, 0, -1); }, {"set " + path(171) + " 4 0 FFFFFFFF"}},
-        {"function word padded", [](QueueModel& m) { m.setValue(75, 0, 0, 0x1A); }, {"set " + path(75) + " 0 0 0000001A"}},
+        {"plain", [](QueueModel& m) { m.setValue(SMD_ChProcInTrim, 3, 0, -120); }, {"set " + path(87) + " 3 0 -120"}},
+        {"function word in hex",
+         [](QueueModel& m) { m.setValue(SMD_UserAssignFunction, 4, 0, -1); },
+         {"set " + path(171) + " 4 0 FFFFFFFF"}},
+        {"function word padded",
+         [](QueueModel& m) { m.setValue(SMD_ComProcGpiOutFunc, 0, 0, 0x1A); },
+         {"set " + path(75) + " 0 0 0000001A"}},
         {"effect order letters",
          [](QueueModel& m) {
              const int order[5] = {1, 2, 3, 4, 5};
              for (int y = 4; y >= 0; --y)
-                 m.setValue(89, 2, y, order[y]);
+                 m.setValue(SMD_ChProcInEffectOrder, 2, y, order[y]);
          },
          {"set " + path(89) + " 2 0 \"FECIV\""}},
-        {"effect order unknown value", [](QueueModel& m) { for (int y = 0; y < 5; ++y) m.setValue(89, 0, y, y == 2 ? 9 : 1); },
+        {"effect order unknown value",
+         [](QueueModel& m) {
+             for (int y = 0; y < 5; ++y)
+                 m.setValue(SMD_ChProcInEffectOrder, 0, y, y == 2 ? 9 : 1);
+         },
          {"set " + path(89) + " 0 0 \"FF-FF\""}},
-        {"library indexes", [](QueueModel& m) { for (int x = 19; x >= 0; --x) m.setValue(195, x, 0, x * 3); }, {library20}},
-        {"colour", [](QueueModel& m) { for (int y = 0; y < 3; ++y) m.setValue(173, 7, y, 10 + y); },
+        {"library indexes",
+         [](QueueModel& m) {
+             for (int x = 19; x >= 0; --x)
+                 m.setValue(SMD_DevScene, x, 0, x * 3);
+         },
+         {library20}},
+        {"colour",
+         [](QueueModel& m) {
+             for (int y = 0; y < 3; ++y)
+                 m.setValue(SMD_UserAssignColor, 7, y, 10 + y);
+         },
          {"set " + path(173) + " 7 0 10 11 12"}},
-        {"text escaped, CR dropped", [](QueueModel& m) { m.setString(79, 1, 0, "a\"b\\c\r\nd"); },
+        {"text escaped, CR dropped",
+         [](QueueModel& m) { m.setString(SMD_ChProcInName, 1, 0, "a\"b\\c\r\nd"); },
          {"set " + path(79) + " 1 0 \"a\\\"b\\\\c\\nd\""}},
-        {"scene name", [](QueueModel& m) { m.setSceneName(4, "Mix\r\n2"); },
+        {"scene name",
+         [](QueueModel& m) { m.setSceneName(4, "Mix\r\n2"); },
          {"set RDQ4:Current/Dev/Scene/Name 4 0 \"Mix\\n2\""}},
-        {"snapshot name", [](QueueModel& m) { m.setSnapshotName(19, "A"); },
+        {"snapshot name",
+         [](QueueModel& m) { m.setSnapshotName(19, "A"); },
          {"set RDQ4:Current/Dev/Snapshot/Name 19 0 \"A\""}},
-        {"locks", [](QueueModel& m) { m.queueSceneLock(2, true); m.queueSnapshotLock(3, false); },
+        {"locks",
+         [](QueueModel& m) {
+             m.queueSceneLock(2, true);
+             m.queueSnapshotLock(3, false);
+         },
          {"set RDQ4:Current/Dev/Scene/Lock 2 0 1", "set RDQ4:Current/Dev/Snapshot/Lock 3 0 0"}},
     };
     for (const Case& c : cases) {
@@ -128,13 +153,13 @@ TEST_F(DeviceQueueTest, EachValueClassHasItsLine)
 TEST_F(DeviceQueueTest, TheTickDrainsInTheFixedOrder)
 {
     model->setSnapshotName(0, "s");
-    model->setString(79, 0, 0, "t");
+    model->setString(SMD_ChProcInName, 0, 0, "t");
     for (int y = 0; y < 3; ++y)
-        model->setValue(173, 0, y, 1);
-    model->setValue(171, 0, 0, 1);
-    model->setValue(87, 1, 0, 5);
-    model->setValue(87, 0, 0, 4);
-    model->setValue(80, 0, 0, 2);
+        model->setValue(SMD_UserAssignColor, 0, y, 1);
+    model->setValue(SMD_UserAssignFunction, 0, 0, 1);
+    model->setValue(SMD_ChProcInTrim, 1, 0, 5);
+    model->setValue(SMD_ChProcInTrim, 0, 0, 4);
+    model->setValue(SMD_ChProcInSourceSel, 0, 0, 2);
     const Lines lines = tick();
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "set " + path(80) + " 0 0 2");
@@ -149,12 +174,12 @@ TEST_F(DeviceQueueTest, TheTickDrainsInTheFixedOrder)
 TEST_F(DeviceQueueTest, FoldingAndOneLineInFlightPerElement)
 {
     for (int v : {1, 2, 3})
-        model->setValue(87, 0, 0, v);
+        model->setValue(SMD_ChProcInTrim, 0, 0, v);
     EXPECT_EQ(tick(), Lines{"set " + path(87) + " 0 0 3"});
 
-    model->setValue(87, 0, 0, 4);
-    model->setValue(87, 0, 0, 5);
-    model->setValue(87, 1, 0, 6); // another element is not held back
+    model->setValue(SMD_ChProcInTrim, 0, 0, 4);
+    model->setValue(SMD_ChProcInTrim, 0, 0, 5);
+    model->setValue(SMD_ChProcInTrim, 1, 0, 6); // another element is not held back
     EXPECT_EQ(tick(), Lines{"set " + path(87) + " 1 0 6"});
     EXPECT_TRUE(tick().empty());
 
@@ -163,11 +188,11 @@ TEST_F(DeviceQueueTest, FoldingAndOneLineInFlightPerElement)
 
     // Arrays are held per array: a colour key and a whole library item.
     for (int y = 0; y < 3; ++y)
-        model->setValue(173, 1, y, y);
+        model->setValue(SMD_UserAssignColor, 1, y, y);
     tick();
-    model->setValue(173, 1, 0, 9);
+    model->setValue(SMD_UserAssignColor, 1, 0, 9);
     for (int y = 0; y < 3; ++y)
-        model->setValue(173, 2, y, y);
+        model->setValue(SMD_UserAssignColor, 2, y, y);
     EXPECT_EQ(tick(), Lines{"set " + path(173) + " 2 0 0 1 2"});
     model->receiveLine("OK set " + path(173) + " 1 0 0 1 2");
     EXPECT_TRUE(tick().empty()) << "one element of three is not a line";
@@ -185,15 +210,15 @@ TEST_F(DeviceQueueTest, FoldingAndOneLineInFlightPerElement)
 TEST_F(DeviceQueueTest, IncompleteArraysWaitAndOutOfRangeElementsAreDropped)
 {
     for (int x = 0; x < 19; ++x)
-        model->setValue(194, x, 0, 1);
+        model->setValue(SMD_DevSnapshot, x, 0, 1);
     for (int y = 0; y < 4; ++y)
-        model->setValue(89, 0, y, 1);
-    model->setValue(89, 1, 5, 1);
-    model->setValue(173, 0, 3, 1);
-    model->setValue(194, 20, 0, 1);
+        model->setValue(SMD_ChProcInEffectOrder, 0, y, 1);
+    model->setValue(SMD_ChProcInEffectOrder, 1, 5, 1);
+    model->setValue(SMD_UserAssignColor, 0, 3, 1);
+    model->setValue(SMD_DevSnapshot, 20, 0, 1);
     EXPECT_TRUE(tick().empty());
-    model->setValue(194, 19, 0, 7);
-    model->setValue(89, 0, 4, 2);
+    model->setValue(SMD_DevSnapshot, 19, 0, 7);
+    model->setValue(SMD_ChProcInEffectOrder, 0, 4, 2);
     const Lines lines = tick();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "set " + path(89) + " 0 0 \"FFFFE\"");
@@ -205,26 +230,26 @@ TEST_F(DeviceQueueTest, IncompleteArraysWaitAndOutOfRangeElementsAreDropped)
 
 TEST_F(DeviceQueueTest, RefusedValuesAndIndexes)
 {
-    EXPECT_FALSE(model->setValue(87, -1, 0, 1));
-    EXPECT_FALSE(model->setValue(87, 0, -1, 1));
+    EXPECT_FALSE(model->setValue(SMD_ChProcInTrim, -1, 0, 1));
+    EXPECT_FALSE(model->setValue(SMD_ChProcInTrim, 0, -1, 1));
     EXPECT_FALSE(model->setValue(DeviceOnlyTable[0].item, 0, 0, 1));
-    EXPECT_FALSE(model->setValue(2, 0, 0, 1)); // a text item
-    EXPECT_FALSE(model->setString(87, 0, 0, "x"));
-    EXPECT_FALSE(model->setString(79, -1, 0, "x"));
+    EXPECT_FALSE(model->setValue(SMD_MonMtrxMainMonSourceSourceLabel, 0, 0, 1)); // a text item
+    EXPECT_FALSE(model->setString(SMD_ChProcInTrim, 0, 0, "x"));
+    EXPECT_FALSE(model->setString(SMD_ChProcInName, -1, 0, "x"));
     EXPECT_TRUE(tick().empty());
 }
 
 TEST_F(DeviceQueueTest, PasteBatchesLeaveFirstAsOneLinePerChannel)
 {
-    model->setValue(87, 0, 0, 1);
+    model->setValue(SMD_ChProcInTrim, 0, 0, 1);
     model->beginPasteParam();
-    model->setValue(87, 1, 0, -30); // trim of channel 2
-    model->setValue(80, 1, 0, 12);  // source of channel 2
+    model->setValue(SMD_ChProcInTrim, 1, 0, -30); // trim of channel 2
+    model->setValue(SMD_ChProcInSourceSel, 1, 0, 12);  // source of channel 2
     for (int y = 0; y < 5; ++y)
-        model->setValue(89, 1, y, y + 1); // effect order of channel 2
+        model->setValue(SMD_ChProcInEffectOrder, 1, y, y + 1); // effect order of channel 2
     for (int y = 0; y < 4; ++y)
-        model->setValue(89, 3, y, 1); // four of five: no paste text
-    model->setValue(138, 0, 0, 6);    // speaker output 1 trim
+        model->setValue(SMD_ChProcInEffectOrder, 3, y, 1); // four of five: no paste text
+    model->setValue(SMD_SpProcMtrxOutTrim, 0, 0, 6);    // speaker output 1 trim
     EXPECT_EQ(tick(), Lines{"set " + path(87) + " 0 0 1"}) << "nothing pasted leaves while the batch is open";
     model->endPasteParam();
     const Lines lines = tick();
@@ -233,22 +258,22 @@ TEST_F(DeviceQueueTest, PasteBatchesLeaveFirstAsOneLinePerChannel)
     EXPECT_EQ(lines[1], "event RDQ4:PasteParamEx SPManageProc 1 Mute [trim]/trim:6");
     EXPECT_TRUE(tick().empty());
     // The incomplete order waits in the send queue for its fifth element.
-    model->setValue(89, 3, 4, 2);
+    model->setValue(SMD_ChProcInEffectOrder, 3, 4, 2);
     EXPECT_EQ(tick(), Lines{"set " + path(89) + " 3 0 \"FFFFE\""});
 }
 
 TEST_F(DeviceQueueTest, ALateAnswerDoesNotOverwriteAPastedValue)
 {
-    model->setValue(87, 1, 0, 5);
+    model->setValue(SMD_ChProcInTrim, 1, 0, 5);
     tick(); // "set ... 1 0 5" in flight
     model->beginPasteParam();
-    model->setValue(87, 1, 0, -30);
+    model->setValue(SMD_ChProcInTrim, 1, 0, -30);
     model->receiveLine("OK set " + path(87) + " 1 0 5"); // answer while the paste is queued
-    EXPECT_EQ(model->getValue(87, 1, 0, nullptr), -30);
+    EXPECT_EQ(model->getValue(SMD_ChProcInTrim, 1, 0, nullptr), -30);
     model->endPasteParam();
     tick();
     model->receiveLine("OK set " + path(87) + " 1 0 5"); // answer after the batch left
-    EXPECT_EQ(model->getValue(87, 1, 0, nullptr), -30);
+    EXPECT_EQ(model->getValue(SMD_ChProcInTrim, 1, 0, nullptr), -30);
     EXPECT_TRUE(values.calls.empty());
     // The processor's own report of the element still counts.
     model->receiveLine("NOTIFY set " + path(87) + " 1 0 -30");
@@ -257,21 +282,21 @@ TEST_F(DeviceQueueTest, ALateAnswerDoesNotOverwriteAPastedValue)
     clock.advance(RDQ4SCPDeviceModel::kAnswerTimeoutMs);
     tick();
     model->receiveLine("OK set " + path(87) + " 1 0 7");
-    EXPECT_EQ(model->getValue(87, 1, 0, nullptr), 7);
+    EXPECT_EQ(model->getValue(SMD_ChProcInTrim, 1, 0, nullptr), 7);
 }
 
 TEST_F(DeviceQueueTest, HoldAndSynchronisationTowardsTheProcessorHoldEverything)
 {
     model->beginBatchSend();
-    model->setValue(87, 0, 0, 1);
+    model->setValue(SMD_ChProcInTrim, 0, 0, 1);
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(tick().empty());
-    model->setValue(87, 0, 0, 2);
+    model->setValue(SMD_ChProcInTrim, 0, 0, 2);
     model->endBatchSend();
     EXPECT_EQ(tick(), Lines{"set " + path(87) + " 0 0 2"});
 
     model->setSyncRunning(true, 0);
-    model->setValue(87, 1, 0, 1);
+    model->setValue(SMD_ChProcInTrim, 1, 0, 1);
     EXPECT_TRUE(tick().empty());
     model->setSyncRunning(true, 1); // from the processor: edits keep leaving
     EXPECT_EQ(tick(), Lines{"set " + path(87) + " 1 0 1"});

@@ -1,3 +1,4 @@
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ItemUids.h"
 
 #include <gtest/gtest.h>
@@ -67,11 +68,11 @@ TEST(ItemUids, StringItemsAreTheThirteenTextItemsAtElementZero)
         EXPECT_EQ(ItemUids::isString(a, 3, 0), expected.count(a) == 1) << a;
         EXPECT_FALSE(ItemUids::isString(a, 0, 1)) << a;
     }
-    EXPECT_TRUE(ItemUids::isString(79, 3, 0));
-    EXPECT_FALSE(ItemUids::isString(79, 3, 1));
-    EXPECT_FALSE(ItemUids::isString(79, 3, -1));
-    EXPECT_FALSE(ItemUids::isString(80, 0, 0));
-    EXPECT_FALSE(ItemUids::isString(200, 0, 0));
+    EXPECT_TRUE(ItemUids::isString(SMD_ChProcInName, 3, 0));
+    EXPECT_FALSE(ItemUids::isString(SMD_ChProcInName, 3, 1));
+    EXPECT_FALSE(ItemUids::isString(SMD_ChProcInName, 3, -1));
+    EXPECT_FALSE(ItemUids::isString(SMD_ChProcInSourceSel, 0, 0));
+    EXPECT_FALSE(ItemUids::isString(IMemAPI::kUserAssignableItem, 0, 0));
     EXPECT_FALSE(ItemUids::isString(INT_MIN, 0, 0));
 }
 
@@ -80,9 +81,9 @@ TEST(ItemUids, ReadOnlyItemsWhateverTheCell)
     const std::set<int> expected = {23, 24, 25, 146, 147};
     for (int a = -2; a <= 202; ++a)
         EXPECT_EQ(ItemUids::isReadOnly(a, 31, 35), expected.count(a) == 1) << a;
-    EXPECT_TRUE(ItemUids::isReadOnly(24, 31, 35));
-    EXPECT_TRUE(ItemUids::isReadOnly(146, -1, -1));
-    EXPECT_FALSE(ItemUids::isReadOnly(22, 0, 0));
+    EXPECT_TRUE(ItemUids::isReadOnly(SMD_MonMtrxAssDimCategoryInfo, 31, 35));
+    EXPECT_TRUE(ItemUids::isReadOnly(SMD_SpProcMtrxOutChInfo, -1, -1));
+    EXPECT_FALSE(ItemUids::isReadOnly(SMD_MonMtrxStripSelectLRMono, 0, 0));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "MemAPIFakes.h"
+#include "ParameterMemory/SmdItems.h"
 #include "SceneFakes.h"
 
 #include "RDQ4/UAFunction.h"
@@ -10,9 +11,6 @@
 #include <typeinfo>
 
 namespace {
-
-constexpr int kKeyWord = 171;
-constexpr int kKey = 200;
 
 int32_t word(int function, int parameter) { return (function << 16) | parameter; }
 
@@ -66,12 +64,12 @@ TEST_F(KeyFunctionTest, EachFunctionWritesItsTargetAndShowsItsLamp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set(c.before);
-        ASSERT_TRUE(api.setValue(kKeyWord, 5, 0, word(c.function, c.parameter)));
-        EXPECT_TRUE(api.setValue(kKey, 5, 0, c.press));
+        ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 5, 0, word(c.function, c.parameter)));
+        EXPECT_TRUE(api.setValue(IMemAPI::kUserAssignableItem, 5, 0, c.press));
         for (const CellValue& a : c.after)
             EXPECT_EQ(a.value, api.getValue(a.item, a.x, 0)) << "item " << a.item << " x " << a.x;
         bool ok = false;
-        EXPECT_EQ(c.lamp, api.getValue(kKey, 5, 0, &ok));
+        EXPECT_EQ(c.lamp, api.getValue(IMemAPI::kUserAssignableItem, 5, 0, &ok));
         EXPECT_TRUE(ok);
     }
 }
@@ -87,37 +85,38 @@ TEST_F(KeyFunctionTest, HeadphoneSourcesStayExclusive) {
         {"only this one on: it goes", {2}, {}},
         {"this one off: nothing written", {5}, {5}},
     };
-    ASSERT_TRUE(api.setValue(kKeyWord, 0, 0, word(2, 2)));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 0, 0, word(2, 2)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Several sources on at once exist only while they are summed.
-        ASSERT_TRUE(api.setValue(14, 0, 0, 1));
+        ASSERT_TRUE(api.setValue(SMD_MonMtrxHpMainMonSourceSum, 0, 0, 1));
         for (int i = 0; i < 8; ++i)
-            api.setValue(13, i, 0, std::find(c.on.begin(), c.on.end(), i) != c.on.end() ? 1 : 0);
-        ASSERT_TRUE(api.setValue(14, 0, 0, 0));
+            api.setValue(SMD_MonMtrxHpMainMonSourceSel, i, 0,
+                         std::find(c.on.begin(), c.on.end(), i) != c.on.end() ? 1 : 0);
+        ASSERT_TRUE(api.setValue(SMD_MonMtrxHpMainMonSourceSum, 0, 0, 0));
         for (int i : c.on)
-            ASSERT_EQ(1, api.getValue(13, i, 0)) << "source " << i << " before the key";
-        api.setValue(kKey, 0, 0, 0);
+            ASSERT_EQ(1, api.getValue(SMD_MonMtrxHpMainMonSourceSel, i, 0)) << "source " << i << " before the key";
+        api.setValue(IMemAPI::kUserAssignableItem, 0, 0, 0);
         for (int i = 0; i < 8; ++i) {
             const bool expected = std::find(c.expectOn.begin(), c.expectOn.end(), i) != c.expectOn.end();
-            EXPECT_EQ(expected ? 1 : 0, api.getValue(13, i, 0)) << "source " << i;
+            EXPECT_EQ(expected ? 1 : 0, api.getValue(SMD_MonMtrxHpMainMonSourceSel, i, 0)) << "source " << i;
         }
     }
 }
 
 TEST_F(KeyFunctionTest, SlotsUnknownFunctionsAndRebuilds) {
     bool ok = true;
-    EXPECT_EQ(0, api.getValue(kKey, 3, 0, &ok));
+    EXPECT_EQ(0, api.getValue(IMemAPI::kUserAssignableItem, 3, 0, &ok));
     EXPECT_FALSE(ok);  // never configured
-    EXPECT_FALSE(api.setValue(kKey, 3, 0, 1));
+    EXPECT_FALSE(api.setValue(IMemAPI::kUserAssignableItem, 3, 0, 1));
 
-    ASSERT_TRUE(api.setValue(kKeyWord, 3, 0, 0));
-    EXPECT_EQ(0, api.getValue(kKey, 3, 0, &ok));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 3, 0, 0));
+    EXPECT_EQ(0, api.getValue(IMemAPI::kUserAssignableItem, 3, 0, &ok));
     EXPECT_TRUE(ok);
     EXPECT_EQ(nullptr, api.keyFunction(3));
 
-    EXPECT_FALSE(api.setValue(kKeyWord, 3, 0, word(21, 0)));
-    EXPECT_FALSE(api.setValue(kKeyWord, 3, 0, word(32767, 0)));
+    EXPECT_FALSE(api.setValue(SMD_UserAssignFunction, 3, 0, word(21, 0)));
+    EXPECT_FALSE(api.setValue(SMD_UserAssignFunction, 3, 0, word(32767, 0)));
     EXPECT_EQ(nullptr, api.keyFunction(3));
     for (int f = 0; f < 20; ++f)
         EXPECT_NE(nullptr, createKeyFunction(f, api, 0)) << f;
@@ -126,45 +125,45 @@ TEST_F(KeyFunctionTest, SlotsUnknownFunctionsAndRebuilds) {
 
     // Rebuilding with the same word replaces the function; registrations do not pile up.
     RecordingObserver lamp;
-    api.addObserver(&lamp, kKey, 3, 0);
-    ASSERT_TRUE(api.setValue(kKeyWord, 3, 0, word(13, 0)));
-    ASSERT_TRUE(api.setValue(kKeyWord, 3, 0, word(13, 0)));
-    ASSERT_TRUE(api.setValue(kKeyWord, 3, 0, word(13, 0)));
+    api.addObserver(&lamp, IMemAPI::kUserAssignableItem, 3, 0);
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 3, 0, word(13, 0)));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 3, 0, word(13, 0)));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 3, 0, word(13, 0)));
     EXPECT_TRUE(dynamic_cast<UAHeadphoneMute*>(api.keyFunction(3)) != nullptr);
     lamp.calls.clear();
-    ASSERT_TRUE(api.setValue(54, 0, 0, 1 - api.getValue(54, 0, 0)));
-    EXPECT_EQ(1, lamp.countFor(kKey, 3));
-    api.removeObserver(&lamp, kKey, 3, 0);
+    ASSERT_TRUE(api.setValue(SMD_MonProcHpOn, 0, 0, 1 - api.getValue(SMD_MonProcHpOn, 0, 0)));
+    EXPECT_EQ(1, lamp.countFor(IMemAPI::kUserAssignableItem, 3));
+    api.removeObserver(&lamp, IMemAPI::kUserAssignableItem, 3, 0);
 }
 
 TEST_F(KeyFunctionTest, SnapshotRecallKeyRecallsAndLights) {
     SceneManager& scenes = *api.getSceneManager();
-    const int original = api.getValue(87, 0, 0);
+    const int original = api.getValue(SMD_ChProcInTrim, 0, 0);
     ASSERT_TRUE(scenes.snapshotManager()->storeSnapshot(0));
-    ASSERT_TRUE(api.setValue(87, 0, 0, otherValue(api, 87)));
-    ASSERT_TRUE(api.setValue(175, 0, 0, -1));
-    ASSERT_TRUE(api.setValue(kKeyWord, 7, 0, word(18, 0)));
-    EXPECT_EQ(0, api.getValue(kKey, 7, 0));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 0, 0, otherValue(api, SMD_ChProcInTrim)));
+    ASSERT_TRUE(api.setValue(SMD_DevSnapshotRecentNum, 0, 0, -1));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 7, 0, word(18, 0)));
+    EXPECT_EQ(0, api.getValue(IMemAPI::kUserAssignableItem, 7, 0));
 
     RecordingObserver lamp;
-    api.addObserver(&lamp, kKey, 7, 0);
-    EXPECT_TRUE(api.setValue(kKey, 7, 0, 1));
-    EXPECT_EQ(original, api.getValue(87, 0, 0));
-    EXPECT_EQ(1, api.getValue(kKey, 7, 0));
-    EXPECT_GE(lamp.countFor(kKey, 7), 1);
-    api.removeObserver(&lamp, kKey, 7, 0);
+    api.addObserver(&lamp, IMemAPI::kUserAssignableItem, 7, 0);
+    EXPECT_TRUE(api.setValue(IMemAPI::kUserAssignableItem, 7, 0, 1));
+    EXPECT_EQ(original, api.getValue(SMD_ChProcInTrim, 0, 0));
+    EXPECT_EQ(1, api.getValue(IMemAPI::kUserAssignableItem, 7, 0));
+    EXPECT_GE(lamp.countFor(IMemAPI::kUserAssignableItem, 7), 1);
+    api.removeObserver(&lamp, IMemAPI::kUserAssignableItem, 7, 0);
 
     // A key recalling a position without snapshot changes nothing.
-    ASSERT_TRUE(api.setValue(kKeyWord, 8, 0, word(18, 4)));
-    EXPECT_TRUE(api.setValue(kKey, 8, 0, 1));
-    EXPECT_EQ(0, api.getValue(kKey, 8, 0));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 8, 0, word(18, 4)));
+    EXPECT_TRUE(api.setValue(IMemAPI::kUserAssignableItem, 8, 0, 1));
+    EXPECT_EQ(0, api.getValue(IMemAPI::kUserAssignableItem, 8, 0));
 }
 
 TEST_F(KeyFunctionTest, RecalledSceneRebuildsTheKeys) {
     SceneManager& scenes = *api.getSceneManager();
-    ASSERT_TRUE(api.setValue(kKeyWord, 2, 0, word(13, 0)));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 2, 0, word(13, 0)));
     ASSERT_TRUE(scenes.storeScene(0));
-    ASSERT_TRUE(api.setValue(kKeyWord, 2, 0, word(14, 1)));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 2, 0, word(14, 1)));
     ASSERT_TRUE(scenes.recallScene(0));
     const auto* rebuilt = api.keyFunction(2);
     ASSERT_NE(rebuilt, nullptr);

@@ -2,6 +2,7 @@
 // processor, the scene library and key functions.
 #pragma once
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 
 #include <map>
@@ -82,7 +83,7 @@ struct FakeSnapshotRecall : FakeKeyFunction {
     FakeSnapshotRecall(RDQ4MemAPI& a, int p) : FakeKeyFunction(a, 17, p, -1) {}
     bool recallsSnapshot() const override { return true; }
     void execute(int) override {}
-    int state() override { return api.getValue(175, 0, 0) == parameter ? 1 : 0; }
+    int state() override { return api.getValue(SMD_DevSnapshotRecentNum, 0, 0) == parameter ? 1 : 0; }
 };
 
 // Function 4 (solo switch) of a distinct class, to tell classes apart.
@@ -97,7 +98,7 @@ inline KeyFunctionFactory fakeKeyFactory() {
             return std::unique_ptr<IKeyFunction>(new FakeKeyFunction(api, 0, parameter, 0));
         case 3:
             return std::unique_ptr<IKeyFunction>(new FakeSoloKey(api, parameter));
-        case 12:  // headphone mute on item 54
+        case 12:  // headphone mute on SMD_MonProcHpOn
             return std::unique_ptr<IKeyFunction>(new FakeKeyFunction(api, 12, parameter, 54));
         case 17:
             return std::unique_ptr<IKeyFunction>(new FakeSnapshotRecall(api, parameter));

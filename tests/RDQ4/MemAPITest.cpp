@@ -1,4 +1,5 @@
 #include "MemAPIFakes.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ParameterTable.h"
 
 #include <gtest/gtest.h>
@@ -58,34 +59,34 @@ TEST_F(MemAPITest, ValuesRoundTripAndBadCellsFail) {
 TEST_F(MemAPITest, InstanceWordOfAllInstancesIsNotReachable) {
     // The engine reads instance 0xFFFF as "every instance"; through the API it
     // is just an instance that does not exist.
-    EXPECT_FALSE(api.setValue(87, 0xFFFF, 0, 99));
-    EXPECT_FALSE(api.setValue(87, 0xFFFF + 0x10000, 0, 99));
+    EXPECT_FALSE(api.setValue(SMD_ChProcInTrim, 0xFFFF, 0, 99));
+    EXPECT_FALSE(api.setValue(SMD_ChProcInTrim, 0xFFFF + 0x10000, 0, 99));
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(0, raw(87, x));
     bool ok = true;
-    api.getValue(87, 0xFFFF, 0, &ok);
+    api.getValue(SMD_ChProcInTrim, 0xFFFF, 0, &ok);
     EXPECT_FALSE(ok);
 }
 
 TEST_F(MemAPITest, ForwardsOnlyChangesWithTheStoredValue) {
     api.setDeviceModel(&device);
     using V = std::tuple<int, int, int, int>;
-    EXPECT_TRUE(api.setValue(87, 1, 0, 10));
-    EXPECT_TRUE(api.setValue(87, 1, 0, 10));  // unchanged: not sent
-    EXPECT_TRUE(api.setValue(87, 1, 0, 999)); // clamped: sent as stored
-    EXPECT_FALSE(api.setValue(87, 9, 0, 5));  // refused: not sent
+    EXPECT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, 10));
+    EXPECT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, 10));  // unchanged: not sent
+    EXPECT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, 999)); // clamped: sent as stored
+    EXPECT_FALSE(api.setValue(SMD_ChProcInTrim, 9, 0, 5));  // refused: not sent
     EXPECT_EQ((std::vector<V>{V(87, 1, 0, 10), V(87, 1, 0, 240)}), device.values);
 
     device.values.clear();
-    EXPECT_TRUE(api.setValueLocal(87, 1, 0, 11));
+    EXPECT_TRUE(api.setValueLocal(SMD_ChProcInTrim, 1, 0, 11));
     api.setSendEnabled(false);
-    EXPECT_TRUE(api.setValue(87, 1, 0, 12));
+    EXPECT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, 12));
     EXPECT_TRUE(device.values.empty());
     EXPECT_EQ(12, raw(87, 1));
 
     api.setSendEnabled(true);
     api.setDeviceModel(nullptr);
-    EXPECT_TRUE(api.setValue(87, 1, 0, 13));
+    EXPECT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, 13));
     EXPECT_TRUE(device.values.empty());
 }
 
@@ -93,7 +94,7 @@ TEST_F(MemAPITest, WholeInstanceItemsAreForwardedComplete) {
     api.setDeviceModel(&device);
     using V = std::tuple<int, int, int, int>;
     // Effect order: five elements, element 2 with the new value, the rest read back.
-    ASSERT_TRUE(api.setValue(89, 3, 2, 5));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInEffectOrder, 3, 2, 5));
     std::vector<V> expected;
     for (int y = 0; y < 5; ++y)
         expected.emplace_back(89, 3, y, raw(89, 3, y));
@@ -101,17 +102,17 @@ TEST_F(MemAPITest, WholeInstanceItemsAreForwardedComplete) {
     EXPECT_EQ(expected, device.values);
 
     device.values.clear();
-    ASSERT_TRUE(api.setValue(173, 7, 1, 10));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignColor, 7, 1, 10));
     EXPECT_EQ((std::vector<V>{V(173, 7, 0, 127), V(173, 7, 1, 10), V(173, 7, 2, 255)}), device.values);
 }
 
 TEST_F(MemAPITest, IndexTablesStayPermutations) {
     RecordingObserver partner, target;
-    api.addObserver(&partner, 195, 5, 0);
-    api.addObserver(&target, 195, 2, 0);
+    api.addObserver(&partner, SMD_DevScene, 5, 0);
+    api.addObserver(&target, SMD_DevScene, 2, 0);
     api.setDeviceModel(&device);
 
-    ASSERT_TRUE(api.setValue(195, 2, 0, 5));
+    ASSERT_TRUE(api.setValue(SMD_DevScene, 2, 0, 5));
     EXPECT_EQ(5, raw(195, 2));
     EXPECT_EQ(2, raw(195, 5));
     EXPECT_EQ(1, target.countFor(195, 2));
@@ -145,7 +146,7 @@ TEST_F(MemAPITest, IndexTablesStayPermutations) {
 
     // Writing the value an instance already holds changes and sends nothing.
     device.values.clear();
-    EXPECT_TRUE(api.setValue(194, 4, 0, 4));
+    EXPECT_TRUE(api.setValue(SMD_DevSnapshot, 4, 0, 4));
     EXPECT_TRUE(device.values.empty());
 }
 
@@ -153,7 +154,11 @@ TEST_F(MemAPITest, FormatWritesDropSnapshotsOnlyWhenTheyChangeSomething) {
     struct Case {
         int item, x, newValue;
     };
-    const Case cases[] = {{3, 0, 2}, {5, 0, 4}, {8, 1, 1}, {10, 2, 1}, {11, 3, 1}, {123, 0, 2}, {124, 1, 0}, {177, 0, 3}};
+    const Case cases[] = {
+        {SMD_MonMtrxMainMonSourceFormat, 0, 2}, {SMD_MonMtrxMainMonOutFormat, 0, 4}, {SMD_MonMtrxCueSourceFormat, 1, 1},
+        {SMD_MonMtrxCueOutFormat, 2, 1},        {SMD_MonMtrxSlsOutFormat, 3, 1},     {SMD_SpProcFormat, 0, 2},
+        {SMD_SpProcProcess, 1, 0},              {SMD_DevFsInfo, 0, 3},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         scenes = SceneLibraryLog();
@@ -168,7 +173,7 @@ TEST_F(MemAPITest, FormatWritesDropSnapshotsOnlyWhenTheyChangeSomething) {
     }
     // Other items leave the library alone.
     scenes = SceneLibraryLog();
-    EXPECT_TRUE(api.setValue(87, 0, 0, 7));
+    EXPECT_TRUE(api.setValue(SMD_ChProcInTrim, 0, 0, 7));
     EXPECT_EQ(0, scenes.discardCopied + scenes.clearEditSnapshots);
 }
 
@@ -237,41 +242,41 @@ TEST_F(MemAPITest, ResetToDefaultWritesTheFactoryValue) {
 TEST_F(MemAPITest, TextItems) {
     api.setDeviceModel(&device);
     const std::string seventeen = "ABCDEFGHIJKLMNOPQ";
-    ASSERT_TRUE(api.setString(79, 0, 0, seventeen));
+    ASSERT_TRUE(api.setString(SMD_ChProcInName, 0, 0, seventeen));
     bool ok = false;
-    EXPECT_EQ(seventeen, api.getString(79, 0, 0, &ok));
+    EXPECT_EQ(seventeen, api.getString(SMD_ChProcInName, 0, 0, &ok));
     EXPECT_TRUE(ok);
 
     // Too long: nothing stored and nothing sent.
     device.texts.clear();
-    EXPECT_FALSE(api.setString(79, 0, 0, seventeen + "R"));
-    EXPECT_EQ(seventeen, api.getString(79, 0, 0));
+    EXPECT_FALSE(api.setString(SMD_ChProcInName, 0, 0, seventeen + "R"));
+    EXPECT_EQ(seventeen, api.getString(SMD_ChProcInName, 0, 0));
     EXPECT_TRUE(device.texts.empty());
 
     // Shorter text clears the tail; a NUL ends the text.
-    ASSERT_TRUE(api.setString(79, 0, 0, std::string("Vox\0junk", 8)));
-    EXPECT_EQ("Vox", api.getString(79, 0, 0));
+    ASSERT_TRUE(api.setString(SMD_ChProcInName, 0, 0, std::string("Vox\0junk", 8)));
+    EXPECT_EQ("Vox", api.getString(SMD_ChProcInName, 0, 0));
     for (int y = 3; y < 17; ++y)
         EXPECT_EQ(0, raw(79, 0, y));
     ASSERT_EQ(1u, device.texts.size());
     EXPECT_EQ("Vox", std::get<3>(device.texts[0]));
 
-    ASSERT_TRUE(api.setString(188, 0, 0, std::string(26, 'n')));
-    EXPECT_EQ(std::string(26, 'n'), api.getString(188, 0, 0));
-    ASSERT_TRUE(api.setString(79, 1, 0, ""));
-    EXPECT_EQ("", api.getString(79, 1, 0, &ok));
+    ASSERT_TRUE(api.setString(SMD_DevNickName, 0, 0, std::string(26, 'n')));
+    EXPECT_EQ(std::string(26, 'n'), api.getString(SMD_DevNickName, 0, 0));
+    ASSERT_TRUE(api.setString(SMD_ChProcInName, 1, 0, ""));
+    EXPECT_EQ("", api.getString(SMD_ChProcInName, 1, 0, &ok));
     EXPECT_TRUE(ok);
-    EXPECT_FALSE(api.setString(79, 8, 0, "x"));
-    EXPECT_FALSE(api.setString(79, -1, 0, "x"));
-    api.getString(79, 8, 0, &ok);
+    EXPECT_FALSE(api.setString(SMD_ChProcInName, 8, 0, "x"));
+    EXPECT_FALSE(api.setString(SMD_ChProcInName, -1, 0, "x"));
+    api.getString(SMD_ChProcInName, 8, 0, &ok);
     EXPECT_FALSE(ok);
 }
 
 TEST_F(MemAPITest, UnchangedTextStillReportsTheInstance) {
-    ASSERT_TRUE(api.setString(172, 3, 0, "Talk"));
+    ASSERT_TRUE(api.setString(SMD_UserAssignLabel, 3, 0, "Talk"));
     RecordingObserver o;
-    api.addObserver(&o, 172, 3, 0);
-    ASSERT_TRUE(api.setString(172, 3, 0, "Talk"));
+    api.addObserver(&o, SMD_UserAssignLabel, 3, 0);
+    ASSERT_TRUE(api.setString(SMD_UserAssignLabel, 3, 0, "Talk"));
     EXPECT_EQ(17, o.countFor(172, 3));
 }
 
@@ -287,21 +292,21 @@ TEST_F(MemAPITest, NumberItemsAsText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.ok, api.setString(47, 0, 0, c.text));
+        EXPECT_EQ(c.ok, api.setString(SMD_MonProcMainMonOutChOrder, 0, 0, c.text));
         EXPECT_EQ(c.stored, raw(47));
     }
     bool ok = false;
-    EXPECT_EQ("127", api.getString(47, 0, 0, &ok));
+    EXPECT_EQ("127", api.getString(SMD_MonProcMainMonOutChOrder, 0, 0, &ok));
     EXPECT_TRUE(ok);
     // Element 1 of a text item is a plain number.
-    EXPECT_FALSE(api.isString(79, 0, 1));
-    EXPECT_TRUE(api.setString(79, 0, 1, "72"));
+    EXPECT_FALSE(api.isString(SMD_ChProcInName, 0, 1));
+    EXPECT_TRUE(api.setString(SMD_ChProcInName, 0, 1, "72"));
     EXPECT_EQ(72, raw(79, 0, 1));
 }
 
 TEST_F(MemAPITest, DefaultTextOfATextItemWithoutLabel) {
     bool ok = true;
-    EXPECT_EQ("0", api.getDefaultString(7, 0, 0, &ok));
+    EXPECT_EQ("0", api.getDefaultString(SMD_MonMtrxCueSourceLabel, 0, 0, &ok));
     EXPECT_FALSE(ok);
 }
 
@@ -310,29 +315,30 @@ TEST_F(MemAPITest, DefaultTextOfATextItemWithoutLabel) {
 TEST_F(MemAPITest, KeysRunThroughItem200) {
     bool ok = true;
     // Never configured: no slot, reads and writes fail.
-    EXPECT_FALSE(api.setValue(200, 4, 0, 1));
-    EXPECT_EQ(0, api.getValue(200, 4, 0, &ok));
+    EXPECT_FALSE(api.setValue(IMemAPI::kUserAssignableItem, 4, 0, 1));
+    EXPECT_EQ(0, api.getValue(IMemAPI::kUserAssignableItem, 4, 0, &ok));
     EXPECT_FALSE(ok);
 
     // Word 0: configured without function.
-    ASSERT_TRUE(api.setValue(171, 4, 0, 0));
-    EXPECT_EQ(0, api.getValue(200, 4, 0, &ok));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 4, 0, 0));
+    EXPECT_EQ(0, api.getValue(IMemAPI::kUserAssignableItem, 4, 0, &ok));
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(api.setValue(200, 4, 0, 1));
+    EXPECT_TRUE(api.setValue(IMemAPI::kUserAssignableItem, 4, 0, 1));
 
-    // Function 1 with parameter 3 writes item 0 at instance 3.
-    ASSERT_TRUE(api.setValue(171, 4, 0, keyWord(1, 3)));
-    EXPECT_EQ(0, api.getValue(200, 4, 0));
-    EXPECT_TRUE(api.setValue(200, 4, 0, 1));
+    // Function 1 with parameter 3 writes SMD_MonMtrxMainMonSourceSel at
+    // instance 3.
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 4, 0, keyWord(1, 3)));
+    EXPECT_EQ(0, api.getValue(IMemAPI::kUserAssignableItem, 4, 0));
+    EXPECT_TRUE(api.setValue(IMemAPI::kUserAssignableItem, 4, 0, 1));
     EXPECT_EQ(1, raw(0, 3));
-    EXPECT_EQ(1, api.getValue(200, 4, 0, &ok));
+    EXPECT_EQ(1, api.getValue(IMemAPI::kUserAssignableItem, 4, 0, &ok));
     EXPECT_TRUE(ok);
 }
 
 TEST_F(MemAPITest, UnknownKeyFunctionsFailButKeepTheWord) {
     for (int function : {21, 32767}) {
         SCOPED_TRACE(function);
-        EXPECT_FALSE(api.setValue(171, 2, 0, keyWord(function, 0)));
+        EXPECT_FALSE(api.setValue(SMD_UserAssignFunction, 2, 0, keyWord(function, 0)));
         EXPECT_EQ(keyWord(function, 0), raw(171, 2));
         EXPECT_TRUE(api.hasKeySlot(2));
         EXPECT_EQ(nullptr, api.keyFunction(2));
@@ -340,17 +346,17 @@ TEST_F(MemAPITest, UnknownKeyFunctionsFailButKeepTheWord) {
 }
 
 TEST_F(MemAPITest, RebuildingAKeyReplacesItsFunction) {
-    ASSERT_TRUE(api.setValue(171, 0, 0, keyWord(13, 0)));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 0, 0, keyWord(13, 0)));
     IKeyFunction* first = api.keyFunction(0);
     ASSERT_NE(nullptr, first);
     EXPECT_EQ(1, FakeKeyFunction::alive);
-    ASSERT_TRUE(api.setValue(171, 0, 0, keyWord(13, 0)));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 0, 0, keyWord(13, 0)));
     EXPECT_EQ(1, FakeKeyFunction::alive);
 
     // One registration on the target, so one lamp refresh per change.
     RecordingObserver lamp;
-    api.addObserver(&lamp, 200, 0, 0);
-    ASSERT_TRUE(api.setValue(54, 0, 0, 0));
+    api.addObserver(&lamp, IMemAPI::kUserAssignableItem, 0, 0);
+    ASSERT_TRUE(api.setValue(SMD_MonProcHpOn, 0, 0, 0));
     EXPECT_EQ(1, lamp.countFor(200, 0));
 
     ASSERT_TRUE(api.initialize());
@@ -359,19 +365,19 @@ TEST_F(MemAPITest, RebuildingAKeyReplacesItsFunction) {
 }
 
 TEST_F(MemAPITest, KeyLampsFollowTheirClassAndTheRecentSnapshot) {
-    ASSERT_TRUE(api.setValue(171, 0, 0, keyWord(1, 0)));
-    ASSERT_TRUE(api.setValue(171, 1, 0, keyWord(1, 1)));
-    ASSERT_TRUE(api.setValue(171, 2, 0, keyWord(4, 0)));
-    ASSERT_TRUE(api.setValue(171, 3, 0, keyWord(18, 2)));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 0, 0, keyWord(1, 0)));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 1, 0, keyWord(1, 1)));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 2, 0, keyWord(4, 0)));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 3, 0, keyWord(18, 2)));
     RecordingObserver lamps;
     for (int k = 0; k < 4; ++k)
-        api.addObserver(&lamps, 200, k, 0);
+        api.addObserver(&lamps, IMemAPI::kUserAssignableItem, k, 0);
 
     // Any key of the class whose target changed is redrawn (the snapshot
     // already differs, so the recall keys stay as they are).
     api.setSnapshotModified(true);
     lamps.calls.clear();
-    ASSERT_TRUE(api.setValue(0, 1, 0, 1));
+    ASSERT_TRUE(api.setValue(SMD_MonMtrxMainMonSourceSel, 1, 0, 1));
     EXPECT_EQ(1, lamps.countFor(200, 0));
     EXPECT_EQ(1, lamps.countFor(200, 1));
     EXPECT_EQ(0, lamps.countFor(200, 2));
@@ -379,15 +385,15 @@ TEST_F(MemAPITest, KeyLampsFollowTheirClassAndTheRecentSnapshot) {
 
     // The recent snapshot redraws the recall keys.
     lamps.calls.clear();
-    ASSERT_TRUE(api.setValue(175, 0, 0, 3));
+    ASSERT_TRUE(api.setValue(SMD_DevSnapshotRecentNum, 0, 0, 3));
     EXPECT_EQ(1, lamps.countFor(200, 3));
     EXPECT_EQ(0, lamps.countFor(200, 0) + lamps.countFor(200, 2));
 
     // The first change of snapshot contents after a recall redraws them once.
     api.setSnapshotModified(false);
     lamps.calls.clear();
-    ASSERT_TRUE(api.setValue(97, 0, 0, 5));
-    ASSERT_TRUE(api.setValue(97, 0, 0, 6));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 0, 0, 5));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 0, 0, 6));
     EXPECT_TRUE(api.isSnapshotModified());
     EXPECT_EQ(1, lamps.countFor(200, 3));
 }
@@ -396,28 +402,28 @@ TEST_F(MemAPITest, KeyLampsFollowTheirClassAndTheRecentSnapshot) {
 
 TEST_F(MemAPITest, ObserversHearEveryElementOfTheChangedInstance) {
     RecordingObserver o, twice, other;
-    api.addObserver(&o, 97, 2, 3); // y is not part of a registration
-    api.addObserver(&twice, 97, 2, 0);
-    api.addObserver(&twice, 97, 2, 0);
-    api.addObserver(&other, 97, 3, 0);
+    api.addObserver(&o, SMD_ChProcInEqGain, 2, 3); // y is not part of a registration
+    api.addObserver(&twice, SMD_ChProcInEqGain, 2, 0);
+    api.addObserver(&twice, SMD_ChProcInEqGain, 2, 0);
+    api.addObserver(&other, SMD_ChProcInEqGain, 3, 0);
 
-    ASSERT_TRUE(api.setValue(97, 2, 1, 40));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 2, 1, 40));
     EXPECT_EQ((std::vector<Cell>{Cell(97, 2, 0), Cell(97, 2, 1), Cell(97, 2, 2), Cell(97, 2, 3)}), o.calls);
     EXPECT_EQ(8, twice.countFor(97, 2));
     EXPECT_TRUE(other.calls.empty());
 
     // An unchanged write reports nothing.
     o.calls.clear();
-    ASSERT_TRUE(api.setValue(97, 2, 1, 40));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 2, 1, 40));
     EXPECT_TRUE(o.calls.empty());
 
-    EXPECT_TRUE(api.removeObserver(&twice, 97, 2, 0));
+    EXPECT_TRUE(api.removeObserver(&twice, SMD_ChProcInEqGain, 2, 0));
     twice.calls.clear();
-    ASSERT_TRUE(api.setValue(97, 2, 1, 41));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 2, 1, 41));
     EXPECT_EQ(4, twice.countFor(97, 2));
-    EXPECT_TRUE(api.removeObserver(&twice, 97, 2, 0));
-    EXPECT_FALSE(api.removeObserver(&twice, 97, 2, 0));
-    EXPECT_FALSE(api.removeObserver(&o, 96, 2, 0));
+    EXPECT_TRUE(api.removeObserver(&twice, SMD_ChProcInEqGain, 2, 0));
+    EXPECT_FALSE(api.removeObserver(&twice, SMD_ChProcInEqGain, 2, 0));
+    EXPECT_FALSE(api.removeObserver(&o, SMD_ChProcInEqFreq, 2, 0));
 }
 
 TEST_F(MemAPITest, ModifiedAndSnapshotModifiedFlags) {
@@ -444,12 +450,12 @@ TEST_F(MemAPITest, ModifiedAndSnapshotModifiedFlags) {
 
 TEST_F(MemAPITest, DependentCellsAreRenotified) {
     // Patch cells showing various sources.
-    ASSERT_TRUE(api.setValue(168, 5, 0, 100)); // insert send of channel 4
-    ASSERT_TRUE(api.setValue(165, 2, 0, 97));  // insert send of channel 1
-    ASSERT_TRUE(api.setValue(162, 1, 0, 10));  // AES input 2
-    ASSERT_TRUE(api.setValue(168, 7, 0, 90));  // channel 2 output
-    ASSERT_TRUE(api.setValue(157, 3, 0, 150)); // monitor-matrix output 7
-    ASSERT_TRUE(api.setValue(152, 6, 0, 30));  // Dante input 6
+    ASSERT_TRUE(api.setValue(SMD_OutPatchDanteOutPatch, 5, 0, 100)); // insert send of channel 4
+    ASSERT_TRUE(api.setValue(SMD_OutPatchAesOutPatch, 2, 0, 97));  // insert send of channel 1
+    ASSERT_TRUE(api.setValue(SMD_OutPatchAnalogOutPatch, 1, 0, 10));  // AES input 2
+    ASSERT_TRUE(api.setValue(SMD_OutPatchDanteOutPatch, 7, 0, 90));  // channel 2 output
+    ASSERT_TRUE(api.setValue(SMD_SpProcMtrxInInPatch, 3, 0, 150)); // monitor-matrix output 7
+    ASSERT_TRUE(api.setValue(SMD_ChProcInInPatch, 6, 0, 30));  // Dante input 6
     RecordingObserver o;
     const Cell watched[] = {Cell(168, 5, 0), Cell(165, 2, 0), Cell(162, 1, 0), Cell(168, 7, 0), Cell(157, 3, 0),
                             Cell(152, 6, 0), Cell(31, 0, 0)};
@@ -464,11 +470,11 @@ TEST_F(MemAPITest, DependentCellsAreRenotified) {
     };
     const Case cases[] = {
         {"analog output label names the insert sends",
-         [&] { api.setString(164, 0, 0, "Out"); }, {{168, 5}, {165, 2}}},
+         [&] { api.setString(SMD_OutPatchAnalogDescript, 0, 0, "Out"); }, {{168, 5}, {165, 2}}},
         {"channel name names the channel outputs",
-         [&] { api.setString(79, 1, 0, "Vox"); }, {{168, 7}}},
-        {"Dante input label", [&] { api.setString(161, 5, 0, "Mic"); }, {{152, 6}}},
-        {"cue format renames matrix outputs", [&] { api.setValue(10, 0, 0, 1); }, {{157, 3}}},
+         [&] { api.setString(SMD_ChProcInName, 1, 0, "Vox"); }, {{168, 7}}},
+        {"Dante input label", [&] { api.setString(SMD_InPatchDanteDescript, 5, 0, "Mic"); }, {{152, 6}}},
+        {"cue format renames matrix outputs", [&] { api.setValue(SMD_MonMtrxCueOutFormat, 0, 0, 1); }, {{157, 3}}},
         {"monitor level moves the SPL offset", [&] { api.writeValue(28, 0, 0, -100, false); }, {{31, 0}}},
     };
     for (const Case& c : cases) {
@@ -484,30 +490,30 @@ TEST_F(MemAPITest, DependentCellsAreRenotified) {
     }
     // Once per scan, however many cells of the patch changed with it.
     o.calls.clear();
-    ASSERT_TRUE(api.setValue(10, 0, 0, 2));
+    ASSERT_TRUE(api.setValue(SMD_MonMtrxCueOutFormat, 0, 0, 2));
     EXPECT_EQ(1, o.countFor(157, 3));
 }
 
 TEST_F(MemAPITest, SampleRateAndLfeTrimRenotifyTheirDisplays) {
-    ASSERT_TRUE(api.setValue(126, 4, 0, 2));
-    ASSERT_TRUE(api.setValue(126, 9, 0, 1));
+    ASSERT_TRUE(api.setValue(SMD_SpProcMtrxInType, 4, 0, 2));
+    ASSERT_TRUE(api.setValue(SMD_SpProcMtrxInType, 9, 0, 1));
     RecordingObserver o;
     for (int x = 0; x < 32; ++x) {
-        api.addObserver(&o, 139, x, 0);
-        api.addObserver(&o, 127, x, 0);
+        api.addObserver(&o, SMD_SpProcMtrxOutDelay, x, 0);
+        api.addObserver(&o, SMD_SpProcMtrxInTrim, x, 0);
     }
-    ASSERT_TRUE(api.setValue(177, 0, 0, 2));
+    ASSERT_TRUE(api.setValue(SMD_DevFsInfo, 0, 0, 2));
     for (int x = 0; x < 32; ++x)
         EXPECT_EQ(1, o.countFor(139, x));
 
     o.calls.clear();
-    ASSERT_TRUE(api.setValue(122, 0, 0, 30));
+    ASSERT_TRUE(api.setValue(SMD_SpProcLfeTrim, 0, 0, 30));
     EXPECT_EQ(1, o.countFor(127, 4));
     EXPECT_EQ(0, o.countFor(127, 9));
 }
 
 TEST_F(MemAPITest, SceneLibraryHearsEveryNotifiedItem) {
-    ASSERT_TRUE(api.setValue(194, 0, 0, 3));
+    ASSERT_TRUE(api.setValue(SMD_DevSnapshot, 0, 0, 3));
     EXPECT_NE(scenes.itemsChanged.end(), std::find(scenes.itemsChanged.begin(), scenes.itemsChanged.end(), 194));
 }
 
@@ -532,9 +538,9 @@ TEST_F(MemAPITest, ObserversMayChangeRegistrationsFromInsideACall) {
     SelfRemover self;
     self.api = &api;
     RecordingObserver after;
-    api.addObserver(&self, 97, 0, 0);
-    api.addObserver(&after, 97, 0, 0);
-    ASSERT_TRUE(api.setValue(97, 0, 0, 3));
+    api.addObserver(&self, SMD_ChProcInEqGain, 0, 0);
+    api.addObserver(&after, SMD_ChProcInEqGain, 0, 0);
+    ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 0, 0, 3));
     EXPECT_EQ(2, self.calls);                  // stopped after removing itself
     EXPECT_EQ(4, after.countFor(97, 0));       // the others go on
 
@@ -543,12 +549,12 @@ TEST_F(MemAPITest, ObserversMayChangeRegistrationsFromInsideACall) {
     RecordingObserver victim, newcomer;
     remover.victim = &victim;
     remover.newcomer = &newcomer;
-    api.addObserver(&remover, 97, 1, 0);
-    api.addObserver(&victim, 97, 1, 0);
-    ASSERT_TRUE(api.setValue(97, 1, 0, 20));
+    api.addObserver(&remover, SMD_ChProcInEqGain, 1, 0);
+    api.addObserver(&victim, SMD_ChProcInEqGain, 1, 0);
+    ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 1, 0, 20));
     EXPECT_TRUE(victim.calls.empty());    // removed before its turn
     EXPECT_TRUE(newcomer.calls.empty());  // added during the walk: heard next time
-    ASSERT_TRUE(api.setValue(97, 1, 0, 30));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 1, 0, 30));
     EXPECT_EQ(4, newcomer.countFor(97, 1));
 }
 
@@ -557,22 +563,22 @@ TEST_F(MemAPITest, ObserversMayChangeRegistrationsFromInsideACall) {
 namespace {
 
 TEST_F(MemAPITest, TableItemsCrossTheInterfaceAsIndexes) {
-    ASSERT_TRUE(api.setValue(91, 2, 0, 136));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInFilterHpfFreq, 2, 0, 136));
     EXPECT_EQ(10000, raw(91, 2));
-    EXPECT_EQ(136, api.getValue(91, 2, 0));
-    EXPECT_EQ("1.00k", api.getString(91, 2, 0)); // texts come from the raw value
-    EXPECT_EQ(240, api.getMaximum(91, 2, 0));
-    EXPECT_EQ(0, api.getMinimum(91, 2, 0));
+    EXPECT_EQ(136, api.getValue(SMD_ChProcInFilterHpfFreq, 2, 0));
+    EXPECT_EQ("1.00k", api.getString(SMD_ChProcInFilterHpfFreq, 2, 0)); // texts come from the raw value
+    EXPECT_EQ(240, api.getMaximum(SMD_ChProcInFilterHpfFreq, 2, 0));
+    EXPECT_EQ(0, api.getMinimum(SMD_ChProcInFilterHpfFreq, 2, 0));
 
     // A typed value is snapped to the nearest step and stored raw.
-    ASSERT_TRUE(api.setString(91, 2, 0, "1.016k"));
+    ASSERT_TRUE(api.setString(SMD_ChProcInFilterHpfFreq, 2, 0, "1.016k"));
     EXPECT_EQ(10300, raw(91, 2));
-    ASSERT_TRUE(api.setString(91, 2, 0, "1.015k"));
+    ASSERT_TRUE(api.setString(SMD_ChProcInFilterHpfFreq, 2, 0, "1.015k"));
     EXPECT_EQ(10000, raw(91, 2));
 
     // The recent snapshot: index -1 is "none".
-    EXPECT_EQ(-1, api.getValue(175, 0, 0));
-    ASSERT_TRUE(api.setValue(175, 0, 0, 4));
+    EXPECT_EQ(-1, api.getValue(SMD_DevSnapshotRecentNum, 0, 0));
+    ASSERT_TRUE(api.setValue(SMD_DevSnapshotRecentNum, 0, 0, 4));
     EXPECT_EQ(5, raw(175));
 }
 
@@ -596,12 +602,12 @@ TEST_F(MemAPITest, EveryTableDefaultIsTheFactoryValue) {
 
 TEST_F(MemAPITest, DefaultTexts) {
     bool ok = false;
-    EXPECT_EQ("CH 3", api.getDefaultString(79, 2, 0, &ok));
+    EXPECT_EQ("CH 3", api.getDefaultString(SMD_ChProcInName, 2, 0, &ok));
     EXPECT_TRUE(ok);
-    EXPECT_EQ("Dante Out 64", api.getDefaultString(170, 63, 0, &ok));
+    EXPECT_EQ("Dante Out 64", api.getDefaultString(SMD_OutPatchDanteDescript, 63, 0, &ok));
     EXPECT_TRUE(ok);
     // A number item: the default's text.
-    EXPECT_EQ("0.0", api.getDefaultString(87, 0, 0, &ok));
+    EXPECT_EQ("0.0", api.getDefaultString(SMD_ChProcInTrim, 0, 0, &ok));
     EXPECT_TRUE(ok);
 }
 
@@ -611,8 +617,8 @@ TEST_F(MemAPITest, UidsNameEveryAddress) {
     EXPECT_EQ(-1, api.getAddress(""));
     EXPECT_EQ("", api.getAddressName(199));
     EXPECT_EQ("", api.getAddressName(-1));
-    EXPECT_TRUE(api.isReadOnly(24, 31, 35));
-    EXPECT_FALSE(api.isReadOnly(22, 0, 0));
+    EXPECT_TRUE(api.isReadOnly(SMD_MonMtrxAssDimCategoryInfo, 31, 35));
+    EXPECT_FALSE(api.isReadOnly(SMD_MonMtrxStripSelectLRMono, 0, 0));
 }
 
 }  // namespace
@@ -621,17 +627,17 @@ namespace {
 
 TEST_F(MemAPITest, InitializeRestoresTheFactorySettings) {
     ASSERT_FALSE(api.defaultImage().empty());
-    ASSERT_TRUE(api.setValue(87, 3, 0, 100));
-    ASSERT_TRUE(api.setString(79, 0, 0, "Kick"));
-    ASSERT_TRUE(api.setValue(195, 2, 0, 5));
-    ASSERT_TRUE(api.setValue(171, 0, 0, keyWord(13, 0)));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 3, 0, 100));
+    ASSERT_TRUE(api.setString(SMD_ChProcInName, 0, 0, "Kick"));
+    ASSERT_TRUE(api.setValue(SMD_DevScene, 2, 0, 5));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 0, 0, keyWord(13, 0)));
     RecordingObserver o;
-    api.addObserver(&o, 87, 3, 0);
-    api.addObserver(&o, 79, 0, 0);
+    api.addObserver(&o, SMD_ChProcInTrim, 3, 0);
+    api.addObserver(&o, SMD_ChProcInName, 0, 0);
 
     ASSERT_TRUE(api.initialize());
     EXPECT_EQ(0, raw(87, 3));
-    EXPECT_EQ("CH 1", api.getString(79, 0, 0));
+    EXPECT_EQ("CH 1", api.getString(SMD_ChProcInName, 0, 0));
     for (int x = 0; x < 20; ++x)
         EXPECT_EQ(x, raw(195, x));
     EXPECT_EQ(1, o.countFor(87, 3));
@@ -644,13 +650,13 @@ TEST_F(MemAPITest, InitializeRestoresTheFactorySettings) {
 
     // Observers stay registered.
     o.calls.clear();
-    ASSERT_TRUE(api.setValue(87, 3, 0, 1));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 3, 0, 1));
     EXPECT_EQ(1, o.countFor(87, 3));
 }
 
 TEST_F(MemAPITest, MonitorLevelCountsAsUnsavedThroughItsRecallCopy) {
-    // Item 28 itself is in no stored set, but its rule copies it into item 29,
-    // which scenes store.
+    // Item 28 itself is in no stored set, but its rule copies it into
+    // SMD_MonProcMainMonOutLevelForRecall, which scenes store.
     api.clearModified();
     ASSERT_TRUE(api.writeValue(28, 0, 0, -100, false));
     EXPECT_EQ(-100, raw(29));

@@ -1,6 +1,7 @@
 // Registrations made on one thread while another thread's writes run the
 // change scan: once removeObserver returns, the observer is never called again
 // and may be destroyed at once.
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(MemAPIObserverConcurrency, RemovedObserversAreNeverCalledAgain) {
     std::atomic<long> writes{0};
     std::thread writer([&] {
         for (int i = 0; !stop.load(); ++i) {
-            api.setValue(97, 0, 1, (i % 2) ? 10 : -10);  // every write changes the cell
+            api.setValue(SMD_ChProcInEqGain, 0, 1, (i % 2) ? 10 : -10);  // every write changes the cell
             ++writes;
         }
     });

@@ -5,6 +5,7 @@
 // RDQ4MemAPI, a scene is recalled, a channel pasted, a matrix batch run, and
 // the link is lost and made again. Discovery broadcasts, so the program enters
 // a private network namespace of its own when it is not in one.
+#include "ParameterMemory/SmdItems.h"
 #include "PrivateNetwork/PrivateNetwork.h"
 #include "OnlineHarness.h"
 
@@ -110,7 +111,7 @@ protected:
 
 TEST_F(OnlineEndToEnd, EditsScenesPastesBatchesAndTheLossOfTheLink) {
     ChEdit channels(api.get());
-    ASSERT_TRUE(api->setValue(87, 6, 0, 77));
+    ASSERT_TRUE(api->setValue(SMD_ChProcInTrim, 6, 0, 77));
 
     // Find, connect, synchronise editor to processor.
     ASSERT_TRUE(rig->start()) << rig->error;
@@ -123,31 +124,31 @@ TEST_F(OnlineEndToEnd, EditsScenesPastesBatchesAndTheLossOfTheLink) {
     // A local change the processor never hears of, then processor to editor:
     // the processor's memory (the one it was sent) comes back.
     api->setSendEnabled(false);
-    ASSERT_TRUE(api->setValue(87, 6, 0, 11));
+    ASSERT_TRUE(api->setValue(SMD_ChProcInTrim, 6, 0, 11));
     api->setSendEnabled(true);
     api->attachedModel()->syncDeviceToEditor(1, "", true);
     ASSERT_TRUE(watch.waitForCompletes(2, kWaitMs)) << "processor to editor";
-    EXPECT_EQ(77, api->getValue(87, 6, 0));
+    EXPECT_EQ(77, api->getValue(SMD_ChProcInTrim, 6, 0));
 
     // An edit arrives at the processor as the exact line.
     std::size_t from = lineCount();
-    ASSERT_TRUE(api->setValue(87, 2, 0, 37));
+    ASSERT_TRUE(api->setValue(SMD_ChProcInTrim, 2, 0, 37));
     EXPECT_TRUE(waitForLine("set " + path(87) + " 2 0 37", from));
 
     // A change at the processor: heard once, on the link's task, never echoed.
     ThreadedObserver observer;
-    api->addObserver(&observer, 88, 3, 0);
+    api->addObserver(&observer, SMD_ChProcInPhase, 3, 0);
     from = lineCount();
     rig->sim->notifySet(path(88), 3, 0, "1");
     ASSERT_TRUE(online::waitUntil([&] { return observer.count(88, 3) > 0; }, kWaitMs));
-    EXPECT_EQ(1, api->getValue(88, 3, 0));
+    EXPECT_EQ(1, api->getValue(SMD_ChProcInPhase, 3, 0));
     // A later edit leaves after anything the report could have queued.
-    ASSERT_TRUE(api->setValue(87, 4, 0, 5));
+    ASSERT_TRUE(api->setValue(SMD_ChProcInTrim, 4, 0, 5));
     ASSERT_TRUE(waitForLine("set " + path(87) + " 4 0 5", from));
     EXPECT_FALSE(received("set " + path(88) + " 3 ", from));
     EXPECT_EQ(1, observer.count(88, 3));
     EXPECT_TRUE(observer.allOn(88, std::this_thread::get_id()));
-    api->removeObserver(&observer, 88, 3, 0);
+    api->removeObserver(&observer, SMD_ChProcInPhase, 3, 0);
 
     // A scene recalled online: a command, then the processor's current scene
     // comes over by synchronisation.
@@ -159,18 +160,18 @@ TEST_F(OnlineEndToEnd, EditsScenesPastesBatchesAndTheLossOfTheLink) {
     EXPECT_EQ(2, commands->currentScene());
 
     // A channel paste leaves as one paste event.
-    ASSERT_TRUE(api->setValue(97, 1, 2, 33));
+    ASSERT_TRUE(api->setValue(SMD_ChProcInEqGain, 1, 2, 33));
     ASSERT_TRUE(channels.copy(1));
     from = lineCount();
     ASSERT_TRUE(channels.paste(5));
     EXPECT_TRUE(waitForLine("event RDQ4:PasteParamEx", from));
-    EXPECT_EQ(33, api->getValue(97, 5, 2));
+    EXPECT_EQ(33, api->getValue(SMD_ChProcInEqGain, 5, 2));
 
     // A matrix batch: one command, and the cells locally.
     from = lineCount();
     api->batchSetMatrix(0, 1, 0, 0, 1, 1);
     EXPECT_TRUE(waitForLine("event RDQ4:BatchSetMatrix", from));
-    EXPECT_EQ(1, api->getValue(18, 1, 1));
+    EXPECT_EQ(1, api->getValue(SMD_MonMtrxMatrxinOn, 1, 1));
     EXPECT_FALSE(received("set " + path(18) + " ", from));
 
     // The link is lost: the model is detached before its link deletes it.
@@ -185,13 +186,13 @@ TEST_F(OnlineEndToEnd, EditsScenesPastesBatchesAndTheLossOfTheLink) {
     ASSERT_TRUE(lost);
     EXPECT_EQ(nullptr, api->attachedModel());
     EXPECT_EQ(4, api->getSynchronizeError());
-    EXPECT_TRUE(api->setValue(87, 2, 0, 40));  // offline: local only
+    EXPECT_TRUE(api->setValue(SMD_ChProcInTrim, 2, 0, 40));  // offline: local only
 
     // And made again: synchronised, then edits flow once more.
     ASSERT_TRUE(rig->connect(2)) << rig->error;
     ASSERT_TRUE(watch.waitForCompletes(4, kWaitMs)) << "after reconnecting";
     from = lineCount();
-    ASSERT_TRUE(api->setValue(87, 2, 0, 41));
+    ASSERT_TRUE(api->setValue(SMD_ChProcInTrim, 2, 0, 41));
     EXPECT_TRUE(waitForLine("set " + path(87) + " 2 0 41", from));
     EXPECT_EQ(0, watch.errors());
 }
@@ -238,7 +239,7 @@ TEST_F(OnlineEndToEnd, AProcessorRenameReachesASceneLockedInTheEditor) {
     EXPECT_FALSE(scenes.renameScene(1, "Mine"));
     EXPECT_EQ("Desk name", name());
     from = lineCount();
-    ASSERT_TRUE(api->setValue(87, 2, 0, 12));
+    ASSERT_TRUE(api->setValue(SMD_ChProcInTrim, 2, 0, 12));
     ASSERT_TRUE(waitForLine("set " + path(87) + " 2 0 12", from));
     for (const std::string& line : rig->sim->receivedLines())
         EXPECT_NE(0u, line.rfind("set " + namePath, 0)) << line;

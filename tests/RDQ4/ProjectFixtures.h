@@ -2,6 +2,7 @@
 // library, and a fingerprint of everything a project open may change.
 #pragma once
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/ProjectSerializer.h"
 #include "RDQ4/RDQ4Stream.h"
@@ -66,13 +67,13 @@ inline void fillLibrary(RDQ4MemAPI& api) {
     for (int scene = 0; scene < 20; ++scene) {
         std::unique_ptr<ISnapshotManager> list = scenes.snapshotManager();
         for (int snap = 0; snap < 20; ++snap) {
-            api.setValue(87, snap % 8, 0, scene * 10 - snap);
+            api.setValue(SMD_ChProcInTrim, snap % 8, 0, scene * 10 - snap);
             list->storeSnapshot(snap);
             list->renameSnapshot(snap, "S" + std::to_string(scene) + "." + std::to_string(snap));
         }
         list->setSnapshotLock(scene, true);
         list.reset();
-        api.setValue(26, 0, 0, scene & 1);
+        api.setValue(SMD_MonProcMainMonMonoAssignDim, 0, 0, scene & 1);
         scenes.storeScene(scene);
         scenes.renameScene(scene, "Scene of " + std::to_string(scene) + " with a long name");
         if (scene % 3 == 0)

@@ -1,3 +1,4 @@
+#include "ParameterMemory/SmdItems.h"
 #include "ProjectFixtures.h"
 #include "SceneFakes.h"
 
@@ -84,7 +85,7 @@ TEST_F(ProjectFileTest, FactoryProjectLayout) {
     EXPECT_EQ(zcrc(file.data() + l.edit + 8, sceneLength - 4 - 4), zcrc(file.data() + l.edit + 8, sceneLength - 8));
     EXPECT_EQ(zcrc(file.data() + l.edit + 4, sceneLength - 4), rd32(file, l.edit));
     EXPECT_EQ(1, file[l.edit + 12]);
-    EXPECT_EQ(api.getValue(177, 0, 0) << 13, rd16(file, l.edit + 13));
+    EXPECT_EQ(api.getValue(SMD_DevFsInfo, 0, 0) << 13, rd16(file, l.edit + 13));
     EXPECT_EQ(0, file[l.edit + 15]);
     EXPECT_EQ(0u, rd32(file, l.edit + 16) | rd32(file, l.edit + 20));
     EXPECT_EQ(Bytes(32, 0), Bytes(file.begin() + l.edit + 24, file.begin() + l.edit + 56));
@@ -150,15 +151,15 @@ TEST_F(ProjectFileTest, ScenesAndSnapshotsWithoutDataReadBack) {
 }
 
 TEST_F(ProjectFileTest, LoadedProjectRestoresMemoryAndLibrary) {
-    ASSERT_TRUE(api.setValue(87, 1, 0, 55));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, 55));
     ASSERT_TRUE(scenes.storeScene(4));
     const Bytes file = writeProject(api);
     ASSERT_TRUE(api.initialize());
-    ASSERT_TRUE(api.setValue(87, 1, 0, -5));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, -5));
     CountingSceneObserver observer;
     scenes.addSceneListObserver(&observer);
     ASSERT_TRUE(readProject(api, file));
-    EXPECT_EQ(55, api.getValue(87, 1, 0));
+    EXPECT_EQ(55, api.getValue(SMD_ChProcInTrim, 1, 0));
     EXPECT_EQ("Scene 5", [&] { std::string n; scenes.getSceneInfo(4, &n, nullptr, nullptr); return n; }());
     EXPECT_EQ(1, observer.calls);
     scenes.removeSceneListObserver(&observer);
@@ -193,8 +194,8 @@ TEST_F(ProjectFileTest, MalformedFilesFailAndChangeNothing) {
     const Layout l = layoutOf(good);
     ASSERT_LT(l.stored, good.size());
     ASSERT_LT(l.storedSnapshot, good.size());
-    ASSERT_TRUE(api.setValue(87, 3, 0, 77));
-    ASSERT_TRUE(api.setValue(172, 0, 0, 1) || true);
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 3, 0, 77));
+    ASSERT_TRUE(api.setValue(SMD_UserAssignLabel, 0, 0, 1) || true);
     ASSERT_TRUE(scenes.storeScene(9));
     ASSERT_TRUE(scenes.snapshotManager()->storeSnapshot(5));
     const std::string before = fingerprint(api);
@@ -351,7 +352,7 @@ TEST_F(ProjectFileTest, ReceivedScenesFollowTheirPositions) {
     badCrc[0] ^= 0xFF;
     EXPECT_TRUE(receive(5, badCrc));
     // An empty current scene takes no stored scene with it.
-    ASSERT_TRUE(api.setValue(195, 0, 0, 4));
+    ASSERT_TRUE(api.setValue(SMD_DevScene, 0, 0, 4));
     EXPECT_TRUE(receive(0, empty));
     EXPECT_TRUE(scenes.getSceneInfo(0, nullptr, nullptr, nullptr));
 
@@ -365,7 +366,7 @@ TEST_F(ProjectFileTest, ReceivedScenesFollowTheirPositions) {
 TEST_F(ProjectFileTest, CurrentSceneAndSnapshotFromTheProcessor) {
     ProjectSerializer serializer(api);
     RDQ4Stream scene, snapshot;
-    ASSERT_TRUE(api.setValue(87, 2, 0, 33));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 2, 0, 33));
     ASSERT_TRUE(serializer.writeSyncScene(0, scene));
     ASSERT_TRUE(serializer.writeSyncSnapshot(0, snapshot));
     Bytes current = bytesOf(snapshot);
@@ -374,19 +375,19 @@ TEST_F(ProjectFileTest, CurrentSceneAndSnapshotFromTheProcessor) {
     Bytes received(8, 0);
     received.insert(received.end(), current.begin(), current.end());
 
-    ASSERT_TRUE(api.setValue(87, 2, 0, -20));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 2, 0, -20));
     RDQ4Stream in;
     in.setContent(received.data(), static_cast<uint32_t>(received.size()));
     EXPECT_TRUE(serializer.readSyncSnapshot(0, in));
-    EXPECT_EQ(33, api.getValue(87, 2, 0));
+    EXPECT_EQ(33, api.getValue(SMD_ChProcInTrim, 2, 0));
 
-    ASSERT_TRUE(api.setValue(87, 2, 0, -20));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 2, 0, -20));
     Bytes sceneBytes = bytesOf(scene);
     EXPECT_EQ(255, sceneBytes[15]);
     RDQ4Stream sceneIn;
     sceneIn.setContent(sceneBytes.data(), static_cast<uint32_t>(sceneBytes.size()));
     EXPECT_TRUE(serializer.readSyncScene(0, sceneIn));
-    EXPECT_EQ(33, api.getValue(87, 2, 0));
+    EXPECT_EQ(33, api.getValue(SMD_ChProcInTrim, 2, 0));
 }
 
 TEST_F(ProjectFileTest, ReceivedSnapshotsMustCarryTheirSlot) {
@@ -418,15 +419,15 @@ TEST_F(ProjectFileTest, ReceivedSnapshotsMustCarryTheirSlot) {
 
 TEST_F(ProjectFileTest, SetupFileRoundTrip) {
     ProjectSerializer serializer(api);
-    const int before = api.getValue(32, 0, 0);
+    const int before = api.getValue(SMD_MonProcMainMonRecallBehave, 0, 0);
     RDQ4Stream out;
     ASSERT_TRUE(serializer.writeSetup(out));
-    ASSERT_TRUE(api.setValue(32, 0, 0, otherValue(api, 32)));
+    ASSERT_TRUE(api.setValue(SMD_MonProcMainMonRecallBehave, 0, 0, otherValue(api, SMD_MonProcMainMonRecallBehave)));
     Bytes bytes = bytesOf(out);
     RDQ4Stream in;
     in.setContent(bytes.data(), static_cast<uint32_t>(bytes.size()));
     EXPECT_TRUE(serializer.readSetup(in));
-    EXPECT_EQ(before, api.getValue(32, 0, 0));
+    EXPECT_EQ(before, api.getValue(SMD_MonProcMainMonRecallBehave, 0, 0));
     bytes.resize(bytes.size() - 4);
     RDQ4Stream cut;
     cut.setContent(bytes.data(), static_cast<uint32_t>(bytes.size()));

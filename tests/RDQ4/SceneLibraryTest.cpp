@@ -1,3 +1,4 @@
+#include "ParameterMemory/SmdItems.h"
 #include "SceneTestFixture.h"
 
 #include "RDQ4/ProjectSerializer.h"
@@ -18,7 +19,7 @@ TEST_F(SceneLibraryTest, StoreNamesByPositionAndKeepsTheNameOnRestore) {
     EXPECT_TRUE(scenes.storeScene(19));
     EXPECT_EQ("Scene 1", sceneName(0));
     EXPECT_EQ("Scene 20", sceneName(19));
-    EXPECT_EQ(19, api.getValue(kRecentScene, 0, 0));
+    EXPECT_EQ(19, api.getValue(SMD_DevSceneRecentNum, 0, 0));
     EXPECT_EQ(2, sceneObserver.calls);
     EXPECT_EQ(0, snapshotObserver.calls);
     EXPECT_TRUE(api.isModified());
@@ -32,17 +33,17 @@ TEST_F(SceneLibraryTest, StoreNamesByPositionAndKeepsTheNameOnRestore) {
 }
 
 TEST_F(SceneLibraryTest, RecallRestoresValuesAndTellsOnlyTheSnapshotList) {
-    const int original = api.getValue(kFader, 2, 0);
-    const int sceneOriginal = api.getValue(kSceneOnly, 0, 0);
+    const int original = api.getValue(SMD_ChProcInTrim, 2, 0);
+    const int sceneOriginal = api.getValue(SMD_MonProcMainMonMonoAssignDim, 0, 0);
     ASSERT_TRUE(scenes.storeScene(3));
-    ASSERT_TRUE(api.setValue(kFader, 2, 0, otherValue(api, kFader, 2)));
-    ASSERT_TRUE(api.setValue(kSceneOnly, 0, 0, otherValue(api, kSceneOnly)));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 2, 0, otherValue(api, SMD_ChProcInTrim, 2)));
+    ASSERT_TRUE(api.setValue(SMD_MonProcMainMonMonoAssignDim, 0, 0, otherValue(api, SMD_MonProcMainMonMonoAssignDim)));
     sceneObserver.calls = snapshotObserver.calls = 0;
 
     EXPECT_TRUE(scenes.recallScene(3));
-    EXPECT_EQ(original, api.getValue(kFader, 2, 0));
-    EXPECT_EQ(sceneOriginal, api.getValue(kSceneOnly, 0, 0));
-    EXPECT_EQ(3, api.getValue(kRecentScene, 0, 0));
+    EXPECT_EQ(original, api.getValue(SMD_ChProcInTrim, 2, 0));
+    EXPECT_EQ(sceneOriginal, api.getValue(SMD_MonProcMainMonMonoAssignDim, 0, 0));
+    EXPECT_EQ(3, api.getValue(SMD_DevSceneRecentNum, 0, 0));
     EXPECT_EQ(0, sceneObserver.calls);
     EXPECT_EQ(1, snapshotObserver.calls);
     EXPECT_EQ("Scene 4", sceneName(3));  // stays in the library
@@ -114,11 +115,11 @@ TEST_F(SceneLibraryTest, RenameCutsTo17BytesAndHandsThemToTheProcessor) {
 TEST_F(SceneLibraryTest, DeletingTheRecentSceneClearsTheRecentNumber) {
     ASSERT_TRUE(scenes.storeScene(1));
     ASSERT_TRUE(scenes.storeScene(2));
-    ASSERT_EQ(2, api.getValue(kRecentScene, 0, 0));
+    ASSERT_EQ(2, api.getValue(SMD_DevSceneRecentNum, 0, 0));
     EXPECT_TRUE(scenes.deleteScene(1));
-    EXPECT_EQ(2, api.getValue(kRecentScene, 0, 0));
+    EXPECT_EQ(2, api.getValue(SMD_DevSceneRecentNum, 0, 0));
     EXPECT_TRUE(scenes.deleteScene(2));
-    EXPECT_EQ(-1, api.getValue(kRecentScene, 0, 0));
+    EXPECT_EQ(-1, api.getValue(SMD_DevSceneRecentNum, 0, 0));
 }
 
 TEST_F(SceneLibraryTest, SwappedPositionsShowEachOthersScenes) {
@@ -127,7 +128,7 @@ TEST_F(SceneLibraryTest, SwappedPositionsShowEachOthersScenes) {
     ASSERT_TRUE(scenes.renameScene(0, "first"));
     ASSERT_TRUE(scenes.renameScene(1, "second"));
     sceneObserver.calls = 0;
-    ASSERT_TRUE(api.setValue(kSceneIndex, 0, 0, 1));
+    ASSERT_TRUE(api.setValue(SMD_DevScene, 0, 0, 1));
     EXPECT_EQ("second", sceneName(0));
     EXPECT_EQ("first", sceneName(1));
     EXPECT_GE(sceneObserver.calls, 1);
@@ -189,10 +190,10 @@ TEST_F(SceneLibraryTest, OnlineStoreAndRecallAreCommands) {
     EXPECT_TRUE(scenes.storeScene(4));
     EXPECT_EQ("<none>", sceneName(4));  // the library follows the processor's report
     EXPECT_EQ(0, sceneObserver.calls);
-    const int before = api.getValue(kFader, 0, 0);
+    const int before = api.getValue(SMD_ChProcInTrim, 0, 0);
     device.accept = false;
     EXPECT_FALSE(scenes.recallScene(4));
-    EXPECT_EQ(before, api.getValue(kFader, 0, 0));
+    EXPECT_EQ(before, api.getValue(SMD_ChProcInTrim, 0, 0));
     ASSERT_EQ((std::vector<std::string>{"updateScene 4", "recallScene 4"}), device.calls);
 
     // The processor's report drives the library.
@@ -246,7 +247,7 @@ TEST_F(SceneLibraryTest, TheProcessorsReportsPassTheEditorsLocks) {
     ASSERT_TRUE(scenes.setSceneLock(2, true));
     ASSERT_TRUE(scenes.setSceneLock(3, true));
     ASSERT_TRUE(scenes.snapshotManager()->setSnapshotLock(1, true));
-    ASSERT_TRUE(api.setValue(kRecentScene, 0, 0, 3));
+    ASSERT_TRUE(api.setValue(SMD_DevSceneRecentNum, 0, 0, 3));
     device.calls.clear();
     sceneObserver.calls = snapshotObserver.calls = 0;
     api.clearModified();
@@ -267,7 +268,7 @@ TEST_F(SceneLibraryTest, TheProcessorsReportsPassTheEditorsLocks) {
     EXPECT_EQ(1, snapshotObserver.calls);
     EXPECT_TRUE(library.deleteScene(3));
     EXPECT_EQ("<none>", sceneName(3));
-    EXPECT_EQ(-1, api.getValue(kRecentScene, 0, 0));
+    EXPECT_EQ(-1, api.getValue(SMD_DevSceneRecentNum, 0, 0));
     EXPECT_FALSE(library.deleteScene(3));
     EXPECT_FALSE(library.renameScene(3, "nothing there"));
     EXPECT_TRUE(device.calls.empty());

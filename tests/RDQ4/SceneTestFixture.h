@@ -8,13 +8,8 @@
 
 #include <gtest/gtest.h>
 
-inline constexpr int kFader = 87;         // a snapshot item (channel trim)
-inline constexpr int kSceneOnly = 26;     // a scene item outside the snapshot list
-inline constexpr int kRecentScene = 174;
-inline constexpr int kRecentSnapshot = 175;
-inline constexpr int kSceneIndex = 195;
-inline constexpr int kSnapshotIndex = 194;
-
+// SMD_ChProcInTrim stands for an item of every snapshot, and
+// SMD_MonProcMainMonMonoAssignDim for a scene item outside the snapshot list.
 class SceneLibraryTest : public ::testing::Test {
 protected:
     RDQ4MemAPI api;

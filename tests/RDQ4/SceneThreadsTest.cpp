@@ -1,6 +1,7 @@
 // The scene library across threads: the snapshot list it hands out holds the
 // engine lock for as long as it lives, and list observers come and go on the
 // GUI thread while the processor's idle task changes the library.
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/SceneManager.h"
 
@@ -15,7 +16,7 @@ TEST(SnapshotListLock, AWriterWaitsUntilTheListIsReleased) {
     std::unique_ptr<ISnapshotManager> list = api.getSceneManager()->snapshotManager();
     ASSERT_TRUE(list);
     std::thread writer([&] {
-        api.setValue(87, 0, 0, 10);
+        api.setValue(SMD_ChProcInTrim, 0, 0, 10);
         written = true;
     });
     // The holder still works through the list and the API (the lock is re-entrant).
@@ -26,7 +27,7 @@ TEST(SnapshotListLock, AWriterWaitsUntilTheListIsReleased) {
     list.reset();
     writer.join();
     EXPECT_TRUE(written.load());
-    EXPECT_EQ(10, api.getValue(87, 0, 0));
+    EXPECT_EQ(10, api.getValue(SMD_ChProcInTrim, 0, 0));
 }
 
 namespace {

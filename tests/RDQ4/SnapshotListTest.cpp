@@ -1,3 +1,4 @@
+#include "ParameterMemory/SmdItems.h"
 #include "SceneTestFixture.h"
 
 #include <functional>
@@ -13,16 +14,16 @@ TEST_F(SnapshotListTest, SnapshotStoreMatchAndRecall) {
     snapshotObserver.calls = 0;
     ASSERT_TRUE(list->storeSnapshot(0));
     EXPECT_EQ(1, snapshotObserver.calls);
-    EXPECT_EQ(0, api.getValue(kRecentSnapshot, 0, 0));
+    EXPECT_EQ(0, api.getValue(SMD_DevSnapshotRecentNum, 0, 0));
     EXPECT_FALSE(api.isSnapshotModified());
     EXPECT_EQ("Snapshot 1", snapshotName(0));
     EXPECT_TRUE(list->matchesSnapshot(0));
 
     // Outside the snapshot list: still matches.
-    ASSERT_TRUE(api.setValue(kSceneOnly, 0, 0, otherValue(api, kSceneOnly)));
+    ASSERT_TRUE(api.setValue(SMD_MonProcMainMonMonoAssignDim, 0, 0, otherValue(api, SMD_MonProcMainMonMonoAssignDim)));
     EXPECT_TRUE(list->matchesSnapshot(0));
-    const int original = api.getValue(kFader, 1, 0);
-    ASSERT_TRUE(api.setValue(kFader, 1, 0, otherValue(api, kFader, 1)));
+    const int original = api.getValue(SMD_ChProcInTrim, 1, 0);
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, otherValue(api, SMD_ChProcInTrim, 1)));
     EXPECT_FALSE(list->matchesSnapshot(0));
     EXPECT_TRUE(api.isSnapshotModified());
 
@@ -31,9 +32,9 @@ TEST_F(SnapshotListTest, SnapshotStoreMatchAndRecall) {
     EXPECT_EQ("Quiet", snapshotName(0));
     EXPECT_TRUE(list->matchesSnapshot(0));
 
-    ASSERT_TRUE(api.setValue(kFader, 1, 0, original));
+    ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, original));
     EXPECT_TRUE(list->recallSnapshot(0));
-    EXPECT_NE(original, api.getValue(kFader, 1, 0));
+    EXPECT_NE(original, api.getValue(SMD_ChProcInTrim, 1, 0));
     EXPECT_FALSE(list->recallSnapshot(1));
 }
 
@@ -41,10 +42,10 @@ TEST_F(SnapshotListTest, NoRecentSnapshotIsNotPositionZero) {
     auto list = scenes.snapshotManager();
     ASSERT_TRUE(list->storeSnapshot(0));
     ASSERT_TRUE(list->deleteSnapshot(0));
-    ASSERT_EQ(-1, api.getValue(kRecentSnapshot, 0, 0));
+    ASSERT_EQ(-1, api.getValue(SMD_DevSnapshotRecentNum, 0, 0));
     ASSERT_TRUE(list->storeSnapshot(1));
-    ASSERT_TRUE(api.setValue(kSnapshotIndex, 0, 0, 1));  // position 0 now shows slot 1
-    ASSERT_TRUE(api.setValue(kRecentSnapshot, 0, 0, -1));
+    ASSERT_TRUE(api.setValue(SMD_DevSnapshot, 0, 0, 1));  // position 0 now shows slot 1
+    ASSERT_TRUE(api.setValue(SMD_DevSnapshotRecentNum, 0, 0, -1));
     EXPECT_TRUE(list->matchesSnapshot(0));
     EXPECT_FALSE(list->matchesSnapshot(-1));
     // A scene capture with no recent snapshot marks the snapshot state changed.
@@ -95,9 +96,9 @@ TEST_F(SnapshotListTest, OnlineSnapshotRecall) {
     device.accept = false;
     EXPECT_FALSE(list->recallSnapshot(2));
     device.accept = true;
-    const int recent = api.getValue(kRecentSnapshot, 0, 0);
+    const int recent = api.getValue(SMD_DevSnapshotRecentNum, 0, 0);
     EXPECT_TRUE(list->recallSnapshot(2));  // accepted, nothing stored locally
-    EXPECT_EQ(recent, api.getValue(kRecentSnapshot, 0, 0));
+    EXPECT_EQ(recent, api.getValue(SMD_DevSnapshotRecentNum, 0, 0));
     EXPECT_TRUE(list->storeSnapshot(2));
     EXPECT_EQ(0, list->snapshotCount());
 }
@@ -106,7 +107,7 @@ TEST_F(SnapshotListTest, FormatChangeClearsTheCurrentSnapshotsAndClipboard) {
     ASSERT_TRUE(scenes.snapshotManager()->storeSnapshot(0));
     ASSERT_TRUE(scenes.storeScene(0));
     ASSERT_TRUE(scenes.copyScene(0));
-    ASSERT_TRUE(api.setValue(177, 0, 0, otherValue(api, 177)));
+    ASSERT_TRUE(api.setValue(SMD_DevFsInfo, 0, 0, otherValue(api, SMD_DevFsInfo)));
     EXPECT_EQ(0, scenes.snapshotManager()->snapshotCount());
     EXPECT_FALSE(scenes.hasCopiedScene());
     EXPECT_EQ("Scene 1", sceneName(0));

@@ -1,6 +1,7 @@
 // Synchronisation against the simulated processor: the control lines over a
 // TCP link, the files over real TFTP between the model's server (127.0.0.1)
 // and the processor's client (127.0.0.2). Time-outs through the fake clock.
+#include "ParameterMemory/SmdItems.h"
 #include "SyncFakes.h"
 
 #include "RDQ4/ProjectSerializer.h"
@@ -454,9 +455,8 @@ TEST_F(SyncEndToEnd, TheProjectSerializersFilesRoundTripThroughTheProcessor)
 {
     RDQ4MemAPI api;
     ProjectSerializer serializer(api);
-    constexpr int kTrim = 87;
-    const int original = api.getValue(kTrim, 2, 0) == 10 ? 20 : 10;
-    ASSERT_TRUE(api.setValueLocal(kTrim, 2, 0, original));
+    const int original = api.getValue(SMD_ChProcInTrim, 2, 0) == 10 ? 20 : 10;
+    ASSERT_TRUE(api.setValueLocal(SMD_ChProcInTrim, 2, 0, original));
 
     RDQ4SCPDeviceModel* real = new RDQ4SCPDeviceModel(link.get()); // replaces the test model
     watchWith(real);
@@ -470,17 +470,17 @@ TEST_F(SyncEndToEnd, TheProjectSerializersFilesRoundTripThroughTheProcessor)
         EXPECT_FALSE(sync->file(name)->empty()) << name;
 
     // Changed in the editor, then the processor's data comes back.
-    ASSERT_TRUE(api.setValueLocal(kTrim, 2, 0, original + 1));
+    ASSERT_TRUE(api.setValueLocal(SMD_ChProcInTrim, 2, 0, original + 1));
     ASSERT_TRUE(sync->notifyTransferred("ALL"));
     ASSERT_TRUE(link->runUntil([&] { return recorder->count("complete") == 2 || recorder->count("error"); }));
     EXPECT_EQ(recorder->count("complete"), 2);
-    EXPECT_EQ(api.getValue(kTrim, 2, 0), original);
+    EXPECT_EQ(api.getValue(SMD_ChProcInTrim, 2, 0), original);
 
     // A file the reader refuses: a data error, the edit scene left as it was.
-    ASSERT_TRUE(api.setValueLocal(kTrim, 2, 0, original + 1));
+    ASSERT_TRUE(api.setValueLocal(SMD_ChProcInTrim, 2, 0, original + 1));
     sync->setFile("scene_current", {1, 2, 3});
     ASSERT_TRUE(sync->notifyTransferred("scene_current"));
     ASSERT_TRUE(link->runUntil([&] { return recorder->count("error") == 1; }));
     EXPECT_EQ(recorder->error(), 2);
-    EXPECT_EQ(api.getValue(kTrim, 2, 0), original + 1);
+    EXPECT_EQ(api.getValue(SMD_ChProcInTrim, 2, 0), original + 1);
 }

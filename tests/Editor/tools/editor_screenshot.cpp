@@ -11,6 +11,7 @@
 #include "EditorView.h"
 #include "EditorWindow.h"
 #include "Controls/ColorPushButtonController.h"
+#include "ParameterMemory/SmdItems.h"
 #include "SelectDeviceDialog.h"
 #include "Views/MonitorMatrixHeaders.h"
 #include "Views/MonitorMatrixView.h"
@@ -72,16 +73,16 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos, Qt::MouseB
 // selected on a stereo cue bus; a few sources and crosspoints.
 void showMonitorMatrixContent(RDQ4MemAPI& memAPI)
 {
-    memAPI.setValue(3, 0, 0, 2);
-    memAPI.setValue(3, 1, 0, 6);
-    memAPI.setValue(8, 0, 0, 2);
-    memAPI.setString(2, 0, 0, "Mains L/R");
-    memAPI.setString(12, 4, 0, "Booth Left");
-    memAPI.setValue(10, 1, 0, 2);
-    memAPI.setValue(6, 1, 0, 1);
+    memAPI.setValue(SMD_MonMtrxMainMonSourceFormat, 0, 0, 2);
+    memAPI.setValue(SMD_MonMtrxMainMonSourceFormat, 1, 0, 6);
+    memAPI.setValue(SMD_MonMtrxCueSourceFormat, 0, 0, 2);
+    memAPI.setString(SMD_MonMtrxMainMonSourceSourceLabel, 0, 0, "Mains L/R");
+    memAPI.setString(SMD_MonMtrxOutLabel, 4, 0, "Booth Left");
+    memAPI.setValue(SMD_MonMtrxCueOutFormat, 1, 0, 2);
+    memAPI.setValue(SMD_MonMtrxCueSourceSel, 1, 0, 1);
     for (int input = 0; input < 8; ++input) {
-        memAPI.setValue(155, input, 0, 25 + input);
-        memAPI.setValue(18, input, input % 4, 1);
+        memAPI.setValue(SMD_MonMtrxMtrxInInPatch, input, 0, 25 + input);
+        memAPI.setValue(SMD_MonMtrxMatrxinOn, input, input % 4, 1);
     }
 }
 
@@ -91,23 +92,23 @@ void showMonitorMatrixContent(RDQ4MemAPI& memAPI)
 // and crosspoints.
 void showSpeakerMatrixContent(RDQ4MemAPI& memAPI)
 {
-    memAPI.setValue(123, 0, 0, 2);
-    memAPI.setValue(123, 2, 0, 6);
-    memAPI.setValue(124, 1, 0, 0);
-    memAPI.setValue(124, 3, 0, 0);
-    memAPI.setString(137, 9, 0, "Booth Sub");
+    memAPI.setValue(SMD_SpProcFormat, 0, 0, 2);
+    memAPI.setValue(SMD_SpProcFormat, 2, 0, 6);
+    memAPI.setValue(SMD_SpProcProcess, 1, 0, 0);
+    memAPI.setValue(SMD_SpProcProcess, 3, 0, 0);
+    memAPI.setString(SMD_SpProcMtrxOutLabel, 9, 0, "Booth Sub");
     for (int input : {0, 1, 3}) {
-        memAPI.setValue(126, input, 0, 1);
-        memAPI.setValue(130, input, 0, 0);
-        memAPI.setValue(128, input, 0, 1);
-        memAPI.setValue(129, input, 0, input < 2 ? 1 : 0);
+        memAPI.setValue(SMD_SpProcMtrxInType, input, 0, 1);
+        memAPI.setValue(SMD_SpProcMtrxInFilterType, input, 0, 0);
+        memAPI.setValue(SMD_SpProcMtrxInFilterChangeIIR, input, 0, 1);
+        memAPI.setValue(SMD_SpProcMtrxInFilterMethod, input, 0, input < 2 ? 1 : 0);
     }
-    memAPI.setValue(126, 2, 0, 2);
-    memAPI.setValue(131, 2, 0, 0);
-    memAPI.setValue(132, 0, 0, 1);
+    memAPI.setValue(SMD_SpProcMtrxInType, 2, 0, 2);
+    memAPI.setValue(SMD_SpProcMtrxInFilterTypeLfe, 2, 0, 0);
+    memAPI.setValue(SMD_SpProcMtrxInFilterTempIir, 0, 0, 1);
     for (int input = 0; input < 8; ++input) {
-        memAPI.setValue(157, input, 0, 25 + input);
-        memAPI.setValue(136, input, input, 1);
+        memAPI.setValue(SMD_SpProcMtrxInInPatch, input, 0, 25 + input);
+        memAPI.setValue(SMD_SpProcMtrxInPatch, input, input, 1);
     }
 }
 
@@ -118,20 +119,20 @@ void showGlobalPagesContent(RDQ4MemAPI& memAPI)
                              {15 << 16 | 1, 3},     {5 << 16, 2},     {0, 0},           {11 << 16 | 9, 1},
                              {14 << 16, 0},         {12 << 16 | 7, 3}};
     for (int row = 0; row < 10; ++row) {
-        memAPI.setValue(78, row, 0, inputs[row][0]);
-        memAPI.setValue(77, row, 0, inputs[row][1]);
+        memAPI.setValue(SMD_ComProcGpiInFunc, row, 0, inputs[row][0]);
+        memAPI.setValue(SMD_ComProcGpiInTrig, row, 0, inputs[row][1]);
     }
     const int outputs[] = {1 << 16 | 3, 2 << 16, 20 << 16 | 2, 13 << 16 | 19, 6 << 16 | 7};
     for (int row = 0; row < 5; ++row) {
-        memAPI.setValue(75, row, 0, outputs[row]);
-        memAPI.setValue(76, row, 0, row % 3);
+        memAPI.setValue(SMD_ComProcGpiOutFunc, row, 0, outputs[row]);
+        memAPI.setValue(SMD_ComProcGpiOutBehave, row, 0, row % 3);
     }
-    memAPI.setString(161, 0, 0, "Host L");
-    memAPI.setString(161, 1, 0, "Host R");
-    memAPI.setString(161, 33, 0, "Seventeen chars!!");
-    memAPI.setString(160, 0, 0, "CD Player");
-    memAPI.setString(170, 63, 0, "Dante Out 64 Last");
-    memAPI.setString(164, 7, 0, "Booth Cue");
+    memAPI.setString(SMD_InPatchDanteDescript, 0, 0, "Host L");
+    memAPI.setString(SMD_InPatchDanteDescript, 1, 0, "Host R");
+    memAPI.setString(SMD_InPatchDanteDescript, 33, 0, "Seventeen chars!!");
+    memAPI.setString(SMD_InPatchAesDescript, 0, 0, "CD Player");
+    memAPI.setString(SMD_OutPatchDanteDescript, 63, 0, "Dante Out 64 Last");
+    memAPI.setString(SMD_OutPatchAnalogDescript, 7, 0, "Booth Cue");
 }
 
 // The main view offline with its content, the monitor controller for both
@@ -150,20 +151,20 @@ void grabMainView(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI,
         centre()->grab().scaled(1050, 1150).save(dir + QLatin1Char('/') + name);
     };
     window.goOffline();
-    memAPI.setValue(177, 0, 0, 1);
+    memAPI.setValue(SMD_DevFsInfo, 0, 0, 1);
     for (int x = 0; x < 8; ++x) {
-        memAPI.setValue(3, x, 0, x < 6 ? 2 : 0);
-        memAPI.setValue(10, x, 0, x % 3 == 2 ? 0 : 2);
+        memAPI.setValue(SMD_MonMtrxMainMonSourceFormat, x, 0, x < 6 ? 2 : 0);
+        memAPI.setValue(SMD_MonMtrxCueOutFormat, x, 0, x % 3 == 2 ? 0 : 2);
     }
     const char* names[] = {"Vox", "Guitar L", "Guitar R", "Bass DI"};
     for (int x = 0; x < 4; ++x)
-        memAPI.setString(79, x, 0, names[x]);
-    memAPI.setString(2, 0, 0, "DAW Mix");
-    memAPI.setString(2, 1, 0, "Ref CD");
-    memAPI.setValue(0, 1, 0, 1);
-    memAPI.setValue(28, 0, 0, memAPI.getMaximum(28, 0, 0) - 100);
-    memAPI.setValue(31, 0, 0, 850);
-    memAPI.setValue(38, 0, 0, 1);
+        memAPI.setString(SMD_ChProcInName, x, 0, names[x]);
+    memAPI.setString(SMD_MonMtrxMainMonSourceSourceLabel, 0, 0, "DAW Mix");
+    memAPI.setString(SMD_MonMtrxMainMonSourceSourceLabel, 1, 0, "Ref CD");
+    memAPI.setValue(SMD_MonMtrxMainMonSourceSel, 1, 0, 1);
+    memAPI.setValue(SMD_MonProcMainMonOutLevel, 0, 0, memAPI.getMaximum(SMD_MonProcMainMonOutLevel, 0, 0) - 100);
+    memAPI.setValue(SMD_MonProcMainMonSplOffsetLevel, 0, 0, 850);
+    memAPI.setValue(SMD_MonProcMainMonDimOnForTb, 0, 0, 1);
     window.setLockSPLLevel(true);
     window.selectMainView();
     window.selectStrip(2);
@@ -191,7 +192,7 @@ void grabMainView(QApplication& app, EditorWindow& window, RDQ4MemAPI& memAPI,
         grabCentre(QStringLiteral("8c-selected-channel-2x.png"));
         processor.reset(new AttachedProcessor(memAPI));
         window.setOnline(true);
-        memAPI.setValue(102, 2, 0, 1);
+        memAPI.setValue(SMD_ChProcInCompOn, 2, 0, 1);
         auto frame = [](const char* path, const char* word, int first, int step) {
             std::string line = std::string("NOTIFY mtr ") + path + " " + word;
             for (int i = 0; i < 8; ++i)
@@ -222,20 +223,20 @@ void showSpeakerManagement(QApplication& app, EditorWindow& window, RDQ4MemAPI& 
     const int formats[4] = {6, 2, 2, 0};
     const int process[4] = {1, 1, 0, 0};
     for (int j = 0; j < 4; ++j) {
-        memAPI.setValue(123, j, 0, formats[j]);
-        memAPI.setValue(124, j, 0, process[j]);
+        memAPI.setValue(SMD_SpProcFormat, j, 0, formats[j]);
+        memAPI.setValue(SMD_SpProcProcess, j, 0, process[j]);
     }
-    memAPI.setString(137, 9, 0, "Ceiling L");
+    memAPI.setString(SMD_SpProcMtrxOutLabel, 9, 0, "Ceiling L");
     for (int out = 0; out < 12; ++out) {
-        memAPI.setValue(138, out, 0, -20 * (out % 4));
-        memAPI.setValue(145, out, 0, out % 2);
-        memAPI.setValue(145, out, 2, (out + 1) % 2);
-        memAPI.setValue(141, out, 1, 20 + 10 * out);
-        memAPI.setValue(141, out, 3, -30);
+        memAPI.setValue(SMD_SpProcMtrxOutTrim, out, 0, -20 * (out % 4));
+        memAPI.setValue(SMD_SpProcMtrxOutEqType, out, 0, out % 2);
+        memAPI.setValue(SMD_SpProcMtrxOutEqType, out, 2, (out + 1) % 2);
+        memAPI.setValue(SMD_SpProcMtrxOutEqGain, out, 1, 20 + 10 * out);
+        memAPI.setValue(SMD_SpProcMtrxOutEqGain, out, 3, -30);
     }
     // Output 10 also has a notch on band 5 and a lifted band 6, for the popup.
-    memAPI.setValue(145, 9, 4, 1);
-    memAPI.setValue(141, 9, 5, 60);
+    memAPI.setValue(SMD_SpProcMtrxOutEqType, 9, 4, 1);
+    memAPI.setValue(SMD_SpProcMtrxOutEqGain, 9, 5, 60);
     auto* view = static_cast<SpeakerManagementView*>(window.view(4));
     window.selectSpeakerManagementView();
     view->setCurrentRow(9);
@@ -283,20 +284,20 @@ void showPatchView(EditorWindow& window, RDQ4MemAPI& memAPI, Grab& grab, const Q
                    std::function<void()> next)
 {
     for (int x = 0; x < 8; ++x)
-        memAPI.setValue(168, x, 0, 25 + x);
-    memAPI.setValue(168, 8, 0, 1);
-    memAPI.setValue(168, 16, 0, 180);
-    memAPI.setValue(168, 32, 0, 144);
-    memAPI.setValue(168, 63, 0, 88);
-    memAPI.setValue(162, 0, 0, 144);
-    memAPI.setValue(162, 1, 0, 145);
-    memAPI.setValue(165, 0, 0, 178);
+        memAPI.setValue(SMD_OutPatchDanteOutPatch, x, 0, 25 + x);
+    memAPI.setValue(SMD_OutPatchDanteOutPatch, 8, 0, 1);
+    memAPI.setValue(SMD_OutPatchDanteOutPatch, 16, 0, 180);
+    memAPI.setValue(SMD_OutPatchDanteOutPatch, 32, 0, 144);
+    memAPI.setValue(SMD_OutPatchDanteOutPatch, 63, 0, 88);
+    memAPI.setValue(SMD_OutPatchAnalogOutPatch, 0, 0, 144);
+    memAPI.setValue(SMD_OutPatchAnalogOutPatch, 1, 0, 145);
+    memAPI.setValue(SMD_OutPatchAesOutPatch, 0, 0, 178);
     for (int x : {2, 19, 39})
-        memAPI.setValue(169, x, 0, 1);
-    memAPI.setValue(166, 1, 0, 1);
-    memAPI.setValue(163, 4, 0, 1);
-    memAPI.setString(170, 0, 0, "Stage Box A");
-    memAPI.setString(164, 0, 0, "Main L");
+        memAPI.setValue(SMD_OutPatchDanteLock, x, 0, 1);
+    memAPI.setValue(SMD_OutPatchAesLock, 1, 0, 1);
+    memAPI.setValue(SMD_OutPatchAnalogLock, 4, 0, 1);
+    memAPI.setString(SMD_OutPatchDanteDescript, 0, 0, "Stage Box A");
+    memAPI.setString(SMD_OutPatchAnalogDescript, 0, 0, "Main L");
     window.selectPatchView();
     auto clickTab = [&window](const char* name) {
         if (auto* tab = window.findChild<QAbstractButton*>(QLatin1String(name)))
@@ -315,14 +316,14 @@ void showPatchView(EditorWindow& window, RDQ4MemAPI& memAPI, Grab& grab, const Q
             window.grab(QRect(630, 130, 730, 330))
                 .scaled(1460, 660)
                 .save(dir + QStringLiteral("/8q-patch-output-right-2x.png"));
-            memAPI.setValue(177, 0, 0, 4);
+            memAPI.setValue(SMD_DevFsInfo, 0, 0, 4);
             QTimer::singleShot(400, [&memAPI, &grab, next, clickTab] {
                 grab(QStringLiteral("8r-patch-output-rate4.png"));
-                memAPI.setValue(177, 0, 0, 1);
+                memAPI.setValue(SMD_DevFsInfo, 0, 0, 1);
                 for (int x : {2, 19, 39})
-                    memAPI.setValue(169, x, 0, 0);
-                memAPI.setValue(166, 1, 0, 0);
-                memAPI.setValue(163, 4, 0, 0);
+                    memAPI.setValue(SMD_OutPatchDanteLock, x, 0, 0);
+                memAPI.setValue(SMD_OutPatchAesLock, 1, 0, 0);
+                memAPI.setValue(SMD_OutPatchAnalogLock, 4, 0, 0);
                 clickTab("m_pInputPatchButton");
                 next();
             });
@@ -440,18 +441,18 @@ int run(QApplication& app, const QString& dir, const QStringList& only)
         sendMouse(view, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
         static_cast<MonitorMatrixView*>(view)->selectIn(-1, -1, 0);
         static_cast<MonitorMatrixView*>(view)->selectOut(-1, -1, 0);
-        memAPI.setValue(177, 0, 0, 4);
+        memAPI.setValue(SMD_DevFsInfo, 0, 0, 4);
     });
     QTimer::singleShot(3600, [&] {
         grab(QStringLiteral("3e-monitor-matrix-rate4.png"));
-        memAPI.setValue(177, 0, 0, 1);
+        memAPI.setValue(SMD_DevFsInfo, 0, 0, 1);
     });
     // The speaker matrix as an Advanced User (the set columns and inputs 1 to
     // 4 locked), and a range frame from input 5 down to input 9; rendered
     // straight from the widgets, so no repaint has to reach the screen first.
     QTimer::singleShot(3650, [&] {
         // Coarse timers may run this before the step above restores the rate.
-        memAPI.setValue(177, 0, 0, 1);
+        memAPI.setValue(SMD_DevFsInfo, 0, 0, 1);
         window.setUserType(EditorWindow::AdvancedUser);
         window.selectSpeakerMatrixView();
         showSpeakerMatrixContent(memAPI);
@@ -476,14 +477,14 @@ int run(QApplication& app, const QString& dir, const QStringList& only)
     // speaker 2 cut automatically, talkback destination 3 on.
     QTimer::singleShot(3700, [&] {
         for (int c = 0; c < 4; ++c) {
-            memAPI.setValue(10, c, 0, 1);
-            memAPI.setValue(11, c, 0, 1);
-            memAPI.setValue(3, c, 0, 1);
+            memAPI.setValue(SMD_MonMtrxCueOutFormat, c, 0, 1);
+            memAPI.setValue(SMD_MonMtrxSlsOutFormat, c, 0, 1);
+            memAPI.setValue(SMD_MonMtrxMainMonSourceFormat, c, 0, 1);
         }
-        memAPI.setValue(62, 1, 0, 0);
-        memAPI.setValue(65, 2, 0, 0);
-        memAPI.setValue(66, 1, 0, 1);
-        memAPI.setValue(69, 2, 0, 1);
+        memAPI.setValue(SMD_ComProcCueOnForGui, 1, 0, 0);
+        memAPI.setValue(SMD_ComProcSlsOnForGui, 2, 0, 0);
+        memAPI.setValue(SMD_ComProcSlsAutoCut, 1, 0, 1);
+        memAPI.setValue(SMD_ComProcTbDestOnForGui, 2, 0, 1);
         // Snapshots: stored, locked, a full 17-character name, empty slots
         // between; slot 3 selected.
         if (std::unique_ptr<ISnapshotManager> list = memAPI.getSceneManager()->snapshotManager()) {
@@ -523,8 +524,8 @@ int run(QApplication& app, const QString& dir, const QStringList& only)
     });
     QTimer::singleShot(4900, [&] {
         grab(QStringLiteral("3g-settings-general-offline.png"));
-        memAPI.setValue(178, 0, 0, 2);
-        memAPI.setValue(179, 2, 0, 1);
+        memAPI.setValue(SMD_DevWclkSource, 0, 0, 2);
+        memAPI.setValue(SMD_DevClkSourceLockSts, 2, 0, 1);
         window.setOnline(true);
     });
     QTimer::singleShot(5300, [&] {
@@ -580,13 +581,13 @@ int run(QApplication& app, const QString& dir, const QStringList& only)
         const QPixmap page = window.grab(QRect(0, 68, 360, 560));
         page.copy(0, 60, 360, 250).scaled(1080, 750).save(dir + QStringLiteral("/settings-editor-top-3x.png"));
         page.copy(0, 300, 360, 260).scaled(1080, 780).save(dir + QStringLiteral("/settings-editor-bottom-3x.png"));
-        memAPI.setValue(177, 0, 0, 5);
+        memAPI.setValue(SMD_DevFsInfo, 0, 0, 5);
     });
     QTimer::singleShot(6700, [&] {
         // Drawn from the widgets: the screen may not show the hidden rows yet.
         window.grab().save(dir + QStringLiteral("/3l-settings-editor-192k.png"));
         window.grab(QRect(0, 340, 360, 180)).scaled(1080, 540).save(dir + QStringLiteral("/settings-editor-192k-3x.png"));
-        memAPI.setValue(177, 0, 0, 1);
+        memAPI.setValue(SMD_DevFsInfo, 0, 0, 1);
         // The dialog runs modally; the timer below fires inside it.
         QTimer::singleShot(500, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {

@@ -7,6 +7,7 @@
 #include "EditorResources.h"
 #include "EditorStyle.h"
 #include "EditorWindow.h"
+#include "ParameterMemory/SmdItems.h"
 #include "PasscodeDialog.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
             window.firmwareUpdateComplete();
         },
         [&] { closeModal(); },
-        [&] { memAPI.setValue(189, 0, 0, 0x02); },
+        [&] { memAPI.setValue(SMD_DevSystemAlarm, 0, 0, 0x02); },
         [&] { grab(QStringLiteral("9-alarm-box.png")); },
         [&] { closeModal(); },
         [&] { titleBar(QStringLiteral("10-alarm-dimmed-2x.png")); },

@@ -8,6 +8,7 @@
 #include "OnlineHarness.h"
 
 #include "OSLayer/OSLayer.h"
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 
 #include <QApplication>
@@ -51,16 +52,16 @@ int run(QApplication& app, const QString& dir)
             }
             const int address[] = {192, 168, 0, 10}, mask[] = {255, 255, 255, 0}, gateway[] = {255, 255, 255, 255};
             for (int x = 0; x < 4; ++x) {
-                memAPI.setValue(184, x, 0, address[x]);
-                memAPI.setValue(185, x, 0, mask[x]);
-                memAPI.setValue(186, x, 0, gateway[x]);
+                memAPI.setValue(SMD_DevIpAddressNextBoot, x, 0, address[x]);
+                memAPI.setValue(SMD_DevSubnetMaskNextBoot, x, 0, mask[x]);
+                memAPI.setValue(SMD_DevDefaultGatewayNextBoot, x, 0, gateway[x]);
             }
-            memAPI.setValue(180, 0, 0, 3);
-            memAPI.setString(188, 0, 0, "Control-Room-A");
-            memAPI.setValue(187, 0, 0, 2);
-            memAPI.setValue(187, 2, 0, 1);
-            memAPI.setValue(187, 5, 0, 3);
-            memAPI.setValue(189, 0, 0, 0x80 | 0x2);
+            memAPI.setValue(SMD_DevIpSelectMode, 0, 0, 3);
+            memAPI.setString(SMD_DevNickName, 0, 0, "Control-Room-A");
+            memAPI.setValue(SMD_DevClientType, 0, 0, 2);
+            memAPI.setValue(SMD_DevClientType, 2, 0, 1);
+            memAPI.setValue(SMD_DevClientType, 5, 0, 3);
+            memAPI.setValue(SMD_DevSystemAlarm, 0, 0, 0x80 | 0x2);
             window.synchronizeComplete();
             QTimer::singleShot(600, [&] {
                 grabView(QStringLiteral("2-information-online"));
