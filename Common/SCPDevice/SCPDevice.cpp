@@ -243,6 +243,7 @@ bool SCPDevice::openLink()
         SemaphoreGuard send(m_sendLock);
         SemaphoreGuard receive(m_receiveLock);
         m_socket.store(fd);
+        m_peerGone = false;
     }
     m_established.store(false);
     disconnectRequest.store(0);
@@ -492,6 +493,7 @@ void SCPDevice::closeLink()
         m_socket.store(-1);
         m_sendBuffer.clear();
         m_receiveBuffer.clear();
+        m_peerGone = false;
     }
     m_established.store(false);
     disconnectRequest.store(0);
@@ -719,7 +721,7 @@ void SCPDevice::runReceive()
                     continue;
                 }
                 if (n == 0) {
-                    ended = true; // the peer closed; the command timer notices the silence
+                    ended = true; // the peer closed its side
                     break;
                 }
                 if (errno == EAGAIN || errno == EWOULDBLOCK)
@@ -735,8 +737,12 @@ void SCPDevice::runReceive()
                 if (++retries >= kReceiveRetries)
                     break;
             }
+            // Nothing more can come after an end or a reset: the link is
+            // closed at once rather than left to the command timer, while
+            // edits would go into a dead socket.
+            if (failed || ended)
+                m_peerGone = true;
         }
-        // Nothing more can come after an end or a reset.
         if (failed || ended)
             break;
         if (os_waitFlag(&got, 0, kReceivePeriodMs) == OS_E_TERMINATED)
@@ -767,12 +773,15 @@ void SCPDevice::runIdle()
     while (os_waitFlag(&got, 0, kIdlePeriodMs) != OS_E_TERMINATED) {
         lines.clear();
         bool overflow = false;
+        bool peerGone = false;
         {
             SemaphoreGuard receive(m_receiveLock);
             m_receiveBuffer.cut(lines);
             overflow = m_receiveBuffer.overflowed();
             if (overflow)
                 m_receiveBuffer.clear();
+            // Read with the lines: every complete line before the end is in them.
+            peerGone = m_peerGone;
         }
         for (const std::string& line : lines)
             handleLine(line);
@@ -780,6 +789,8 @@ void SCPDevice::runIdle()
             OS_TRACE("SCPDevice: line longer than %u bytes", static_cast<unsigned>(SCPLineBuffer::kLimit));
             disconnectRequest.store(1);
         }
+        if (peerGone)
+            disconnectRequest.store(1);
         if (timerExpired(m_commandTimer))
             disconnectRequest.store(1);
         if (timerExpired(m_keepAliveTimer)) {

@@ -8,6 +8,9 @@
 // through ISCPDeviceManagerObserver (connectDevice, failedDevice,
 // disconnectDevice). Those calls never run under the device lock, so an
 // observer may take a lock of its own and call disconnect() under it.
+// The link closes when the GUI asks, when the consumer asks, after 15 s
+// without a line, and as soon as the processor closes or resets it (after
+// the lines it sent before that have been handled).
 //
 // Devices are created and destroyed by SCPDeviceManager only. An observer gets
 // the device pointer and must not use it after lostDevice, or after the
@@ -166,6 +169,9 @@ private:
 
     std::string m_sendBuffer;      // under the send lock
     SCPLineBuffer m_receiveBuffer; // under the receive lock
+    // Under the receive lock: the peer closed or reset the link. The idle task
+    // closes it once the lines that came before have been handled.
+    bool m_peerGone = false;
 
     // the consumer, under the device lock
     SCPDeviceModel* m_model = nullptr;
