@@ -384,6 +384,13 @@ bool SCPDevice::isLost()
     return timerExpired(m_lostTimer);
 }
 
+bool SCPDevice::isGoing()
+{
+    std::lock_guard<std::mutex> lock(m_timerLock);
+    const int32_t state = os_pollTimer(&m_lostTimer);
+    return state == OS_SUCCESS || state == OS_TIMER_EXPIRED;
+}
+
 void SCPDevice::requestProtocolVersion()
 {
     request(ProtocolVersion);
@@ -418,6 +425,18 @@ void SCPDevice::request(Answer which)
         m_answered[which] = false;
     }
     sendLine(kQuestions[which]);
+}
+
+bool SCPDevice::isWithoutLink()
+{
+    if (!m_locksMade)
+        return true;
+    // A socket in use needs no lock to tell; a close that dials again swaps
+    // its socket under the device lock, so only the lock tells the gap apart.
+    if (m_socket.load() >= 0)
+        return false;
+    DeviceLock lock(*this);
+    return m_socket.load() < 0 && !m_closing;
 }
 
 void SCPDevice::updateDiscovery(uint8_t flags, const std::string& maker, const std::string& modelName,

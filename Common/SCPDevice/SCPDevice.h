@@ -76,6 +76,8 @@ public:
     void startLostTimer();
     void stopLostTimer();
     bool isLost();
+    // Discovery reported it lost: its lost timer runs or has expired.
+    bool isGoing();
     void requestProtocolVersion();
     void requestParamSetVersion();
     void requestVersion();
@@ -97,6 +99,12 @@ private:
     class DeviceLock;
     enum Answer { ProtocolVersion, ParamSetVersion, Version, ProductName, DeviceName, AnswerCount };
 
+    // False when the device could not make its locks: such a device could
+    // never open a link and is not listed.
+    bool isUsable() const { return m_locksMade; }
+    // No link is open, opening or closing. Only connect() could start one,
+    // and the device list's callers make it under the list lock.
+    bool isWithoutLink();
     // Replaces the discovery flags and strings (the device answered again).
     void updateDiscovery(uint8_t flags, const std::string& maker, const std::string& modelName,
                          const std::string& name, const std::string& fourth);
