@@ -6,3 +6,7 @@ set(outsideuse_libs EditorLib EditorTestSupport)
 rdq4_qtest(tst_UserTypeLocks Editor
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_UserTypeLocks.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
   LIBS ${outsideuse_libs})
+rdq4_qtest(tst_PlainNames Editor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_PlainNames.cpp ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
+          ${CMAKE_CURRENT_LIST_DIR}/ShownText.h ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
+  LIBS ${outsideuse_libs})
