@@ -6,6 +6,7 @@
 #include "ParameterMemory/SmdItems.h"
 #include "ui_EditorWindow.h"
 
+#include "Controls/PlainToolTip.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/MainView.h"
 #include "Views/SettingsView.h"
@@ -55,8 +56,8 @@ void EditorWindow::showFileError(const QString& text)
 
 void EditorWindow::setFilePathTips(const QString& path)
 {
-    m_ui->m_pFileNameLabel->setToolTip(path);
-    m_ui->m_pTitleLabel->setToolTip(path);
+    m_ui->m_pFileNameLabel->setToolTip(plainToolTip(path));
+    m_ui->m_pTitleLabel->setToolTip(plainToolTip(path));
 }
 
 bool EditorWindow::loadFile(const QString& path)
