@@ -84,8 +84,11 @@ MISCSettingsTab::MISCSettingsTab(QWidget* parent, EditorWindow* editorWindow, IM
         &MISCSettingsTab::changedSceneName17, &MISCSettingsTab::changedSceneName18,
         &MISCSettingsTab::changedSceneName19, &MISCSettingsTab::changedSceneName20,
     };
-    for (int i = 0; i < kScenes; ++i) {
-        if (QLineEdit* lineEdit = m_sceneNameEdits[i]->lineEdit())
+    for (TextEditController* name : m_sceneNameEdits) {
+        // The same room beside the text as the output labels have.
+        name->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
+        name->setContentsMargins(4, 0, 4, 0);
+        if (QLineEdit* lineEdit = name->lineEdit())
             lineEdit->setValidator(validator);
     }
     for (int i = 0; i < kScenes; ++i)
