@@ -168,12 +168,16 @@ public:
     PullDownButtonController* filter(int row) const { return cell(row, "Filter"); }
     PullDownButtonController* cutOff(int row) const { return cell(row, "CutOff"); }
     PullDownButtonController* slope(int row) const { return cell(row, "Slope"); }
-    ColorPushButtonController* changeToIIR(int row) const { return cell<ColorPushButtonController>(row, "ChangeToIIRButton"); }
+    ColorPushButtonController* changeToIIR(int row) const
+    {
+        return cell<ColorPushButtonController>(row, "ChangeToIIRButton");
+    }
     QWidget* changeToIIRBase(int row) const { return cell<QWidget>(row, "ChangeToIIRBase"); }
     TextLabelController* source(int row) const { return cell<TextLabelController>(row, "Source"); }
     PullDownButtonController* format(int set) const
     {
-        return child<PullDownButtonController>(QStringLiteral("m_pSpeakerAllocationSpeaker%1Format").arg(QChar('A' + set)));
+        return child<PullDownButtonController>(
+            QStringLiteral("m_pSpeakerAllocationSpeaker%1Format").arg(QChar('A' + set)));
     }
     ColorPushButtonController* matrix(int set) const
     {
@@ -193,7 +197,9 @@ public:
     {
         const bool base = changeToIIRBase(row)->isEnabled();
         const bool box = changeToIIR(row)->isEnabled();
-        QString text = base && box ? QStringLiteral("on") : !base && !box ? QStringLiteral("off") : QStringLiteral("odd");
+        QString text = base && box     ? QStringLiteral("on")
+                       : !base && !box ? QStringLiteral("off")
+                                       : QStringLiteral("odd");
         text += QStringLiteral(" %1").arg(changeToIIR(row)->address());
         if (changeToIIR(row)->isChecked())
             text += QStringLiteral(" checked");
