@@ -558,13 +558,9 @@ bool UserAssignableSettingsTab::rangeMove(QObject* watched, QMouseEvent* event)
         return false;
     // The pressed control keeps the mouse: look for the cell under the pointer.
     QWidget* under = childAt(static_cast<QWidget*>(watched)->mapTo(this, event->pos()));
-    int end = -1;
-    if (m_multiSelectMode == ColorSelect)
-        end = m_colorList.indexOf(qobject_cast<ColorPushButtonController*>(under));
-    else
-        end = m_functionList.indexOf(qobject_cast<PullDownButtonController*>(under));
-    if (under == nullptr)
-        end = -1;
+    const int end = m_multiSelectMode == ColorSelect
+                        ? m_colorList.indexOf(qobject_cast<ColorPushButtonController*>(under))
+                        : m_functionList.indexOf(qobject_cast<PullDownButtonController*>(under));
     if (end != m_multiSelectEnd) {
         m_multiSelectEnd = end;
         m_pUi->m_pUserAssignablePlace->update();
