@@ -27,10 +27,14 @@ namespace {
 // too, so a keystroke or paste that would leave the pattern is refused whole.
 const QRegExp kLabelPattern(QStringLiteral("^[ !-~]{0,17}$"), Qt::CaseSensitive, QRegExp::RegExp);
 
-constexpr int kScenes = 20;
-constexpr int kOutputs = 32;
-constexpr int kBuses = 8;
-constexpr int kSpeakerSets = 4;
+constexpr int kScenes = SMD_SCENE_COUNT;
+// Rows of both output columns: monitor-matrix and speaker-matrix outputs.
+constexpr int kOutputs = SMD_MATRIX_OUT_COUNT;
+static_assert(SMD_MATRIX_OUT_COUNT == SMD_SPEAKER_MATRIX_OUT_COUNT, "one row per output of both matrices");
+// Cue and studio-speaker buses alike.
+constexpr int kBuses = SMD_CUE_COUNT;
+static_assert(SMD_CUE_COUNT == SMD_STUDIO_SPEAKER_COUNT, "one loop walks both bus kinds");
+constexpr int kSpeakerSets = SMD_SPEAKER_SET_COUNT;
 // Above this sample-rate index the matrices have 16 channels.
 constexpr int kLastFullRate = 3;
 

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kInputs = 32;
-constexpr int kSets = 4;
+constexpr int kInputs = SMD_SPEAKER_MATRIX_IN_COUNT;
+constexpr int kSets = SMD_SPEAKER_SET_COUNT;
 constexpr int kPitch = 17;
 
 // Channel types of item 126.

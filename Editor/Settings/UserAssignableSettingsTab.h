@@ -34,6 +34,7 @@
 
 #include <memory>
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 
 class ColorPushButtonController;
@@ -49,7 +50,7 @@ class UserAssignableSettingsTab : public QWidget, public IMemAPIValueObserver {
     Q_OBJECT
 
 public:
-    static constexpr int kKeys = 35;
+    static constexpr int kKeys = SMD_USER_KEY_COUNT;
     // Range selection modes.
     enum { NoSelect = 0, ColorSelect = 1, FunctionSelect = 2 };
 
