@@ -263,8 +263,11 @@ bool EditorWindow::fileNew()
         EditorFonts::install(wizard.get());
         if (wizard->exec() != QDialog::Accepted)
             return true;
-        // A finished wizard's answers are written by the wizard's appliers,
-        // which New does not have yet (its menu entry and Ctrl+N stay off).
+        if (RDQ4MemAPI* api = rdq4())
+            api->suspendDeviceLink();
+        m_memAPI->initialize();
+        wizardNew(wizard.get());
+        newProject();
         return true;
     }
     case QMessageBox::No:
@@ -303,10 +306,8 @@ void EditorWindow::openFileMenu()
     QAction* saveAction = menu.addAction(tr("Save") + QLatin1Char('\t') + tr("Ctrl+S"));
     QAction* saveAsAction = menu.addAction(tr("Save As"));
     QAction* exitAction = menu.addAction(tr("Exit") + QLatin1Char('\t') + tr("Alt+F4"));
-    for (QAction* action : {openAction, saveAction, saveAsAction})
+    for (QAction* action : {newAction, openAction, saveAction, saveAsAction})
         action->setEnabled(administrator);
-    // New stays off until a finished setup wizard can be applied.
-    newAction->setEnabled(false);
     connect(newAction, &QAction::triggered, this, &EditorWindow::fileNew);
     connect(openAction, &QAction::triggered, this, &EditorWindow::fileOpen);
     connect(saveAction, &QAction::triggered, this, &EditorWindow::fileSave);
