@@ -257,12 +257,12 @@ TEST_F(DeviceAttachTest, OnlineTheSceneLibraryCommandsTheProcessor) {
 
 TEST_F(DeviceAttachTest, EditsAreQueuedOnlyWhenTheyChangeAndWhileSending) {
     api.attachDeviceModel(model);
-    const std::string fader = path(113);
+    const std::string fader = path(SMD_ChProcInFaderLevel);
     ASSERT_TRUE(api.setValue(SMD_ChProcInFaderLevel, 2, 0, api.getValue(SMD_ChProcInFaderLevel, 2, 0)));
     EXPECT_TRUE(tick().empty());
 
     ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 2, 0, 37));
-    EXPECT_EQ((std::vector<std::string>{"set " + path(87) + " 2 0 37"}), tick());
+    EXPECT_EQ((std::vector<std::string>{"set " + path(SMD_ChProcInTrim) + " 2 0 37"}), tick());
 
     // A held queue keeps the line back until the batch ends.
     api.beginBatchSend();
@@ -270,14 +270,14 @@ TEST_F(DeviceAttachTest, EditsAreQueuedOnlyWhenTheyChangeAndWhileSending) {
     EXPECT_TRUE(model->isHoldingQueue());
     EXPECT_TRUE(tick().empty());
     api.endBatchSend();
-    EXPECT_EQ((std::vector<std::string>{"set " + path(87) + " 3 0 12"}), tick());
+    EXPECT_EQ((std::vector<std::string>{"set " + path(SMD_ChProcInTrim) + " 3 0 12"}), tick());
 
     // Suspended: the memory changes, nothing is queued, the processor is ignored.
     api.suspendDeviceLink();
     EXPECT_TRUE(model->isIgnoringIncoming());
     ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 4, 0, 20));
     EXPECT_EQ(20, api.getValue(SMD_ChProcInTrim, 4, 0));
-    feed("NOTIFY set " + path(87) + " 5 0 33");
+    feed("NOTIFY set " + path(SMD_ChProcInTrim) + " 5 0 33");
     EXPECT_EQ(0, api.getValue(SMD_ChProcInTrim, 5, 0));
     EXPECT_TRUE(tick().empty());
 }
@@ -319,13 +319,13 @@ TEST_F(DeviceAttachTest, ProcessorValuesAreWrittenWithoutEcho) {
     RecordingObserver trim;
     api.addObserver(&trim, SMD_ChProcInTrim, 2, 0);
 
-    feed("NOTIFY set " + path(87) + " 2 0 -60");
+    feed("NOTIFY set " + path(SMD_ChProcInTrim) + " 2 0 -60");
     EXPECT_EQ(-60, api.getValue(SMD_ChProcInTrim, 2, 0));
-    EXPECT_EQ(1, trim.countFor(87, 2));
+    EXPECT_EQ(1, trim.countFor(SMD_ChProcInTrim, 2));
     EXPECT_TRUE(tick().empty());
 
     // A clamped report is stored clamped and still not sent back.
-    feed("NOTIFY set " + path(87) + " 2 0 99999");
+    feed("NOTIFY set " + path(SMD_ChProcInTrim) + " 2 0 99999");
     EXPECT_EQ(api.getMaximum(SMD_ChProcInTrim, 2, 0), api.getValue(SMD_ChProcInTrim, 2, 0));
     EXPECT_TRUE(tick().empty());
 }
@@ -338,11 +338,11 @@ TEST_F(DeviceAttachTest, ASourceReportRunsItsRulesEvenWhenUnchanged) {
     api.addObserver(&source, SMD_MonMtrxMainMonSourceSel, 2, 0);
     api.addObserver(&input, SMD_ChProcInSourceSel, 1, 0);
 
-    feed("NOTIFY set " + path(0) + " 2 0 1");
+    feed("NOTIFY set " + path(SMD_MonMtrxMainMonSourceSel) + " 2 0 1");
     EXPECT_EQ(1, api.getValue(SMD_MonMtrxMainMonSourceSel, 2, 0));
-    EXPECT_GE(source.countFor(0, 2), 1);
-    feed("NOTIFY set " + path(80) + " 1 0 1");
-    EXPECT_EQ(0, input.countFor(80, 1));
+    EXPECT_GE(source.countFor(SMD_MonMtrxMainMonSourceSel, 2), 1);
+    feed("NOTIFY set " + path(SMD_ChProcInSourceSel) + " 1 0 1");
+    EXPECT_EQ(0, input.countFor(SMD_ChProcInSourceSel, 1));
     EXPECT_TRUE(tick().empty());
 }
 
@@ -350,17 +350,17 @@ TEST_F(DeviceAttachTest, ProcessorTextsAreWrittenWholeOrNotAtAll) {
     api.attachDeviceModel(model);
     RecordingObserver name;
     api.addObserver(&name, SMD_ChProcInName, 4, 0);
-    const std::string namePath = path(79);
+    const std::string namePath = path(SMD_ChProcInName);
 
     feed("NOTIFY set " + namePath + " 4 0 \"Kick In\"");
     EXPECT_EQ("Kick In", api.getString(SMD_ChProcInName, 4, 0));
-    const int heard = name.countFor(79, 4);
+    const int heard = name.countFor(SMD_ChProcInName, 4);
     EXPECT_GT(heard, 0);
     EXPECT_EQ(0, heard % 17);  // whole reports, every character position
 
     feed("NOTIFY set " + namePath + " 4 0 \"ABCDEFGHIJKLMNOPQRST\"");
     EXPECT_EQ("Kick In", api.getString(SMD_ChProcInName, 4, 0));
-    EXPECT_EQ(heard, name.countFor(79, 4));
+    EXPECT_EQ(heard, name.countFor(SMD_ChProcInName, 4));
 
     feed("NOTIFY set " + namePath + " 4 0 \"ABCDEFGHIJKLMNOPQ\"");
     EXPECT_EQ("ABCDEFGHIJKLMNOPQ", api.getString(SMD_ChProcInName, 4, 0));
@@ -372,13 +372,13 @@ TEST_F(DeviceAttachTest, ReportsFromAModelNotAttachedAreIgnored) {
     AttachModel* stranger = new AttachModel(&otherLink);
     api.attachDeviceModel(model);
     stranger->observer = &api;  // e.g. a model whose link is closing
-    stranger->receiveLine("NOTIFY set " + path(87) + " 1 0 50");
+    stranger->receiveLine("NOTIFY set " + path(SMD_ChProcInTrim) + " 1 0 50");
     EXPECT_EQ(0, api.getValue(SMD_ChProcInTrim, 1, 0));
 
     // After a detach even the model that was attached is not heard.
     api.detachDeviceModel();
     model->observer = &api;
-    feed("NOTIFY set " + path(87) + " 1 0 51");
+    feed("NOTIFY set " + path(SMD_ChProcInTrim) + " 1 0 51");
     EXPECT_EQ(0, api.getValue(SMD_ChProcInTrim, 1, 0));
     // Nor are edits forwarded to it any more.
     ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, 5));

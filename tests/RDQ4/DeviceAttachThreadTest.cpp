@@ -50,7 +50,7 @@ TEST(DeviceAttachThreads, DetachedModelsNeverWriteAndMayBeDeleted) {
     FakeClock clock;
     RDQ4MemAPI api;
     FakeLink link;
-    const std::string line = std::string("NOTIFY set ") + ItemPathTable.pathOf(87) + " 0 0 ";
+    const std::string line = std::string("NOTIFY set ") + ItemPathTable.pathOf(SMD_ChProcInTrim) + " 0 0 ";
 
     constexpr int kRounds = 60;
     std::atomic<int> round{0};             // the link thread's model for this round is ready

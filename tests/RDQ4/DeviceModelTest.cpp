@@ -166,10 +166,10 @@ TEST_F(DeviceModelTest, MalformedLinesChangeNothing)
         EXPECT_TRUE(values.calls.empty());
     }
     EXPECT_EQ(model->cachedPlainCells(), 0u);
-    EXPECT_FALSE(cached(89, 0, 0));
-    EXPECT_FALSE(cached(195, 0, 0));
-    EXPECT_FALSE(cached(173, 0, 0));
-    EXPECT_FALSE(cached(189, 0, 0));
+    EXPECT_FALSE(cached(SMD_ChProcInEffectOrder, 0, 0));
+    EXPECT_FALSE(cached(SMD_DevScene, 0, 0));
+    EXPECT_FALSE(cached(SMD_UserAssignColor, 0, 0));
+    EXPECT_FALSE(cached(SMD_DevSystemAlarm, 0, 0));
     EXPECT_TRUE(status.counts.empty());
     EXPECT_TRUE(model->hooks.empty());
 }
@@ -229,9 +229,9 @@ TEST_F(DeviceModelTest, AnAnswerWithASignedIndexEndsTheWait)
     // answered, so the next edit goes out at once instead of after the time-out.
     model->setValue(SMD_ChProcInTrim, 2, 0, 5);
     model->idle();
-    ASSERT_TRUE(model->isPlainAwaiting(87, 2, 0));
+    ASSERT_TRUE(model->isPlainAwaiting(SMD_ChProcInTrim, 2, 0));
     feed("OK set RDQ4:Current/ChProcIn/Trim/Level +2 +0 5");
-    EXPECT_FALSE(model->isPlainAwaiting(87, 2, 0));
+    EXPECT_FALSE(model->isPlainAwaiting(SMD_ChProcInTrim, 2, 0));
     ASSERT_EQ(values.calls.size(), 1u);
     model->setValue(SMD_ChProcInTrim, 2, 0, 6);
     model->idle();
@@ -240,9 +240,9 @@ TEST_F(DeviceModelTest, AnAnswerWithASignedIndexEndsTheWait)
     // A refusal with a padded index frees the element just as well; a damaged
     // index answers nothing.
     feed("ERROR set RDQ4:Current/ChProcIn/Trim/Level 2x 0 6");
-    EXPECT_TRUE(model->isPlainAwaiting(87, 2, 0));
+    EXPECT_TRUE(model->isPlainAwaiting(SMD_ChProcInTrim, 2, 0));
     feed("ERROR set RDQ4:Current/ChProcIn/Trim/Level \t2 0 6");
-    EXPECT_FALSE(model->isPlainAwaiting(87, 2, 0));
+    EXPECT_FALSE(model->isPlainAwaiting(SMD_ChProcInTrim, 2, 0));
 
     // A scene name in flight is answered the same way, and the answer applies.
     attachLibrary();
@@ -279,21 +279,21 @@ TEST_F(DeviceModelTest, AValueInFlightIsStoredButNotReportedUntilAnswered)
     // Queued: an answer to "get" is stored, not reported.
     feed("OK get RDQ4:Current/ChProcIn/Fader/Level 2 0 -300");
     EXPECT_TRUE(values.calls.empty());
-    EXPECT_EQ(value(113, 2, 0), -300);
+    EXPECT_EQ(value(SMD_ChProcInFaderLevel, 2, 0), -300);
 
     model->setValue(SMD_ChProcInFaderLevel, 2, 0, -100);
     model->idle();
     ASSERT_EQ(link.lines, (std::vector<std::string>{"set RDQ4:Current/ChProcIn/Fader/Level 2 0 -100"}));
-    EXPECT_TRUE(model->isPlainAwaiting(113, 2, 0));
+    EXPECT_TRUE(model->isPlainAwaiting(SMD_ChProcInFaderLevel, 2, 0));
 
     // Awaiting the answer: a notification updates the cache silently.
     feed("NOTIFY set RDQ4:Current/ChProcIn/Fader/Level 2 0 -150");
     EXPECT_TRUE(values.calls.empty());
-    EXPECT_EQ(value(113, 2, 0), -150);
+    EXPECT_EQ(value(SMD_ChProcInFaderLevel, 2, 0), -150);
 
     // The answer clears the flag and its value is reported.
     feed("OK set RDQ4:Current/ChProcIn/Fader/Level 2 0 -100");
-    EXPECT_FALSE(model->isPlainAwaiting(113, 2, 0));
+    EXPECT_FALSE(model->isPlainAwaiting(SMD_ChProcInFaderLevel, 2, 0));
     ASSERT_EQ(values.calls.size(), 1u);
     EXPECT_EQ(values.calls[0].value, -100);
 
@@ -306,11 +306,11 @@ TEST_F(DeviceModelTest, ARefusedOrUnansweredLineDoesNotHoldItsElementForever)
 {
     model->setValue(SMD_ChProcInFaderLevel, 2, 0, -100);
     model->idle();
-    EXPECT_TRUE(model->isPlainAwaiting(113, 2, 0));
+    EXPECT_TRUE(model->isPlainAwaiting(SMD_ChProcInFaderLevel, 2, 0));
 
     // Refused by the processor: the element is free again and is sent anew.
     feed("ERROR set RDQ4:Current/ChProcIn/Fader/Level 2 0 -100");
-    EXPECT_FALSE(model->isPlainAwaiting(113, 2, 0));
+    EXPECT_FALSE(model->isPlainAwaiting(SMD_ChProcInFaderLevel, 2, 0));
     feed("NOTIFY set RDQ4:Current/ChProcIn/Fader/Level 2 0 -90");
     EXPECT_EQ(values.calls.size(), 1u);
 
@@ -322,7 +322,7 @@ TEST_F(DeviceModelTest, ARefusedOrUnansweredLineDoesNotHoldItsElementForever)
     clock.advance(RDQ4SCPDeviceModel::kAnswerTimeoutMs - 1);
     model->idle();
     EXPECT_EQ(link.lines.size(), 2u);
-    EXPECT_TRUE(model->isPlainAwaiting(113, 2, 0));
+    EXPECT_TRUE(model->isPlainAwaiting(SMD_ChProcInFaderLevel, 2, 0));
     clock.advance(1);
     model->idle();
     ASSERT_EQ(link.lines.size(), 3u);
@@ -331,7 +331,7 @@ TEST_F(DeviceModelTest, ARefusedOrUnansweredLineDoesNotHoldItsElementForever)
     // An answer without an address, or for another address, frees nothing.
     feed("ERROR set");
     feed("ERROR set RDQ4:Current/ChProcIn/Fader/Level 3 0");
-    EXPECT_TRUE(model->isPlainAwaiting(113, 2, 0));
+    EXPECT_TRUE(model->isPlainAwaiting(SMD_ChProcInFaderLevel, 2, 0));
 }
 
 TEST_F(DeviceModelTest, TheTimeOutWorksAcrossTheTickWrap)
@@ -339,20 +339,20 @@ TEST_F(DeviceModelTest, TheTimeOutWorksAcrossTheTickWrap)
     FakeClock late(0xFFFFFFFFu - 100);
     model->setValue(SMD_ChProcInFaderLevel, 0, 0, 1);
     model->idle();
-    EXPECT_TRUE(model->isPlainAwaiting(113, 0, 0));
+    EXPECT_TRUE(model->isPlainAwaiting(SMD_ChProcInFaderLevel, 0, 0));
     late.advance(200); // wraps
     model->idle();
-    EXPECT_TRUE(model->isPlainAwaiting(113, 0, 0));
+    EXPECT_TRUE(model->isPlainAwaiting(SMD_ChProcInFaderLevel, 0, 0));
     late.advance(RDQ4SCPDeviceModel::kAnswerTimeoutMs);
     model->idle();
-    EXPECT_FALSE(model->isPlainAwaiting(113, 0, 0));
+    EXPECT_FALSE(model->isPlainAwaiting(SMD_ChProcInFaderLevel, 0, 0));
 }
 
 TEST_F(DeviceModelTest, BulkPhaseMarksAllButDeviceValues)
 {
     model->setBulk(true);
     feed("NOTIFY set RDQ4:Current/ChProcIn/Fader/Level 2 0 -200");
-    EXPECT_FALSE(cached(113, 2, 0));
+    EXPECT_FALSE(cached(SMD_ChProcInFaderLevel, 2, 0));
     EXPECT_TRUE(model->hasPlainResync(113, 2, 0));
     EXPECT_TRUE(values.calls.empty());
 
@@ -369,14 +369,14 @@ TEST_F(DeviceModelTest, SuspendedLinkAppliesNothingUntilResumed)
     model->suspendDeviceLink();
     feed("NOTIFY set RDQ4:Current/ChProcIn/Fader/Level 2 0 -200");
     feed("NOTIFY set RDQ4:Current/Dev/Dante/DevLockSts 0 0 1");
-    EXPECT_FALSE(cached(113, 2, 0));
+    EXPECT_FALSE(cached(SMD_ChProcInFaderLevel, 2, 0));
     EXPECT_TRUE(status.counts.empty());
 
     // Without a project serializer resuming only lets values in again.
     model->resumeDeviceLink();
     EXPECT_TRUE(model->syncStarts.empty());
     feed("NOTIFY set RDQ4:Current/ChProcIn/Fader/Level 2 0 -200");
-    EXPECT_TRUE(cached(113, 2, 0));
+    EXPECT_TRUE(cached(SMD_ChProcInFaderLevel, 2, 0));
 
     // With one, the whole memory goes to the processor first.
     model->suspendDeviceLink();
@@ -581,8 +581,8 @@ TEST_F(DeviceModelTest, ClearCacheForgetsValuesQueuesAndFlags)
     model->setStorePending(true);
     model->setRecallPending(true);
     model->clearCache();
-    EXPECT_FALSE(cached(113, 2, 0));
-    EXPECT_FALSE(cached(113, 3, 0));
+    EXPECT_FALSE(cached(SMD_ChProcInFaderLevel, 2, 0));
+    EXPECT_FALSE(cached(SMD_ChProcInFaderLevel, 3, 0));
     model->idle();
     EXPECT_TRUE(link.lines.empty());
     EXPECT_FALSE(model->isStorePending());
@@ -916,14 +916,14 @@ TEST_F(DeviceModelTest, PasteBatchFlagRoutesPastedCells)
     EXPECT_FALSE(model->setValue(SMD_ChProcInFaderLevel, -1, 0, 1));
     EXPECT_FALSE(model->setValue(SMD_ChProcInFaderLevel, 0, -1, 1));
     EXPECT_TRUE(model->setValue(SMD_DevSnapshot, 3, 0, 9));
-    EXPECT_EQ(value(194, 3, 0), 9);
+    EXPECT_EQ(value(SMD_DevSnapshot, 3, 0), 9);
     bool ok = true;
-    value(194, 3, 1, &ok);
+    value(SMD_DevSnapshot, 3, 1, &ok);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(model->setValue(SMD_UserAssignColor, 2, 1, 77));
-    EXPECT_EQ(value(173, 2, 1), 77);
+    EXPECT_EQ(value(SMD_UserAssignColor, 2, 1), 77);
     EXPECT_TRUE(model->setValue(SMD_ComProcGpiOutFunc, 2, 0, -1));
-    EXPECT_EQ(value(75, 2, 0), -1);
+    EXPECT_EQ(value(SMD_ComProcGpiOutFunc, 2, 0), -1);
     EXPECT_FALSE(model->setString(SMD_ChProcInFaderLevel, 0, 0, "x"));
     EXPECT_FALSE(model->setString(SMD_ChProcInName, -1, 0, "x"));
 }

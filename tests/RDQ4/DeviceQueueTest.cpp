@@ -81,30 +81,32 @@ TEST_F(DeviceQueueTest, EachValueClassHasItsLine)
         std::function<void(QueueModel&)> queue;
         Lines expected;
     };
-    std::string library20 = "set " + path(195) + " 0 0";
+    std::string library20 = "set " + path(SMD_DevScene) + " 0 0";
     for (int x = 0; x < 20; ++x)
         library20 += " " + std::to_string(x * 3);
     const Case cases[] = {
-        {"plain", [](QueueModel& m) { m.setValue(SMD_ChProcInTrim, 3, 0, -120); }, {"set " + path(87) + " 3 0 -120"}},
+        {"plain",
+         [](QueueModel& m) { m.setValue(SMD_ChProcInTrim, 3, 0, -120); },
+         {"set " + path(SMD_ChProcInTrim) + " 3 0 -120"}},
         {"function word in hex",
          [](QueueModel& m) { m.setValue(SMD_UserAssignFunction, 4, 0, -1); },
-         {"set " + path(171) + " 4 0 FFFFFFFF"}},
+         {"set " + path(SMD_UserAssignFunction) + " 4 0 FFFFFFFF"}},
         {"function word padded",
          [](QueueModel& m) { m.setValue(SMD_ComProcGpiOutFunc, 0, 0, 0x1A); },
-         {"set " + path(75) + " 0 0 0000001A"}},
+         {"set " + path(SMD_ComProcGpiOutFunc) + " 0 0 0000001A"}},
         {"effect order letters",
          [](QueueModel& m) {
              const int order[5] = {1, 2, 3, 4, 5};
              for (int y = 4; y >= 0; --y)
                  m.setValue(SMD_ChProcInEffectOrder, 2, y, order[y]);
          },
-         {"set " + path(89) + " 2 0 \"FECIV\""}},
+         {"set " + path(SMD_ChProcInEffectOrder) + " 2 0 \"FECIV\""}},
         {"effect order unknown value",
          [](QueueModel& m) {
              for (int y = 0; y < 5; ++y)
                  m.setValue(SMD_ChProcInEffectOrder, 0, y, y == 2 ? 9 : 1);
          },
-         {"set " + path(89) + " 0 0 \"FF-FF\""}},
+         {"set " + path(SMD_ChProcInEffectOrder) + " 0 0 \"FF-FF\""}},
         {"library indexes",
          [](QueueModel& m) {
              for (int x = 19; x >= 0; --x)
@@ -116,10 +118,10 @@ TEST_F(DeviceQueueTest, EachValueClassHasItsLine)
              for (int y = 0; y < 3; ++y)
                  m.setValue(SMD_UserAssignColor, 7, y, 10 + y);
          },
-         {"set " + path(173) + " 7 0 10 11 12"}},
+         {"set " + path(SMD_UserAssignColor) + " 7 0 10 11 12"}},
         {"text escaped, CR dropped",
          [](QueueModel& m) { m.setString(SMD_ChProcInName, 1, 0, "a\"b\\c\r\nd"); },
-         {"set " + path(79) + " 1 0 \"a\\\"b\\\\c\\nd\""}},
+         {"set " + path(SMD_ChProcInName) + " 1 0 \"a\\\"b\\\\c\\nd\""}},
         {"scene name",
          [](QueueModel& m) { m.setSceneName(4, "Mix\r\n2"); },
          {"set RDQ4:Current/Dev/Scene/Name 4 0 \"Mix\\n2\""}},
@@ -162,12 +164,12 @@ TEST_F(DeviceQueueTest, TheTickDrainsInTheFixedOrder)
     model->setValue(SMD_ChProcInSourceSel, 0, 0, 2);
     const Lines lines = tick();
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "set " + path(80) + " 0 0 2");
-    EXPECT_EQ(lines[1], "set " + path(87) + " 0 0 4");
-    EXPECT_EQ(lines[2], "set " + path(87) + " 1 0 5");
-    EXPECT_EQ(lines[3].rfind("set " + path(171), 0), 0u);
-    EXPECT_EQ(lines[4].rfind("set " + path(173), 0), 0u);
-    EXPECT_EQ(lines[5].rfind("set " + path(79), 0), 0u);
+    EXPECT_EQ(lines[0], "set " + path(SMD_ChProcInSourceSel) + " 0 0 2");
+    EXPECT_EQ(lines[1], "set " + path(SMD_ChProcInTrim) + " 0 0 4");
+    EXPECT_EQ(lines[2], "set " + path(SMD_ChProcInTrim) + " 1 0 5");
+    EXPECT_EQ(lines[3].rfind("set " + path(SMD_UserAssignFunction), 0), 0u);
+    EXPECT_EQ(lines[4].rfind("set " + path(SMD_UserAssignColor), 0), 0u);
+    EXPECT_EQ(lines[5].rfind("set " + path(SMD_ChProcInName), 0), 0u);
     EXPECT_EQ(lines[6].rfind("set RDQ4:Current/Dev/Snapshot/Name", 0), 0u);
 }
 
@@ -175,16 +177,16 @@ TEST_F(DeviceQueueTest, FoldingAndOneLineInFlightPerElement)
 {
     for (int v : {1, 2, 3})
         model->setValue(SMD_ChProcInTrim, 0, 0, v);
-    EXPECT_EQ(tick(), Lines{"set " + path(87) + " 0 0 3"});
+    EXPECT_EQ(tick(), Lines{"set " + path(SMD_ChProcInTrim) + " 0 0 3"});
 
     model->setValue(SMD_ChProcInTrim, 0, 0, 4);
     model->setValue(SMD_ChProcInTrim, 0, 0, 5);
     model->setValue(SMD_ChProcInTrim, 1, 0, 6); // another element is not held back
-    EXPECT_EQ(tick(), Lines{"set " + path(87) + " 1 0 6"});
+    EXPECT_EQ(tick(), Lines{"set " + path(SMD_ChProcInTrim) + " 1 0 6"});
     EXPECT_TRUE(tick().empty());
 
-    model->receiveLine("OK set " + path(87) + " 0 0 3");
-    EXPECT_EQ(tick(), Lines{"set " + path(87) + " 0 0 5"});
+    model->receiveLine("OK set " + path(SMD_ChProcInTrim) + " 0 0 3");
+    EXPECT_EQ(tick(), Lines{"set " + path(SMD_ChProcInTrim) + " 0 0 5"});
 
     // Arrays are held per array: a colour key and a whole library item.
     for (int y = 0; y < 3; ++y)
@@ -193,8 +195,8 @@ TEST_F(DeviceQueueTest, FoldingAndOneLineInFlightPerElement)
     model->setValue(SMD_UserAssignColor, 1, 0, 9);
     for (int y = 0; y < 3; ++y)
         model->setValue(SMD_UserAssignColor, 2, y, y);
-    EXPECT_EQ(tick(), Lines{"set " + path(173) + " 2 0 0 1 2"});
-    model->receiveLine("OK set " + path(173) + " 1 0 0 1 2");
+    EXPECT_EQ(tick(), Lines{"set " + path(SMD_UserAssignColor) + " 2 0 0 1 2"});
+    model->receiveLine("OK set " + path(SMD_UserAssignColor) + " 1 0 0 1 2");
     EXPECT_TRUE(tick().empty()) << "one element of three is not a line";
 
     // Names and locks of one scene have separate flags.
@@ -221,10 +223,10 @@ TEST_F(DeviceQueueTest, IncompleteArraysWaitAndOutOfRangeElementsAreDropped)
     model->setValue(SMD_ChProcInEffectOrder, 0, 4, 2);
     const Lines lines = tick();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "set " + path(89) + " 0 0 \"FFFFE\"");
+    EXPECT_EQ(lines[0], "set " + path(SMD_ChProcInEffectOrder) + " 0 0 \"FFFFE\"");
     EXPECT_EQ(lines[1].substr(lines[1].size() - 4), " 1 7");
     // The dropped elements never come back, even once the arrays are answered.
-    model->receiveLine("OK set " + path(89) + " 0 0 \"FFFFE\"");
+    model->receiveLine("OK set " + path(SMD_ChProcInEffectOrder) + " 0 0 \"FFFFE\"");
     EXPECT_TRUE(tick().empty());
 }
 
@@ -250,7 +252,8 @@ TEST_F(DeviceQueueTest, PasteBatchesLeaveFirstAsOneLinePerChannel)
     for (int y = 0; y < 4; ++y)
         model->setValue(SMD_ChProcInEffectOrder, 3, y, 1); // four of five: no paste text
     model->setValue(SMD_SpProcMtrxOutTrim, 0, 0, 6);    // speaker output 1 trim
-    EXPECT_EQ(tick(), Lines{"set " + path(87) + " 0 0 1"}) << "nothing pasted leaves while the batch is open";
+    EXPECT_EQ(tick(), Lines{"set " + path(SMD_ChProcInTrim) + " 0 0 1"})
+        << "nothing pasted leaves while the batch is open";
     model->endPasteParam();
     const Lines lines = tick();
     ASSERT_EQ(lines.size(), 2u);
@@ -259,7 +262,7 @@ TEST_F(DeviceQueueTest, PasteBatchesLeaveFirstAsOneLinePerChannel)
     EXPECT_TRUE(tick().empty());
     // The incomplete order waits in the send queue for its fifth element.
     model->setValue(SMD_ChProcInEffectOrder, 3, 4, 2);
-    EXPECT_EQ(tick(), Lines{"set " + path(89) + " 3 0 \"FFFFE\""});
+    EXPECT_EQ(tick(), Lines{"set " + path(SMD_ChProcInEffectOrder) + " 3 0 \"FFFFE\""});
 }
 
 TEST_F(DeviceQueueTest, ALateAnswerDoesNotOverwriteAPastedValue)
@@ -268,20 +271,20 @@ TEST_F(DeviceQueueTest, ALateAnswerDoesNotOverwriteAPastedValue)
     tick(); // "set ... 1 0 5" in flight
     model->beginPasteParam();
     model->setValue(SMD_ChProcInTrim, 1, 0, -30);
-    model->receiveLine("OK set " + path(87) + " 1 0 5"); // answer while the paste is queued
+    model->receiveLine("OK set " + path(SMD_ChProcInTrim) + " 1 0 5"); // answer while the paste is queued
     EXPECT_EQ(model->getValue(SMD_ChProcInTrim, 1, 0, nullptr), -30);
     model->endPasteParam();
     tick();
-    model->receiveLine("OK set " + path(87) + " 1 0 5"); // answer after the batch left
+    model->receiveLine("OK set " + path(SMD_ChProcInTrim) + " 1 0 5"); // answer after the batch left
     EXPECT_EQ(model->getValue(SMD_ChProcInTrim, 1, 0, nullptr), -30);
     EXPECT_TRUE(values.calls.empty());
     // The processor's own report of the element still counts.
-    model->receiveLine("NOTIFY set " + path(87) + " 1 0 -30");
+    model->receiveLine("NOTIFY set " + path(SMD_ChProcInTrim) + " 1 0 -30");
     EXPECT_EQ(values.calls.size(), 1u);
     // Once the batch is long gone, answers apply again.
     clock.advance(RDQ4SCPDeviceModel::kAnswerTimeoutMs);
     tick();
-    model->receiveLine("OK set " + path(87) + " 1 0 7");
+    model->receiveLine("OK set " + path(SMD_ChProcInTrim) + " 1 0 7");
     EXPECT_EQ(model->getValue(SMD_ChProcInTrim, 1, 0, nullptr), 7);
 }
 
@@ -293,11 +296,11 @@ TEST_F(DeviceQueueTest, HoldAndSynchronisationTowardsTheProcessorHoldEverything)
         EXPECT_TRUE(tick().empty());
     model->setValue(SMD_ChProcInTrim, 0, 0, 2);
     model->endBatchSend();
-    EXPECT_EQ(tick(), Lines{"set " + path(87) + " 0 0 2"});
+    EXPECT_EQ(tick(), Lines{"set " + path(SMD_ChProcInTrim) + " 0 0 2"});
 
     model->setSyncRunning(true, 0);
     model->setValue(SMD_ChProcInTrim, 1, 0, 1);
     EXPECT_TRUE(tick().empty());
     model->setSyncRunning(true, 1); // from the processor: edits keep leaving
-    EXPECT_EQ(tick(), Lines{"set " + path(87) + " 1 0 1"});
+    EXPECT_EQ(tick(), Lines{"set " + path(SMD_ChProcInTrim) + " 1 0 1"});
 }

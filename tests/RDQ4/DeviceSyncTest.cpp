@@ -79,7 +79,7 @@ TEST_F(DeviceSyncTest, AnswersOutsideTheirStepAreIgnored)
 TEST_F(DeviceSyncTest, BulkPhaseReadsAndDeferredQueriesFollowTheEnd)
 {
     startSetupTransfer();
-    const std::string level = RDQ4Protocol::ItemPathTable.pathOf(87);
+    const std::string level = RDQ4Protocol::ItemPathTable.pathOf(SMD_ChProcInTrim);
     feed("NOTIFY set " + level + " 2 0 -50");
     feed("NOTIFY set RDQ4:Current/Dev/Scene/Name 4 0 \"x\"");
     model->sceneManager = nullptr;

@@ -35,15 +35,15 @@ TEST_F(MemAPITest, ValuesRoundTripAndBadCellsFail) {
         int readBack;
     };
     const Case cases[] = {
-        {"scalar in range", 87, 3, 0, 120, true, 120},
-        {"clamped to maximum", 87, 3, 0, 500, true, 240},
-        {"clamped to minimum", 87, 4, 0, -500, true, -240},
-        {"array element", 97, 2, 3, -50, true, -50},
-        {"instance beyond the group", 87, 8, 0, 1, false, 0},
-        {"element beyond the array", 97, 0, 4, 1, false, 0},
-        {"negative instance", 87, -1, 0, 1, false, 0},
-        {"negative element", 97, 0, -1, 1, false, 0},
-        {"no item", 199, 0, 0, 1, false, 0},
+        {"scalar in range", SMD_ChProcInTrim, 3, 0, 120, true, 120},
+        {"clamped to maximum", SMD_ChProcInTrim, 3, 0, 500, true, 240},
+        {"clamped to minimum", SMD_ChProcInTrim, 4, 0, -500, true, -240},
+        {"array element", SMD_ChProcInEqGain, 2, 3, -50, true, -50},
+        {"instance beyond the group", SMD_ChProcInTrim, 8, 0, 1, false, 0},
+        {"element beyond the array", SMD_ChProcInEqGain, 0, 4, 1, false, 0},
+        {"negative instance", SMD_ChProcInTrim, -1, 0, 1, false, 0},
+        {"negative element", SMD_ChProcInEqGain, 0, -1, 1, false, 0},
+        {"no item", IMemAPI::kNoItem, 0, 0, 1, false, 0},
         {"beyond the items", 201, 0, 0, 1, false, 0},
         {"negative item", -5, 0, 0, 1, false, 0},
     };
@@ -62,7 +62,7 @@ TEST_F(MemAPITest, InstanceWordOfAllInstancesIsNotReachable) {
     EXPECT_FALSE(api.setValue(SMD_ChProcInTrim, 0xFFFF, 0, 99));
     EXPECT_FALSE(api.setValue(SMD_ChProcInTrim, 0xFFFF + 0x10000, 0, 99));
     for (int x = 0; x < 8; ++x)
-        EXPECT_EQ(0, raw(87, x));
+        EXPECT_EQ(0, raw(SMD_ChProcInTrim, x));
     bool ok = true;
     api.getValue(SMD_ChProcInTrim, 0xFFFF, 0, &ok);
     EXPECT_FALSE(ok);
@@ -75,14 +75,14 @@ TEST_F(MemAPITest, ForwardsOnlyChangesWithTheStoredValue) {
     EXPECT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, 10));  // unchanged: not sent
     EXPECT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, 999)); // clamped: sent as stored
     EXPECT_FALSE(api.setValue(SMD_ChProcInTrim, 9, 0, 5));  // refused: not sent
-    EXPECT_EQ((std::vector<V>{V(87, 1, 0, 10), V(87, 1, 0, 240)}), device.values);
+    EXPECT_EQ((std::vector<V>{V(SMD_ChProcInTrim, 1, 0, 10), V(SMD_ChProcInTrim, 1, 0, 240)}), device.values);
 
     device.values.clear();
     EXPECT_TRUE(api.setValueLocal(SMD_ChProcInTrim, 1, 0, 11));
     api.setSendEnabled(false);
     EXPECT_TRUE(api.setValue(SMD_ChProcInTrim, 1, 0, 12));
     EXPECT_TRUE(device.values.empty());
-    EXPECT_EQ(12, raw(87, 1));
+    EXPECT_EQ(12, raw(SMD_ChProcInTrim, 1));
 
     api.setSendEnabled(true);
     api.setDeviceModel(nullptr);
@@ -97,13 +97,15 @@ TEST_F(MemAPITest, WholeInstanceItemsAreForwardedComplete) {
     ASSERT_TRUE(api.setValue(SMD_ChProcInEffectOrder, 3, 2, 5));
     std::vector<V> expected;
     for (int y = 0; y < 5; ++y)
-        expected.emplace_back(89, 3, y, raw(89, 3, y));
+        expected.emplace_back(SMD_ChProcInEffectOrder, 3, y, raw(SMD_ChProcInEffectOrder, 3, y));
     EXPECT_EQ(5, std::get<3>(expected[2]));
     EXPECT_EQ(expected, device.values);
 
     device.values.clear();
     ASSERT_TRUE(api.setValue(SMD_UserAssignColor, 7, 1, 10));
-    EXPECT_EQ((std::vector<V>{V(173, 7, 0, 127), V(173, 7, 1, 10), V(173, 7, 2, 255)}), device.values);
+    EXPECT_EQ((std::vector<V>{V(SMD_UserAssignColor, 7, 0, 127), V(SMD_UserAssignColor, 7, 1, 10),
+                              V(SMD_UserAssignColor, 7, 2, 255)}),
+              device.values);
 }
 
 TEST_F(MemAPITest, IndexTablesStayPermutations) {
@@ -113,23 +115,24 @@ TEST_F(MemAPITest, IndexTablesStayPermutations) {
     api.setDeviceModel(&device);
 
     ASSERT_TRUE(api.setValue(SMD_DevScene, 2, 0, 5));
-    EXPECT_EQ(5, raw(195, 2));
-    EXPECT_EQ(2, raw(195, 5));
-    EXPECT_EQ(1, target.countFor(195, 2));
-    EXPECT_EQ(1, partner.countFor(195, 5)); // the swapped partner hears of it too
+    EXPECT_EQ(5, raw(SMD_DevScene, 2));
+    EXPECT_EQ(2, raw(SMD_DevScene, 5));
+    EXPECT_EQ(1, target.countFor(SMD_DevScene, 2));
+    EXPECT_EQ(1, partner.countFor(SMD_DevScene, 5)); // the swapped partner hears of it too
     // The whole table goes out, in order.
     ASSERT_EQ(20u, device.values.size());
     for (int x = 0; x < 20; ++x)
-        EXPECT_EQ(std::make_tuple(195, x, 0, raw(195, x)), device.values[static_cast<std::size_t>(x)]);
+        EXPECT_EQ(std::make_tuple(int(SMD_DevScene), x, 0, raw(SMD_DevScene, x)),
+                  device.values[static_cast<std::size_t>(x)]);
 
     struct Case {
         const char* name;
         int item, x, value;
     };
     const Case refused[] = {
-        {"value above the library", 195, 3, 20},
-        {"negative value", 194, 3, -1},
-        {"instance beyond the library", 194, 20, 4},
+        {"value above the library", SMD_DevScene, 3, 20},
+        {"negative value", SMD_DevSnapshot, 3, -1},
+        {"instance beyond the library", SMD_DevSnapshot, 20, 4},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
@@ -189,10 +192,10 @@ TEST_F(MemAPITest, LimitsAndDefaultsOfEveryKindOfAddress) {
         int defaultValue;
     };
     const Case cases[] = {
-        {"plain item", 87, true, -240, 240, true, 0},
-        {"text item has no default value", 79, true, 0, 255, false, 0},
-        {"key item", 200, true, 0, 1, false, 0},
-        {"no item", 199, false, 0, 0, false, 0},
+        {"plain item", SMD_ChProcInTrim, true, -240, 240, true, 0},
+        {"text item has no default value", SMD_ChProcInName, true, 0, 255, false, 0},
+        {"key item", IMemAPI::kUserAssignableItem, true, 0, 1, false, 0},
+        {"no item", IMemAPI::kNoItem, false, 0, 0, false, 0},
         {"negative item", -1, false, 0, 0, false, 0},
         {"very negative item", -2147483647, false, 0, 0, false, 0},
         {"beyond the items", 1000, false, 0, 0, false, 0},
@@ -216,16 +219,21 @@ TEST_F(MemAPITest, ResetToDefaultWritesTheFactoryValue) {
         int item, x, y, factory;
     };
     const Case cases[] = {
-        {89, 0, 0, 1},     {89, 5, 4, 5},      {96, 0, 0, 1250},   {96, 2, 3, 63000},  {101, 1, 0, 1},
-        {101, 1, 2, 0},    {101, 1, 3, 1},     {140, 9, 1, 3150},  {140, 9, 5, 100000}, {173, 4, 0, 127},
-        {173, 4, 1, 219},  {194, 7, 0, 7},     {195, 19, 0, 19},   {25, 1, 0, 1},      {25, 2, 0, 0},
-        {50, 31, 0, 31},   {87, 0, 0, 0},
+        {SMD_ChProcInEffectOrder, 0, 0, 1},       {SMD_ChProcInEffectOrder, 5, 4, 5},
+        {SMD_ChProcInEqFreq, 0, 0, 1250},         {SMD_ChProcInEqFreq, 2, 3, 63000},
+        {SMD_ChProcInEqType, 1, 0, 1},            {SMD_ChProcInEqType, 1, 2, 0},
+        {SMD_ChProcInEqType, 1, 3, 1},            {SMD_SpProcMtrxOutEqFreq, 9, 1, 3150},
+        {SMD_SpProcMtrxOutEqFreq, 9, 5, 100000},  {SMD_UserAssignColor, 4, 0, 127},
+        {SMD_UserAssignColor, 4, 1, 219},         {SMD_DevSnapshot, 7, 0, 7},
+        {SMD_DevScene, 19, 0, 19},                {SMD_MonMtrxOutChInfo, 1, 0, 1},
+        {SMD_MonMtrxOutChInfo, 2, 0, 0},          {SMD_MonProcMtrxOutMeterOrder, 31, 0, 31},
+        {SMD_ChProcInTrim, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.item << "," << c.x << "," << c.y);
         ASSERT_EQ(c.factory, raw(c.item, c.x, c.y));
         // Move the cell away (index tables through their neighbour), then reset.
-        if (c.item == 194 || c.item == 195)
+        if (c.item == SMD_DevSnapshot || c.item == SMD_DevScene)
             api.setValue(c.item, c.x, c.y, (c.factory + 1) % 20);
         else
             api.writeValue(c.item, c.x, c.y, c.factory == 1 ? 0 : 1, false);
@@ -257,7 +265,7 @@ TEST_F(MemAPITest, TextItems) {
     ASSERT_TRUE(api.setString(SMD_ChProcInName, 0, 0, std::string("Vox\0junk", 8)));
     EXPECT_EQ("Vox", api.getString(SMD_ChProcInName, 0, 0));
     for (int y = 3; y < 17; ++y)
-        EXPECT_EQ(0, raw(79, 0, y));
+        EXPECT_EQ(0, raw(SMD_ChProcInName, 0, y));
     ASSERT_EQ(1u, device.texts.size());
     EXPECT_EQ("Vox", std::get<3>(device.texts[0]));
 
@@ -277,7 +285,7 @@ TEST_F(MemAPITest, UnchangedTextStillReportsTheInstance) {
     RecordingObserver o;
     api.addObserver(&o, SMD_UserAssignLabel, 3, 0);
     ASSERT_TRUE(api.setString(SMD_UserAssignLabel, 3, 0, "Talk"));
-    EXPECT_EQ(17, o.countFor(172, 3));
+    EXPECT_EQ(17, o.countFor(SMD_UserAssignLabel, 3));
 }
 
 TEST_F(MemAPITest, NumberItemsAsText) {
@@ -293,7 +301,7 @@ TEST_F(MemAPITest, NumberItemsAsText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.ok, api.setString(SMD_MonProcMainMonOutChOrder, 0, 0, c.text));
-        EXPECT_EQ(c.stored, raw(47));
+        EXPECT_EQ(c.stored, raw(SMD_MonProcMainMonOutChOrder));
     }
     bool ok = false;
     EXPECT_EQ("127", api.getString(SMD_MonProcMainMonOutChOrder, 0, 0, &ok));
@@ -301,7 +309,7 @@ TEST_F(MemAPITest, NumberItemsAsText) {
     // Element 1 of a text item is a plain number.
     EXPECT_FALSE(api.isString(SMD_ChProcInName, 0, 1));
     EXPECT_TRUE(api.setString(SMD_ChProcInName, 0, 1, "72"));
-    EXPECT_EQ(72, raw(79, 0, 1));
+    EXPECT_EQ(72, raw(SMD_ChProcInName, 0, 1));
 }
 
 TEST_F(MemAPITest, DefaultTextOfATextItemWithoutLabel) {
@@ -330,7 +338,7 @@ TEST_F(MemAPITest, KeysRunThroughItem200) {
     ASSERT_TRUE(api.setValue(SMD_UserAssignFunction, 4, 0, keyWord(1, 3)));
     EXPECT_EQ(0, api.getValue(IMemAPI::kUserAssignableItem, 4, 0));
     EXPECT_TRUE(api.setValue(IMemAPI::kUserAssignableItem, 4, 0, 1));
-    EXPECT_EQ(1, raw(0, 3));
+    EXPECT_EQ(1, raw(SMD_MonMtrxMainMonSourceSel, 3));
     EXPECT_EQ(1, api.getValue(IMemAPI::kUserAssignableItem, 4, 0, &ok));
     EXPECT_TRUE(ok);
 }
@@ -339,7 +347,7 @@ TEST_F(MemAPITest, UnknownKeyFunctionsFailButKeepTheWord) {
     for (int function : {21, 32767}) {
         SCOPED_TRACE(function);
         EXPECT_FALSE(api.setValue(SMD_UserAssignFunction, 2, 0, keyWord(function, 0)));
-        EXPECT_EQ(keyWord(function, 0), raw(171, 2));
+        EXPECT_EQ(keyWord(function, 0), raw(SMD_UserAssignFunction, 2));
         EXPECT_TRUE(api.hasKeySlot(2));
         EXPECT_EQ(nullptr, api.keyFunction(2));
     }
@@ -357,7 +365,7 @@ TEST_F(MemAPITest, RebuildingAKeyReplacesItsFunction) {
     RecordingObserver lamp;
     api.addObserver(&lamp, IMemAPI::kUserAssignableItem, 0, 0);
     ASSERT_TRUE(api.setValue(SMD_MonProcHpOn, 0, 0, 0));
-    EXPECT_EQ(1, lamp.countFor(200, 0));
+    EXPECT_EQ(1, lamp.countFor(IMemAPI::kUserAssignableItem, 0));
 
     ASSERT_TRUE(api.initialize());
     EXPECT_EQ(0, FakeKeyFunction::alive);
@@ -378,16 +386,17 @@ TEST_F(MemAPITest, KeyLampsFollowTheirClassAndTheRecentSnapshot) {
     api.setSnapshotModified(true);
     lamps.calls.clear();
     ASSERT_TRUE(api.setValue(SMD_MonMtrxMainMonSourceSel, 1, 0, 1));
-    EXPECT_EQ(1, lamps.countFor(200, 0));
-    EXPECT_EQ(1, lamps.countFor(200, 1));
-    EXPECT_EQ(0, lamps.countFor(200, 2));
-    EXPECT_EQ(0, lamps.countFor(200, 3));
+    EXPECT_EQ(1, lamps.countFor(IMemAPI::kUserAssignableItem, 0));
+    EXPECT_EQ(1, lamps.countFor(IMemAPI::kUserAssignableItem, 1));
+    EXPECT_EQ(0, lamps.countFor(IMemAPI::kUserAssignableItem, 2));
+    EXPECT_EQ(0, lamps.countFor(IMemAPI::kUserAssignableItem, 3));
 
     // The recent snapshot redraws the recall keys.
     lamps.calls.clear();
     ASSERT_TRUE(api.setValue(SMD_DevSnapshotRecentNum, 0, 0, 3));
-    EXPECT_EQ(1, lamps.countFor(200, 3));
-    EXPECT_EQ(0, lamps.countFor(200, 0) + lamps.countFor(200, 2));
+    EXPECT_EQ(1, lamps.countFor(IMemAPI::kUserAssignableItem, 3));
+    EXPECT_EQ(0, lamps.countFor(IMemAPI::kUserAssignableItem, 0) +
+                     lamps.countFor(IMemAPI::kUserAssignableItem, 2));
 
     // The first change of snapshot contents after a recall redraws them once.
     api.setSnapshotModified(false);
@@ -395,7 +404,7 @@ TEST_F(MemAPITest, KeyLampsFollowTheirClassAndTheRecentSnapshot) {
     ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 0, 0, 5));
     ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 0, 0, 6));
     EXPECT_TRUE(api.isSnapshotModified());
-    EXPECT_EQ(1, lamps.countFor(200, 3));
+    EXPECT_EQ(1, lamps.countFor(IMemAPI::kUserAssignableItem, 3));
 }
 
 // ---- change scan ------------------------------------------------------------------------
@@ -408,8 +417,10 @@ TEST_F(MemAPITest, ObserversHearEveryElementOfTheChangedInstance) {
     api.addObserver(&other, SMD_ChProcInEqGain, 3, 0);
 
     ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 2, 1, 40));
-    EXPECT_EQ((std::vector<Cell>{Cell(97, 2, 0), Cell(97, 2, 1), Cell(97, 2, 2), Cell(97, 2, 3)}), o.calls);
-    EXPECT_EQ(8, twice.countFor(97, 2));
+    EXPECT_EQ((std::vector<Cell>{Cell(SMD_ChProcInEqGain, 2, 0), Cell(SMD_ChProcInEqGain, 2, 1),
+                                 Cell(SMD_ChProcInEqGain, 2, 2), Cell(SMD_ChProcInEqGain, 2, 3)}),
+              o.calls);
+    EXPECT_EQ(8, twice.countFor(SMD_ChProcInEqGain, 2));
     EXPECT_TRUE(other.calls.empty());
 
     // An unchanged write reports nothing.
@@ -420,7 +431,7 @@ TEST_F(MemAPITest, ObserversHearEveryElementOfTheChangedInstance) {
     EXPECT_TRUE(api.removeObserver(&twice, SMD_ChProcInEqGain, 2, 0));
     twice.calls.clear();
     ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 2, 1, 41));
-    EXPECT_EQ(4, twice.countFor(97, 2));
+    EXPECT_EQ(4, twice.countFor(SMD_ChProcInEqGain, 2));
     EXPECT_TRUE(api.removeObserver(&twice, SMD_ChProcInEqGain, 2, 0));
     EXPECT_FALSE(api.removeObserver(&twice, SMD_ChProcInEqGain, 2, 0));
     EXPECT_FALSE(api.removeObserver(&o, SMD_ChProcInEqFreq, 2, 0));
@@ -433,10 +444,10 @@ TEST_F(MemAPITest, ModifiedAndSnapshotModifiedFlags) {
         bool modified, snapshotModified;
     };
     const Case cases[] = {
-        {"channel EQ is saved and in snapshots", 97, 0, 12, true, true},
-        {"recall behaviour is setup only", 32, 0, 1, true, false},
-        {"cough switch is momentary", 81, 0, 0, false, false},
-        {"network mode is not saved", 180, 0, 1, false, false},
+        {"channel EQ is saved and in snapshots", SMD_ChProcInEqGain, 0, 12, true, true},
+        {"recall behaviour is setup only", SMD_MonProcMainMonRecallBehave, 0, 1, true, false},
+        {"cough switch is momentary", SMD_ChProcInCoughOn, 0, 0, false, false},
+        {"network mode is not saved", SMD_DevIpSelectMode, 0, 1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -457,8 +468,10 @@ TEST_F(MemAPITest, DependentCellsAreRenotified) {
     ASSERT_TRUE(api.setValue(SMD_SpProcMtrxInInPatch, 3, 0, 150)); // monitor-matrix output 7
     ASSERT_TRUE(api.setValue(SMD_ChProcInInPatch, 6, 0, 30));  // Dante input 6
     RecordingObserver o;
-    const Cell watched[] = {Cell(168, 5, 0), Cell(165, 2, 0), Cell(162, 1, 0), Cell(168, 7, 0), Cell(157, 3, 0),
-                            Cell(152, 6, 0), Cell(31, 0, 0)};
+    const Cell watched[] = {Cell(SMD_OutPatchDanteOutPatch, 5, 0),  Cell(SMD_OutPatchAesOutPatch, 2, 0),
+                            Cell(SMD_OutPatchAnalogOutPatch, 1, 0), Cell(SMD_OutPatchDanteOutPatch, 7, 0),
+                            Cell(SMD_SpProcMtrxInInPatch, 3, 0),    Cell(SMD_ChProcInInPatch, 6, 0),
+                            Cell(SMD_MonProcMainMonSplOffsetLevel, 0, 0)};
     for (const Cell& c : watched)
         api.addObserver(&o, std::get<0>(c), std::get<1>(c), 0);
     auto heard = [&o](int item, int x) { return o.countFor(item, x) > 0; };
@@ -470,12 +483,17 @@ TEST_F(MemAPITest, DependentCellsAreRenotified) {
     };
     const Case cases[] = {
         {"analog output label names the insert sends",
-         [&] { api.setString(SMD_OutPatchAnalogDescript, 0, 0, "Out"); }, {{168, 5}, {165, 2}}},
+         [&] { api.setString(SMD_OutPatchAnalogDescript, 0, 0, "Out"); },
+         {{SMD_OutPatchDanteOutPatch, 5}, {SMD_OutPatchAesOutPatch, 2}}},
         {"channel name names the channel outputs",
-         [&] { api.setString(SMD_ChProcInName, 1, 0, "Vox"); }, {{168, 7}}},
-        {"Dante input label", [&] { api.setString(SMD_InPatchDanteDescript, 5, 0, "Mic"); }, {{152, 6}}},
-        {"cue format renames matrix outputs", [&] { api.setValue(SMD_MonMtrxCueOutFormat, 0, 0, 1); }, {{157, 3}}},
-        {"monitor level moves the SPL offset", [&] { api.writeValue(28, 0, 0, -100, false); }, {{31, 0}}},
+         [&] { api.setString(SMD_ChProcInName, 1, 0, "Vox"); }, {{SMD_OutPatchDanteOutPatch, 7}}},
+        {"Dante input label",
+         [&] { api.setString(SMD_InPatchDanteDescript, 5, 0, "Mic"); }, {{SMD_ChProcInInPatch, 6}}},
+        {"cue format renames matrix outputs",
+         [&] { api.setValue(SMD_MonMtrxCueOutFormat, 0, 0, 1); }, {{SMD_SpProcMtrxInInPatch, 3}}},
+        {"monitor level moves the SPL offset",
+         [&] { api.writeValue(SMD_MonProcMainMonOutLevel, 0, 0, -100, false); },
+         {{SMD_MonProcMainMonSplOffsetLevel, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,7 +509,7 @@ TEST_F(MemAPITest, DependentCellsAreRenotified) {
     // Once per scan, however many cells of the patch changed with it.
     o.calls.clear();
     ASSERT_TRUE(api.setValue(SMD_MonMtrxCueOutFormat, 0, 0, 2));
-    EXPECT_EQ(1, o.countFor(157, 3));
+    EXPECT_EQ(1, o.countFor(SMD_SpProcMtrxInInPatch, 3));
 }
 
 TEST_F(MemAPITest, SampleRateAndLfeTrimRenotifyTheirDisplays) {
@@ -504,17 +522,18 @@ TEST_F(MemAPITest, SampleRateAndLfeTrimRenotifyTheirDisplays) {
     }
     ASSERT_TRUE(api.setValue(SMD_DevFsInfo, 0, 0, 2));
     for (int x = 0; x < 32; ++x)
-        EXPECT_EQ(1, o.countFor(139, x));
+        EXPECT_EQ(1, o.countFor(SMD_SpProcMtrxOutDelay, x));
 
     o.calls.clear();
     ASSERT_TRUE(api.setValue(SMD_SpProcLfeTrim, 0, 0, 30));
-    EXPECT_EQ(1, o.countFor(127, 4));
-    EXPECT_EQ(0, o.countFor(127, 9));
+    EXPECT_EQ(1, o.countFor(SMD_SpProcMtrxInTrim, 4));
+    EXPECT_EQ(0, o.countFor(SMD_SpProcMtrxInTrim, 9));
 }
 
 TEST_F(MemAPITest, SceneLibraryHearsEveryNotifiedItem) {
     ASSERT_TRUE(api.setValue(SMD_DevSnapshot, 0, 0, 3));
-    EXPECT_NE(scenes.itemsChanged.end(), std::find(scenes.itemsChanged.begin(), scenes.itemsChanged.end(), 194));
+    EXPECT_NE(scenes.itemsChanged.end(),
+              std::find(scenes.itemsChanged.begin(), scenes.itemsChanged.end(), SMD_DevSnapshot));
 }
 
 // ---- registry ---------------------------------------------------------------------------
@@ -542,7 +561,7 @@ TEST_F(MemAPITest, ObserversMayChangeRegistrationsFromInsideACall) {
     api.addObserver(&after, SMD_ChProcInEqGain, 0, 0);
     ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 0, 0, 3));
     EXPECT_EQ(2, self.calls);                  // stopped after removing itself
-    EXPECT_EQ(4, after.countFor(97, 0));       // the others go on
+    EXPECT_EQ(4, after.countFor(SMD_ChProcInEqGain, 0));       // the others go on
 
     SelfRemover remover;
     remover.api = &api;
@@ -555,7 +574,7 @@ TEST_F(MemAPITest, ObserversMayChangeRegistrationsFromInsideACall) {
     EXPECT_TRUE(victim.calls.empty());    // removed before its turn
     EXPECT_TRUE(newcomer.calls.empty());  // added during the walk: heard next time
     ASSERT_TRUE(api.setValue(SMD_ChProcInEqGain, 1, 0, 30));
-    EXPECT_EQ(4, newcomer.countFor(97, 1));
+    EXPECT_EQ(4, newcomer.countFor(SMD_ChProcInEqGain, 1));
 }
 
 }  // namespace
@@ -564,7 +583,7 @@ namespace {
 
 TEST_F(MemAPITest, TableItemsCrossTheInterfaceAsIndexes) {
     ASSERT_TRUE(api.setValue(SMD_ChProcInFilterHpfFreq, 2, 0, 136));
-    EXPECT_EQ(10000, raw(91, 2));
+    EXPECT_EQ(10000, raw(SMD_ChProcInFilterHpfFreq, 2));
     EXPECT_EQ(136, api.getValue(SMD_ChProcInFilterHpfFreq, 2, 0));
     EXPECT_EQ("1.00k", api.getString(SMD_ChProcInFilterHpfFreq, 2, 0)); // texts come from the raw value
     EXPECT_EQ(240, api.getMaximum(SMD_ChProcInFilterHpfFreq, 2, 0));
@@ -572,14 +591,14 @@ TEST_F(MemAPITest, TableItemsCrossTheInterfaceAsIndexes) {
 
     // A typed value is snapped to the nearest step and stored raw.
     ASSERT_TRUE(api.setString(SMD_ChProcInFilterHpfFreq, 2, 0, "1.016k"));
-    EXPECT_EQ(10300, raw(91, 2));
+    EXPECT_EQ(10300, raw(SMD_ChProcInFilterHpfFreq, 2));
     ASSERT_TRUE(api.setString(SMD_ChProcInFilterHpfFreq, 2, 0, "1.015k"));
-    EXPECT_EQ(10000, raw(91, 2));
+    EXPECT_EQ(10000, raw(SMD_ChProcInFilterHpfFreq, 2));
 
     // The recent snapshot: index -1 is "none".
     EXPECT_EQ(-1, api.getValue(SMD_DevSnapshotRecentNum, 0, 0));
     ASSERT_TRUE(api.setValue(SMD_DevSnapshotRecentNum, 0, 0, 4));
-    EXPECT_EQ(5, raw(175));
+    EXPECT_EQ(5, raw(SMD_DevSnapshotRecentNum));
 }
 
 TEST_F(MemAPITest, EveryTableDefaultIsTheFactoryValue) {
@@ -612,10 +631,10 @@ TEST_F(MemAPITest, DefaultTexts) {
 }
 
 TEST_F(MemAPITest, UidsNameEveryAddress) {
-    EXPECT_EQ(195, api.getAddress("SMD_ITEM_UID_DevScene"));
-    EXPECT_EQ(200, api.getAddress("ITEM_UID_UserAssignable"));
+    EXPECT_EQ(SMD_DevScene, api.getAddress("SMD_ITEM_UID_DevScene"));
+    EXPECT_EQ(IMemAPI::kUserAssignableItem, api.getAddress("ITEM_UID_UserAssignable"));
     EXPECT_EQ(-1, api.getAddress(""));
-    EXPECT_EQ("", api.getAddressName(199));
+    EXPECT_EQ("", api.getAddressName(IMemAPI::kNoItem));
     EXPECT_EQ("", api.getAddressName(-1));
     EXPECT_TRUE(api.isReadOnly(SMD_MonMtrxAssDimCategoryInfo, 31, 35));
     EXPECT_FALSE(api.isReadOnly(SMD_MonMtrxStripSelectLRMono, 0, 0));
@@ -636,12 +655,12 @@ TEST_F(MemAPITest, InitializeRestoresTheFactorySettings) {
     api.addObserver(&o, SMD_ChProcInName, 0, 0);
 
     ASSERT_TRUE(api.initialize());
-    EXPECT_EQ(0, raw(87, 3));
+    EXPECT_EQ(0, raw(SMD_ChProcInTrim, 3));
     EXPECT_EQ("CH 1", api.getString(SMD_ChProcInName, 0, 0));
     for (int x = 0; x < 20; ++x)
-        EXPECT_EQ(x, raw(195, x));
-    EXPECT_EQ(1, o.countFor(87, 3));
-    EXPECT_EQ(17, o.countFor(79, 0));
+        EXPECT_EQ(x, raw(SMD_DevScene, x));
+    EXPECT_EQ(1, o.countFor(SMD_ChProcInTrim, 3));
+    EXPECT_EQ(17, o.countFor(SMD_ChProcInName, 0));
     EXPECT_EQ(1, scenes.clearScenes);
     EXPECT_EQ(1, scenes.clearEditSnapshots);
     EXPECT_FALSE(api.hasKeySlot(0));
@@ -651,15 +670,15 @@ TEST_F(MemAPITest, InitializeRestoresTheFactorySettings) {
     // Observers stay registered.
     o.calls.clear();
     ASSERT_TRUE(api.setValue(SMD_ChProcInTrim, 3, 0, 1));
-    EXPECT_EQ(1, o.countFor(87, 3));
+    EXPECT_EQ(1, o.countFor(SMD_ChProcInTrim, 3));
 }
 
 TEST_F(MemAPITest, MonitorLevelCountsAsUnsavedThroughItsRecallCopy) {
-    // Item 28 itself is in no stored set, but its rule copies it into
+    // The monitor level itself is in no stored set, but its rule copies it into
     // SMD_MonProcMainMonOutLevelForRecall, which scenes store.
     api.clearModified();
-    ASSERT_TRUE(api.writeValue(28, 0, 0, -100, false));
-    EXPECT_EQ(-100, raw(29));
+    ASSERT_TRUE(api.writeValue(SMD_MonProcMainMonOutLevel, 0, 0, -100, false));
+    EXPECT_EQ(-100, raw(SMD_MonProcMainMonOutLevelForRecall));
     EXPECT_TRUE(api.isModified());
 }
 
