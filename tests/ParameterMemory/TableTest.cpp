@@ -23,7 +23,7 @@ TEST(ItemTable, IdsInOrderAndGroupsKnown)
         EXPECT_LE(d.categoryMask, 0x100u) << i;
         EXPECT_NE(d.name, nullptr);
     }
-    EXPECT_EQ(smd_item(199), nullptr);
+    EXPECT_EQ(smd_item(SMD_ITEM_COUNT), nullptr);
 }
 
 TEST(ItemTable, GroupInstanceCounts)
@@ -140,7 +140,11 @@ TEST(ItemTable, AliasesAndRuleBits)
     std::set<uint32_t> importRules;
     for (uint32_t i = 0; i < SMD_ITEM_COUNT; ++i) {
         const SmdItemDesc& d = smd_itemTable[i];
-        uint16_t alias = i == 1 ? 198 : i == 39 ? 196 : SMD_NO_ALIAS;
+        uint16_t alias = SMD_NO_ALIAS;
+        if (i == SMD_MonMtrxMainMonSourceSum)
+            alias = SMD_MonMtrxMainMonSourceSumForGui;
+        else if (i == SMD_MonProcMainMonLipSyncDly)
+            alias = SMD_MonProcMainMonLipSyncDlyExt;
         EXPECT_EQ(d.alias, alias) << i;
         if (d.ruleFlags) {
             EXPECT_EQ(d.ruleFlags & SMD_RULE_SELECT_ALL, SMD_RULE_SELECT_ALL) << i;
@@ -148,7 +152,13 @@ TEST(ItemTable, AliasesAndRuleBits)
         if (d.ruleFlags & SMD_RULE_ON_IMPORT)
             importRules.insert(i);
     }
-    EXPECT_EQ(importRules, (std::set<uint32_t>{36, 44, 62, 65, 69, 82, 84, 86, 191, 198}));
+    const std::set<uint32_t> expectedImportRules = {
+        SMD_MonProcMainMonDimOnForGui, SMD_MonProcMainMonOnCommonForGui, SMD_ComProcCueOnForGui,
+        SMD_ComProcSlsOnForGui, SMD_ComProcTbDestOnForGui, SMD_ChProcInCoughOnForGui,
+        SMD_ChProcInCoughForceOnForGui, SMD_ChProcInRtbForGui, SMD_DevGenfuncForGui,
+        SMD_MonMtrxMainMonSourceSumForGui,
+    };
+    EXPECT_EQ(importRules, expectedImportRules);
 }
 
 struct ShapeCase {
@@ -190,9 +200,9 @@ TEST(ItemTable, NotableShapes)
         if (smd_elementCount(d) == 17 && d.maximum == 255 && d.elementSize == 1)
             ++texts;
     EXPECT_EQ(texts, 12u) << "twelve 17-byte texts besides the 26-byte nick name";
-    // Item 15 shares its internal name with item 6 yet has storage of its own.
-    EXPECT_STREQ(smd_itemTable[15].name, smd_itemTable[6].name);
-    EXPECT_NE(smd_itemTable[15].storage, smd_itemTable[6].storage);
+    // The headphone cue source shares its internal name with the cue source yet has storage of its own.
+    EXPECT_STREQ(smd_itemTable[SMD_MonMtrxHpCueSourceSel].name, smd_itemTable[SMD_MonMtrxCueSourceSel].name);
+    EXPECT_NE(smd_itemTable[SMD_MonMtrxHpCueSourceSel].storage, smd_itemTable[SMD_MonMtrxCueSourceSel].storage);
 }
 
 } // namespace

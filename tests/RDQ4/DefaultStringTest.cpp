@@ -1,5 +1,6 @@
 #include "RDQ4/DefaultString.h"
 
+#include "ParameterMemory/SmdItems.h"
 #include "PresentationFakes.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,18 @@ std::string label(IMemAPI* api, int item, int x)
 
 TEST(DefaultStringRegistry, ThirteenTextItemsSomeWithoutGenerator)
 {
-    const std::vector<int> expected = {79, 2, 7, 161, 159, 160, 170, 164, 167, 12, 137, 172, 188};
+    const std::vector<int> expected = {
+        SMD_ChProcInName,          SMD_MonMtrxMainMonSourceSourceLabel, SMD_MonMtrxCueSourceLabel,
+        SMD_InPatchDanteDescript,  SMD_InPatchAnalogDescript,           SMD_InPatchAesDescript,
+        SMD_OutPatchDanteDescript, SMD_OutPatchAnalogDescript,          SMD_OutPatchAesDescript,
+        SMD_MonMtrxOutLabel,       SMD_SpProcMtrxOutLabel,              SMD_UserAssignLabel,
+        SMD_DevNickName,
+    };
     EXPECT_EQ(DefaultStringRegistry::items(), expected);
-    const std::set<int> withoutGenerator = {7, 161, 159, 160, 172, 188};
+    const std::set<int> withoutGenerator = {
+        SMD_MonMtrxCueSourceLabel, SMD_InPatchDanteDescript, SMD_InPatchAnalogDescript,
+        SMD_InPatchAesDescript,    SMD_UserAssignLabel,      SMD_DevNickName,
+    };
     int known = 0;
     for (int item = -5; item <= 205; ++item) {
         const bool listed = std::find(expected.begin(), expected.end(), item) != expected.end();
@@ -33,7 +43,8 @@ TEST(DefaultStringRegistry, ThirteenTextItemsSomeWithoutGenerator)
     }
     EXPECT_EQ(known, DefaultStringRegistry::kEntryCount);
     // The two matrix outputs share the algorithm, not the object.
-    EXPECT_NE(DefaultStringRegistry::generator(12), DefaultStringRegistry::generator(137));
+    EXPECT_NE(DefaultStringRegistry::generator(SMD_MonMtrxOutLabel),
+              DefaultStringRegistry::generator(SMD_SpProcMtrxOutLabel));
 }
 
 TEST(DefaultString, NumberedLabels)
@@ -43,8 +54,14 @@ TEST(DefaultString, NumberedLabels)
         int item, x;
         const char* text;
     } cases[] = {
-        {170, 63, "Dante Out 64"}, {170, 0, "Dante Out 1"}, {79, 0, "CH 1"},         {79, 7, "CH 8"},
-        {2, 7, "Src 8"},           {164, 7, "Analog Out 8"}, {167, 15, "AES Out 16"}, {79, -1, "CH 0"},
+        {SMD_OutPatchDanteDescript, 63, "Dante Out 64"},
+        {SMD_OutPatchDanteDescript, 0, "Dante Out 1"},
+        {SMD_ChProcInName, 0, "CH 1"},
+        {SMD_ChProcInName, 7, "CH 8"},
+        {SMD_MonMtrxMainMonSourceSourceLabel, 7, "Src 8"},
+        {SMD_OutPatchAnalogDescript, 7, "Analog Out 8"},
+        {SMD_OutPatchAesDescript, 15, "AES Out 16"},
+        {SMD_ChProcInName, -1, "CH 0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(label(&api, c.item, c.x), c.text);
@@ -82,17 +99,17 @@ TEST(DefaultString, MatrixOutputsFollowTheBusFormats)
     for (const auto& s : scenarios) {
         SCOPED_TRACE(s.name);
         FakeMemAPI api;
-        api.set(5, 0, 0, s.main);
+        api.set(SMD_MonMtrxMainMonOutFormat, 0, 0, s.main);
         for (size_t i = 0; i < s.cues.size(); ++i)
-            api.set(10, static_cast<int>(i), 0, s.cues[i]);
+            api.set(SMD_MonMtrxCueOutFormat, static_cast<int>(i), 0, s.cues[i]);
         for (size_t j = 0; j < s.sls.size(); ++j)
-            api.set(11, static_cast<int>(j), 0, s.sls[j]);
+            api.set(SMD_MonMtrxSlsOutFormat, static_cast<int>(j), 0, s.sls[j]);
         for (size_t x = 0; x < s.labels.size(); ++x) {
-            EXPECT_EQ(label(&api, 12, static_cast<int>(x)), s.labels[x]) << "output " << x;
-            EXPECT_EQ(label(&api, 137, static_cast<int>(x)), s.labels[x]) << "speaker output " << x;
+            EXPECT_EQ(label(&api, SMD_MonMtrxOutLabel, static_cast<int>(x)), s.labels[x]) << "output " << x;
+            EXPECT_EQ(label(&api, SMD_SpProcMtrxOutLabel, static_cast<int>(x)), s.labels[x]) << "speaker output " << x;
         }
         if (s.main == 32) {
-            EXPECT_EQ(label(&api, 12, 31), "MainMonitorOut 32");
+            EXPECT_EQ(label(&api, SMD_MonMtrxOutLabel, 31), "MainMonitorOut 32");
         }
     }
 }

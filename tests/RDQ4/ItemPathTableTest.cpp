@@ -1,5 +1,6 @@
 // The protocol path tables against the parameter memory engine's item table.
 #include "ParameterMemory/SmdItems.h"
+#include "RDQ4/IMemAPI.h"
 #include "RDQ4/ItemPathTable.h"
 
 #include <gtest/gtest.h>
@@ -182,8 +183,16 @@ bool inAnyValueTable(int item)
 }
 
 // Items that never travel as a value line of their own.
-const std::set<int> kNeverSent = {1,  3,  5,  8,  10, 11, 23, 24, 25,  29,  37,  38,  39,  45,  48,  66,
-                                  123, 124, 146, 147, 174, 175, 35, 43, 61, 64, 68, 81, 83, 85, 190, 197};
+const std::set<int> kNeverSent = {
+    SMD_MonMtrxMainMonSourceSum, SMD_MonMtrxMainMonSourceFormat, SMD_MonMtrxMainMonOutFormat,
+    SMD_MonMtrxCueSourceFormat, SMD_MonMtrxCueOutFormat, SMD_MonMtrxSlsOutFormat, SMD_MonMtrxSourceInfo,
+    SMD_MonMtrxAssDimCategoryInfo, SMD_MonMtrxOutChInfo, SMD_MonProcMainMonOutLevelForRecall,
+    SMD_MonProcMainMonDimOnForRecall, SMD_MonProcMainMonDimOnForTb, SMD_MonProcMainMonLipSyncDly,
+    SMD_MonProcMainMonOnCommonForRecall, SMD_MonProcMtrxOutTbInt, SMD_ComProcSlsAutoCut, SMD_SpProcFormat,
+    SMD_SpProcProcess, SMD_SpProcMtrxOutChInfo, SMD_SpProcSubOutChInfo, SMD_DevSceneRecentNum, SMD_DevSnapshotRecentNum,
+    SMD_MonProcMainMonDimOn, SMD_MonProcMainMonOnCommon, SMD_ComProcCueOn, SMD_ComProcSlsOn, SMD_ComProcTbDestOn,
+    SMD_ChProcInCoughOn, SMD_ChProcInCoughForceOn, SMD_ChProcInRtb, SMD_DevGenfunc, SMD_MonMtrxMainMonSourceSumExt,
+};
 
 } // namespace
 
@@ -237,8 +246,8 @@ TEST(ItemPathTable, EveryItemIsCarriedUnlessItIsNeverSent)
         carried += inAnyValueTable(item) ? 1 : 0;
     }
     EXPECT_EQ(carried, 199u - kNeverSent.size());
-    EXPECT_FALSE(inAnyValueTable(199));
-    EXPECT_FALSE(inAnyValueTable(200));
+    EXPECT_FALSE(inAnyValueTable(IMemAPI::kNoItem));
+    EXPECT_FALSE(inAnyValueTable(IMemAPI::kUserAssignableItem));
 }
 
 TEST(ItemPathTable, RelatedItemsArePathlessPartnersOfCarriedItems)
@@ -254,25 +263,25 @@ TEST(ItemPathTable, RelatedItemsArePathlessPartnersOfCarriedItems)
         EXPECT_LE(smd_instanceCount(*a), smd_instanceCount(*b));
         EXPECT_LE(smd_elementCount(*a), smd_elementCount(*b));
     }
-    EXPECT_EQ(relatedItem(113), 113);
-    EXPECT_EQ(ItemPathTable.itemOf("RDQ4:Current/MonMtrx/MainMon/Source/Sum"), 198);
-    EXPECT_EQ(relatedItem(198), 197);
+    EXPECT_EQ(relatedItem(SMD_ChProcInFaderLevel), SMD_ChProcInFaderLevel);
+    EXPECT_EQ(ItemPathTable.itemOf("RDQ4:Current/MonMtrx/MainMon/Source/Sum"), SMD_MonMtrxMainMonSourceSumForGui);
+    EXPECT_EQ(relatedItem(SMD_MonMtrxMainMonSourceSumForGui), SMD_MonMtrxMainMonSourceSumExt);
 }
 
 TEST(ItemPathTable, PathsMatchExactlyAndTheFirstRowWins)
 {
-    EXPECT_EQ(ItemPathTable.itemOf("RDQ4:Current/ChProc/Name"), 79);
-    EXPECT_EQ(StringItemTable.itemOf("RDQ4:Current/ChProc/Name"), 79);
-    EXPECT_EQ(ItemPathTable.itemOf("RDQ4:Current/ChProcIn/EQ/Freq"), 96);
+    EXPECT_EQ(ItemPathTable.itemOf("RDQ4:Current/ChProc/Name"), SMD_ChProcInName);
+    EXPECT_EQ(StringItemTable.itemOf("RDQ4:Current/ChProc/Name"), SMD_ChProcInName);
+    EXPECT_EQ(ItemPathTable.itemOf("RDQ4:Current/ChProcIn/EQ/Freq"), SMD_ChProcInEqFreq);
     EXPECT_EQ(ItemPathTable.itemOf("rdq4:Current/ChProcIn/EQ/Freq"), -1);
     EXPECT_EQ(ItemPathTable.itemOf("RDQ4:Current/ChProcIn/EQ/Freq "), -1);
     EXPECT_EQ(ItemPathTable.itemOf(""), -1);
     // Spellings of the processor, kept as they are.
-    EXPECT_EQ(ItemPathTable.itemOf("RDQ4:Current/OutPatch/Dante/OutPacth"), 168);
-    EXPECT_EQ(EffectOrderTable.itemOf("RDQ4:Current/ChProcIn/EffctOrder"), 89);
-    EXPECT_EQ(FunctionItemTable.itemOf("RDQ4:Current/Dev/Alarm"), 189);
-    EXPECT_TRUE(DeviceOnlyTable.contains(189));
-    EXPECT_FALSE(DeviceOnlyTable.contains(184));
+    EXPECT_EQ(ItemPathTable.itemOf("RDQ4:Current/OutPatch/Dante/OutPacth"), SMD_OutPatchDanteOutPatch);
+    EXPECT_EQ(EffectOrderTable.itemOf("RDQ4:Current/ChProcIn/EffctOrder"), SMD_ChProcInEffectOrder);
+    EXPECT_EQ(FunctionItemTable.itemOf("RDQ4:Current/Dev/Alarm"), SMD_DevSystemAlarm);
+    EXPECT_TRUE(DeviceOnlyTable.contains(SMD_DevSystemAlarm));
+    EXPECT_FALSE(DeviceOnlyTable.contains(SMD_DevIpAddressNextBoot));
 }
 
 TEST(ItemPathTable, ReadBackListsFollowTheItemTables)
@@ -295,7 +304,7 @@ TEST(ItemPathTable, ReadBackListsFollowTheItemTables)
         EXPECT_EQ(inLiveValueList(row.item), i < LiveValueListCount);
         EXPECT_TRUE(inDeviceValueList(row.item));
     }
-    EXPECT_FALSE(inDeviceValueList(113));
+    EXPECT_FALSE(inDeviceValueList(SMD_ChProcInFaderLevel));
 }
 
 TEST(ItemPathTable, PasteKeysNameChannelAndSpeakerCells)
@@ -306,9 +315,14 @@ TEST(ItemPathTable, PasteKeysNameChannelAndSpeakerCells)
         const char* key;
         bool speaker;
     } cases[] = {
-        {96, 2, "eq3", "freq", false},     {100, 1, "eq3", "q_notch", false}, {143, 1, "eq6", "q_shelv", true},
-        {80, 0, "source", "sel", false},   {154, 0, "inst", "inpatch", false}, {89, 0, "efford", "order", false},
-        {144, 3, "eq5", "q_notch", true},  {139, 0, "delay", "delay", true},
+        {SMD_ChProcInEqFreq, 2, "eq3", "freq", false},
+        {SMD_ChProcInEqQNotch, 1, "eq3", "q_notch", false},
+        {SMD_SpProcMtrxOutEqQShelv, 1, "eq6", "q_shelv", true},
+        {SMD_ChProcInSourceSel, 0, "source", "sel", false},
+        {SMD_ChProcInInsertRtnInPatch, 0, "inst", "inpatch", false},
+        {SMD_ChProcInEffectOrder, 0, "efford", "order", false},
+        {SMD_SpProcMtrxOutEqQNotch, 3, "eq5", "q_notch", true},
+        {SMD_SpProcMtrxOutDelay, 0, "delay", "delay", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.item) + "/" + std::to_string(c.y));
@@ -317,8 +331,8 @@ TEST(ItemPathTable, PasteKeysNameChannelAndSpeakerCells)
         EXPECT_STREQ(row->group, c.group);
         EXPECT_STREQ(row->key, c.key);
     }
-    EXPECT_EQ(channelPasteKey(100, 2), nullptr);
-    EXPECT_EQ(speakerOutPasteKey(96, 0), nullptr);
+    EXPECT_EQ(channelPasteKey(SMD_ChProcInEqQNotch, 2), nullptr);
+    EXPECT_EQ(speakerOutPasteKey(SMD_ChProcInEqFreq, 0), nullptr);
 
     // Every key is a distinct cell of a carried item.
     std::set<std::pair<int, int>> seen;

@@ -24,23 +24,23 @@ struct Engine {
 TEST(ParameterTableEngine, SplOffsetReadsMonitorLevelAndOffset)
 {
     Engine engine;
-    engine.set(29, -200);
-    engine.set(31, 700);
+    engine.set(SMD_MonProcMainMonOutLevelForRecall, -200);
+    engine.set(SMD_MonProcMainMonSplOffsetLevel, 700);
     SmdMemoryCellReader reader(*engine.memory);
     int32_t v = 550;
-    ASSERT_TRUE(ParameterTableRegistry::toValue(&reader, 31, v));
+    ASSERT_TRUE(ParameterTableRegistry::toValue(&reader, SMD_MonProcMainMonSplOffsetLevel, v));
     EXPECT_EQ(v, 599);
     v = 800;
-    ASSERT_TRUE(ParameterTableRegistry::toValue(&reader, 31, v));
+    ASSERT_TRUE(ParameterTableRegistry::toValue(&reader, SMD_MonProcMainMonSplOffsetLevel, v));
     EXPECT_EQ(v, 800);
-    engine.set(29, -1351);
+    engine.set(SMD_MonProcMainMonOutLevelForRecall, -1351);
     v = 800;
-    ASSERT_TRUE(ParameterTableRegistry::toValue(&reader, 31, v));
+    ASSERT_TRUE(ParameterTableRegistry::toValue(&reader, SMD_MonProcMainMonSplOffsetLevel, v));
     EXPECT_EQ(v, 0);
 
     int32_t untouched = 42;
-    EXPECT_FALSE(reader.readCell(199, 0, 0, untouched));
-    EXPECT_FALSE(reader.readCell(29, 1, 0, untouched));
+    EXPECT_FALSE(reader.readCell(SMD_ITEM_COUNT, 0, 0, untouched));
+    EXPECT_FALSE(reader.readCell(SMD_MonProcMainMonOutLevelForRecall, 1, 0, untouched));
     EXPECT_FALSE(reader.readCell(-1, 0, 0, untouched));
     EXPECT_EQ(untouched, 42);
 }
@@ -48,8 +48,8 @@ TEST(ParameterTableEngine, SplOffsetReadsMonitorLevelAndOffset)
 TEST(ParameterTableEngine, LipSyncRangeFollowsTheItemLimit)
 {
     int32_t max = 0;
-    ASSERT_TRUE(ParameterTableRegistry::maximum(nullptr, 39, 0, 0, max));
-    EXPECT_EQ(max, smd_itemTable[39].maximum / 2);
+    ASSERT_TRUE(ParameterTableRegistry::maximum(nullptr, SMD_MonProcMainMonLipSyncDly, 0, 0, max));
+    EXPECT_EQ(max, smd_itemTable[SMD_MonProcMainMonLipSyncDly].maximum / 2);
     EXPECT_EQ(max, 2500);
 }
 
@@ -71,7 +71,8 @@ TEST(ParameterTableEngine, TablesFitTheEngineItems)
             const int32_t index = t->defaultValue(item, 0, static_cast<int>(y), nullptr);
             int32_t factory = 0;
             ASSERT_GE(elementDefault(&d, &factory, y), 0);
-            if (item == 31 || item == 139 || item == 174 || item == 175)
+            if (item == SMD_MonProcMainMonSplOffsetLevel || item == SMD_SpProcMtrxOutDelay ||
+                item == SMD_DevSceneRecentNum || item == SMD_DevSnapshotRecentNum)
                 continue;  // tables that report only 0..0
             EXPECT_EQ(t->toValue(index, nullptr), factory) << "element " << y;
         }
