@@ -435,11 +435,11 @@ TEST_F(ProjectFileTest, SetupFileRoundTrip) {
 }
 
 TEST(SceneItemSets, MembershipFollowsTheLists) {
-    EXPECT_TRUE(isSetupItem(195));
-    EXPECT_TRUE(isSceneItem(171));
-    EXPECT_TRUE(isSnapshotItem(87));
-    EXPECT_FALSE(isSnapshotItem(61));
-    EXPECT_FALSE(isSetupItem(87));
+    EXPECT_TRUE(isSetupItem(SMD_DevScene));
+    EXPECT_TRUE(isSceneItem(SMD_UserAssignFunction));
+    EXPECT_TRUE(isSnapshotItem(SMD_ChProcInTrim));
+    EXPECT_FALSE(isSnapshotItem(SMD_ComProcCueOn));
+    EXPECT_FALSE(isSetupItem(SMD_ChProcInTrim));
 }
 
 }  // namespace
