@@ -2,6 +2,7 @@
 // from the model's TFTP server for real and reports its progress on the link.
 // Time-outs move the fake clock.
 #include "SimLinkHarness.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
         ASSERT_TRUE(sim->start()) << sim->lastError();
         link.reset(new SimLink);
         ASSERT_TRUE(link->connectTo(sim->address(), sim->controlPort()));
-        ASSERT_TRUE(sim->waitForLinkCount(1, 5000));
+        ASSERT_TRUE(sim->waitForLinkCount(1, kTestWait));
         model = new CommandModel(link.get());
         model->observers()->firmwareUpdate.set(&firmware);
         firmware.model = model;
@@ -89,7 +90,7 @@ TEST_F(FirmwareTest, WholeUpdateEndToEnd)
     EXPECT_EQ(countOf(link->sentLines(), "event RDQ4:EndToUpdate"), 1u);
     EXPECT_EQ(model->firmwareError.load(), 0);
 
-    ASSERT_TRUE(device->waitFirmwareEnded(5000));
+    ASSERT_TRUE(device->waitFirmwareEnded(kTestWait));
     EXPECT_EQ(device->firmwareResult(), "installed");
     const auto fetched = device->firmwareFetched();
     ASSERT_EQ(fetched.size(), 3u);
@@ -102,7 +103,7 @@ TEST_F(FirmwareTest, MissingEntryEndsTheUpdateWithTransferErrorAndClosesTheServe
     device->setFirmwareModules({"boot.bin", "fpga.bin", "main.bin"});
     ASSERT_TRUE(model->startFirmwareUpdate(files));
     ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("error 1"); }, 10000));
-    ASSERT_TRUE(device->waitFirmwareEnded(5000));
+    ASSERT_TRUE(device->waitFirmwareEnded(kTestWait));
     EXPECT_EQ(device->firmwareResult().rfind("error 1", 0), 0u) << device->firmwareResult();
     EXPECT_FALSE(model->isFirmwareRunning());
     EXPECT_EQ(model->firmwareError.load(), 1);
@@ -136,7 +137,7 @@ TEST_F(FirmwareTest, StalledProcessorTimesOutAfterThreeMinutesWithoutAReport)
     device->setFirmwareModules({"boot.bin", "main.bin"});
     device->setFirmwareStallBefore(1);
     ASSERT_TRUE(model->startFirmwareUpdate(files));
-    ASSERT_TRUE(device->waitFirmwareEnded(5000));
+    ASSERT_TRUE(device->waitFirmwareEnded(kTestWait));
     EXPECT_EQ(device->firmwareResult(), "stalled");
     ASSERT_TRUE(link->cycleUntil([&] { return firmware.events().size() == 3; }));
 

@@ -249,7 +249,9 @@ TEST_F(ControlLink, HangingConnectIsStoppedByDisconnectAtOnceAndGivenUpByItself)
     const auto before = std::chrono::steady_clock::now();
     device->disconnect();
     const auto took = std::chrono::steady_clock::now() - before;
-    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    // "At once": far below the system's connect time-out (minutes), with room
+    // for a loaded machine under the sanitizers.
+    EXPECT_LT(took, std::chrono::milliseconds(kTestWait / 3));
     EXPECT_EQ(1, recorder.count("failed"));
 
     ASSERT_TRUE(device->connect());

@@ -16,7 +16,9 @@ namespace {
 const uint8_t kLocalMac[6] = {0x02, 0, 0, 0, 0, 0x01};
 
 // The discovery task ticks every 100 ms; this lets a few ticks pass after the
-// clock moved, for reports that leave no other trace to wait for.
+// clock moved, for reports that leave no other trace to wait for. Only before
+// checks that something has NOT happened (yet): a slow machine can make such a
+// check miss a fault, never fail; what must happen is waited for.
 void letDiscoveryTick()
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
@@ -95,6 +97,21 @@ protected:
         advanceClock(SCPDeviceManager::kQueryPeriodMs);
         for (size_t i = 0; i < sims.size(); ++i)
             ASSERT_TRUE(waitUntil([&] { return sims[i]->discoveryQueryCount() > before[i]; }));
+    }
+
+    // Moves the clock past the lost period until `n` devices were reported
+    // lost. A device's lost period starts at a discovery tick after two
+    // unanswered queries, which leaves nothing to wait for: a start that came
+    // after a move needs one more.
+    bool advancePastLostPeriod(int n)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestWait);
+        do {
+            advanceClock(SCPDevice::kLostMs);
+            if (recorder.waitFor("lost", n, 500))
+                return true;
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
     }
 
     std::vector<std::unique_ptr<SimProcessor>> sims;
@@ -219,8 +236,7 @@ TEST_F(DeviceList, SilentProcessorIsLostUnlessItAnswersWithinTheLostPeriod)
     nextQuery();
     letDiscoveryTick();
     EXPECT_EQ(0, recorder.count("lost")) << "lost before the lost period";
-    advanceClock(SCPDevice::kLostMs);
-    ASSERT_TRUE(recorder.waitFor("lost"));
+    ASSERT_TRUE(advancePastLostPeriod(1));
     EXPECT_TRUE(manager->devices().empty());
     EXPECT_EQ(1, recorder.count("detect"));
 }
@@ -250,8 +266,7 @@ TEST_F(DeviceList, TwoLostTogetherAreRemovedOneByOneAndAnEstablishedLinkClosesWi
     nextQuery();
     letDiscoveryTick();
     ASSERT_TRUE(settle());
-    advanceClock(SCPDevice::kLostMs);
-    ASSERT_TRUE(recorder.waitFor("lost", 2));
+    ASSERT_TRUE(advancePastLostPeriod(2));
     ASSERT_TRUE(recorder.waitFor("modelDeleted"));
     EXPECT_TRUE(manager->devices().empty());
     // The established one: lostDevice first, then its link's disconnectDevice.

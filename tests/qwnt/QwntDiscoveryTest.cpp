@@ -1,6 +1,7 @@
 // Discovery on loopback against a simulated host at 127.0.0.2. Runs inside a
 // private network namespace: the queries are broadcasts to 127.255.255.255.
 #include "QwntTestSupport.h"
+#include "TestWaits.h"
 
 #include <chrono>
 #include <functional>
@@ -444,7 +445,7 @@ TEST_F(Discovery, ARegistrationGoesWithItsThreadsId)
 
         ++probe;
         sim->answer(makePacket(device(probe)));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestWait);
         while (!(secondSeen.load() & (1u << probe)) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_TRUE(secondSeen.load() & (1u << probe)) << "a new host reaches the id's new holder";
