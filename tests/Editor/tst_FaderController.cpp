@@ -7,6 +7,7 @@
 
 #include "Controls/FaderController.h"
 #include "FakeMemAPI.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct ShownFader {
     {
         fader.resize(30, 220);
         fader.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fader));
+        QVERIFY(QTest::qWaitForWindowExposed(&fader, kTestWait));
     }
     QWindow* window() { return fader.windowHandle(); }
 };
@@ -175,7 +176,7 @@ void TestFaderController::wheelOutsideOnlyTakesTheFocus()
     other->setGeometry(40, 0, 80, 20);
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, kTestWait));
     other->setFocus();
     fader->setValue(50);
     sendWheel(fader, 120, QPointF(15, 300));

@@ -18,6 +18,7 @@
 #include "FakeMemAPI.h"
 #include "Settings/EditorSettingsTab.h"
 #include "Settings/MISCSettingsTab.h"
+#include "TestWaits.h"
 #include "Views/SettingsView.h"
 
 namespace {
@@ -86,7 +87,7 @@ private:
         if (!m_shared) {
             m_shared.reset(new EditorWindow(&m_api, nullptr));
             m_shared->show();
-            QVERIFY(QTest::qWaitForWindowExposed(m_shared.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(m_shared.get(), kTestWait));
             QCoreApplication::processEvents();
         }
         m_window = m_shared.get();

@@ -13,6 +13,7 @@
 #include "Controls/TextEditController.h"
 #include "Controls/TextLabelController.h"
 #include "FakeMemAPI.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ struct Page {
         control->setMemAPI(&api);
         window.show();
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, kTestWait));
     }
     void openEditor()
     {
