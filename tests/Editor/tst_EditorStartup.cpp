@@ -649,16 +649,16 @@ private slots:
     {
         m_window->setUserType(EditorWindow::Administrator);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), kTestWait));
         MessageBoxCatcher boxes(QMessageBox::Cancel);
         QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Do you want to use the Setup Wizard?"}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Do you want to use the Setup Wizard?"}, kTestWait);
         {
             MenuAnswer entry({QStringLiteral("New\tCtrl+N")});
             QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("m_pFileButton")), Qt::LeftButton);
             QVERIFY(entry.shown.opened);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 2, kTestWait);
         QCOMPARE(boxes.texts.last(), QStringLiteral("Do you want to use the Setup Wizard?"));
         QCOMPARE(m_api.calls("initialize"), 0);
     }
