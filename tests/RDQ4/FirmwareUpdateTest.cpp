@@ -80,7 +80,7 @@ TEST_F(FirmwareTest, WholeUpdateEndToEnd)
     EXPECT_EQ(link->sentLines(), Lines{"event RDQ4:StartToUpdate " + std::to_string(port)});
     EXPECT_EQ(firmware.events(), Lines{"enter"});
 
-    ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("complete"); }, 10000));
+    ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("complete"); }));
     EXPECT_EQ(firmware.events(), (Lines{"enter", "progress 3 1 0 0", "progress 3 1 0 100", "progress 3 2 33 0",
                                         "progress 3 2 33 100", "progress 3 3 66 0", "progress 3 3 66 100",
                                         "progress 3 3 100 100", "complete"}));
@@ -102,7 +102,7 @@ TEST_F(FirmwareTest, MissingEntryEndsTheUpdateWithTransferErrorAndClosesTheServe
 {
     device->setFirmwareModules({"boot.bin", "fpga.bin", "main.bin"});
     ASSERT_TRUE(model->startFirmwareUpdate(files));
-    ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("error 1"); }, 10000));
+    ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("error 1"); }));
     ASSERT_TRUE(device->waitFirmwareEnded(kTestWait));
     EXPECT_EQ(device->firmwareResult().rfind("error 1", 0), 0u) << device->firmwareResult();
     EXPECT_FALSE(model->isFirmwareRunning());
@@ -128,7 +128,7 @@ TEST_F(FirmwareTest, MissingEntryEndsTheUpdateWithTransferErrorAndClosesTheServe
     device->setFirmwareModules({"boot.bin"});
     firmware.clear();
     ASSERT_TRUE(model->startFirmwareUpdate(files));
-    ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("complete"); }, 10000));
+    ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("complete"); }));
     EXPECT_EQ(model->firmwareError.load(), 1); // kept from the failed update
 }
 

@@ -129,7 +129,8 @@ protected:
         id.mac[3] = static_cast<uint8_t>(i);
         id.name = "Flood " + std::to_string(i);
         const int detects = recorder.count("detect");
-        for (int attempt = 0; attempt < 40; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (!from.sendDiscoveryAnswer(id, claimed))
                 return false;
             if (waitUntil([&] {
@@ -460,7 +461,7 @@ TEST_F(DeviceList, AFloodOfAddressesStaysWithinTheCap)
     advanceClock(QWNT_ALIVE_MS + 100);
     letDiscoveryTick();
     advanceClock(SCPDevice::kLostMs + 100);
-    ASSERT_TRUE(waitUntil([&] { return manager->devices().empty(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return manager->devices().empty(); }));
     EXPECT_EQ(base, os_countSemaphores());
 
     late.setDiscoverySilent(false);
