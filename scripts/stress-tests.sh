@@ -55,7 +55,8 @@ for run in $(seq 1 "$runs"); do
     fi
     echo "   failed; the output is in $dir/stress-run-$run.log"
   fi
-  grep -E 'tests passed|tests failed' "$root/$dir/stress-run-$run.log" | tail -n 1 | sed 's/^/   /'
+  # A run that built nothing or matched no test has no summary line.
+  grep -E 'tests passed|tests failed' "$root/$dir/stress-run-$run.log" | tail -n 1 | sed 's/^/   /' || true
 done
 
 echo

@@ -88,6 +88,8 @@ public:
     int fadeAlpha() const { return m_alpha; }
     bool isDragging() const { return m_dragging; }
     bool isEditing() const { return m_editing; }
+    // True for a moment after a menu closed, while presses are ignored.
+    bool isPressGuarded() const { return m_pressGuard; }
     MonMatrixTextEdit* sendLevelEditor() const { return m_editor; }
 
 signals:

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <thread>
 
+#include "TestWaits.h"
+
 // `Widget` counting its paints and remembering the thread of the last one.
 template <class Widget>
 class PaintCounting : public Widget {
@@ -38,9 +40,9 @@ template <class Counting>
 void showSettled(Counting& widget)
 {
     widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(widget.paints > 0);
-    QTest::qWait(20);
+    QVERIFY(QTest::qWaitForWindowExposed(&widget, kTestWait));
+    QTRY_VERIFY_WITH_TIMEOUT(widget.paints > 0, kTestWait);
+    deliverQueuedEvents();
 }
 
 // Runs `change` on a worker thread: the widget must not paint there (the
@@ -53,7 +55,7 @@ void expectRepaintOnGuiThread(Counting& widget, Change change)
     std::thread worker(change);
     worker.join();
     QCOMPARE(widget.paints.load(), 0);
-    QTRY_VERIFY(widget.paints > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(widget.paints > 0, kTestWait);
     QCOMPARE(widget.paintThread.load(), QThread::currentThread());
 }
 

@@ -17,6 +17,7 @@
 #include "FakeMemAPI.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RoutingFixture.h"
+#include "TestWaits.h"
 #include "Views/InputPatchTab.h"
 
 namespace inpatch {
@@ -68,7 +69,7 @@ public:
         window->setUserType(EditorWindow::Administrator);
         window->move(0, 0);
         window->show();
-        return QTest::qWaitForWindowActive(window.get());
+        return QTest::qWaitForWindowActive(window.get(), kTestWait);
     }
     void stop()
     {

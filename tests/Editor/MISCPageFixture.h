@@ -26,6 +26,8 @@
 #include "RDQ4/SceneManager.h"
 #include "Settings/MISCSettingsTab.h"
 #include "SettingsPageSupport.h"
+#include "TestWaits.h"
+#include "WindowReuse.h"
 
 namespace miscpage {
 
@@ -154,23 +156,31 @@ protected:
         m_api.reset();
     }
     // The page on the shared window, over factory values, an empty library
-    // and the store question on.
+    // and the store question on; on a new window when the shared one would
+    // not go back (the test's output says so).
     void usePage()
     {
-        if (m_window) {
-            // A test may have left another tab chosen.
-            reopenSceneSettingsPage(*m_window, QStringLiteral("m_pMISCButton"), m_page, [this] {
-                m_window->setStoreConfirmation(true);
-                return m_built.restore(*m_api);
-            });
-        } else {
+        const auto reset = [this] {
+            m_window->setStoreConfirmation(true);
+            return m_built.restore(*m_api);
+        };
+        // A test may have left another tab chosen.
+        if (m_window
+            && !(reopenSceneSettingsPage(*m_window, QStringLiteral("m_pMISCButton"), m_page, reset)
+                 && sharedWindowBack(QTest::qWaitForWindowActive(m_window.get(), kTestWait),
+                                     "the window was not activated")
+                 && sharedWindowBack(!m_api->isModified(), "the memory stays modified")))
+            dropWindow();
+        if (!m_window) {
+            // The settings outlive a window that a test dropped.
+            m_env.clearSettings();
             m_api.reset(new RDQ4MemAPI);
             m_window.reset(new EditorWindow(m_api.get(), nullptr));
             m_built.keep(*m_api);
             openSceneSettingsPage(*m_window, QString(), m_page);
         }
         QVERIFY(m_page != nullptr);
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), kTestWait));
         QVERIFY(!m_api->isModified());
     }
     SceneManager& scenes() const { return *m_api->getSceneManager(); }
@@ -273,7 +283,7 @@ protected:
     {
         if (!m_window->isActiveWindow()) {
             m_window->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+            QVERIFY(QTest::qWaitForWindowActive(m_window.get(), kTestWait));
         }
         QTest::mouseClick(numberLabel(place), Qt::LeftButton);
         QCOMPARE(framedPlace(), place);

@@ -22,6 +22,7 @@
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "RecordingSink.h"
+#include "TestWaits.h"
 #include "ParameterMemory/SmdItems.h"
 #include "ParameterMemory/SmdMemory.h"
 #include "RDQ4/IMemAPIDeviceModel.h"
@@ -68,7 +69,7 @@ public:
     {
         window->move(0, 0);
         window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!QTest::qWaitForWindowActive(window.get(), kTestWait))
             return false;
         window->selectMonitorMatrixView();
         return view->isVisible();
@@ -78,26 +79,35 @@ public:
     // For a program whose tests share one window: builds it on first use and
     // afterwards puts back what the tests change, so that each test starts
     // on a window as build() leaves it: hidden, on the main view, over the
-    // values it was built with, nothing sent yet.
+    // values it was built with, nothing sent. A window that would not go back
+    // is dropped and a new one built (the test's output says so).
     void reuse()
     {
-        if (!window) {
-            build();
-            m_builtValues = rdq4present::exportDefaults(*api->engine());
-            return;
+        if (window) {
+            const QString failed = restore();
+            if (sharedWindowBack(failed.isEmpty(), qPrintable(failed))) {
+                sink.clear();
+                return;
+            }
+            tearDown();
+            sink.clear();
         }
-        restore();
+        build();
+        m_builtValues = rdq4present::exportDefaults(*api->engine());
     }
 
-    // What reuse() does to a window that exists.
-    void restore()
+    // What reuse() does to a window that exists. Empty when everything went
+    // back, else what did not.
+    QString restore()
     {
-        QVERIFY(putWindowAside(window.get()));
+        if (!putWindowAside(window.get()))
+            return QStringLiteral("the window did not go aside");
         // Leaving the view also ends a range selection.
         window->selectMainView();
         // With no view shown, no label the reset empties is given a default
         // name: the memory ends where it was when the window was built.
-        QVERIFY(api->initialize());
+        if (!api->initialize())
+            return QStringLiteral("the memory would not initialise");
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -120,8 +130,9 @@ public:
         view->scrollArea()->verticalScrollBar()->setValue(0);
         view->scrollArea()->horizontalScrollBar()->setValue(0);
 
-        QVERIFY(rdq4present::exportDefaults(*api->engine()) == m_builtValues);
-        sink.clear();
+        if (rdq4present::exportDefaults(*api->engine()) != m_builtValues)
+            return QStringLiteral("the memory differs from the built one");
+        return QString();
     }
 
     // A text as the processor reports it: written into the memory at once,

@@ -17,6 +17,7 @@
 #include "FakeMemAPI.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RoutingFixture.h"
+#include "TestWaits.h"
 #include "Views/OutputPatchTab.h"
 
 namespace outpatch {
@@ -77,7 +78,7 @@ public:
         window.reset(new EditorWindow(&api, nullptr));
         window->move(0, 0);
         window->show();
-        return QTest::qWaitForWindowActive(window.get());
+        return QTest::qWaitForWindowActive(window.get(), kTestWait);
     }
     void stop()
     {

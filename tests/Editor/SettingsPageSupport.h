@@ -14,7 +14,69 @@
 #include "EditorWindow.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/RDQ4Presentation.h"
+#include "TestWaits.h"
 #include "WindowReuse.h"
+
+namespace settingspage {
+
+// Shows `window` to an administrator on Settings, presses `groupButton`
+// ("m_pGlobalButton" or "m_pSceneButton") and then, when given, the page or
+// tab button `pageButton` (looked for in `container`, when given, else in the
+// whole window), and finds the page, which must be visible. Returns what went
+// wrong, or an empty text.
+template <class Page>
+QString show(EditorWindow& window, const char* groupButton, const char* container, const QString& pageButton,
+             Page*& page)
+{
+    page = nullptr;
+    window.setUserType(EditorWindow::Administrator);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, kTestWait))
+        return QStringLiteral("the window was not exposed");
+    window.selectSettingsView();
+    QCoreApplication::processEvents();
+    QAbstractButton* group = window.findChild<QAbstractButton*>(QLatin1String(groupButton));
+    if (group == nullptr)
+        return QStringLiteral("no %1").arg(QLatin1String(groupButton));
+    QTest::mousePress(group, Qt::LeftButton);
+    if (!pageButton.isEmpty()) {
+        QWidget* within = container ? window.findChild<QWidget*>(QLatin1String(container)) : &window;
+        if (within == nullptr)
+            return QStringLiteral("no %1").arg(QLatin1String(container));
+        QAbstractButton* button = within->findChild<QAbstractButton*>(pageButton);
+        if (button == nullptr)
+            return QStringLiteral("no %1").arg(pageButton);
+        QTest::mousePress(button, Qt::LeftButton);
+    }
+    page = window.findChild<Page*>();
+    if (page == nullptr)
+        return QStringLiteral("no page");
+    if (!page->isVisible())
+        return QStringLiteral("the page is not visible");
+    return QString();
+}
+
+// What the reopen functions share: puts the window aside on the main view,
+// where a new one starts, runs `reset` and the events both post, and shows
+// the page again. False, after saying so in the test's output, when a step
+// fails: the caller then builds a new window for its test.
+template <class Page>
+bool reopen(EditorWindow& window, const char* groupButton, const char* container, const QString& pageButton,
+            Page*& page, const std::function<bool()>& reset)
+{
+    page = nullptr;
+    if (!sharedWindowBack(putWindowAside(&window), "the window did not go aside"))
+        return false;
+    window.selectMainView();
+    if (reset && !sharedWindowBack(reset(), "the values did not go back"))
+        return false;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString failed = show(window, groupButton, container, pageButton, page);
+    return sharedWindowBack(failed.isEmpty(), qPrintable(failed));
+}
+
+} // namespace settingspage
 
 // Shows `window` to an administrator on Settings > Global, presses the page
 // button `pageButton` (empty: the first page stays) and finds the page, which
@@ -22,37 +84,25 @@
 template <class Page>
 void openGlobalSettingsPage(EditorWindow& window, const QString& pageButton, Page*& page)
 {
-    page = nullptr;
-    window.setUserType(EditorWindow::Administrator);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.selectSettingsView();
-    QCoreApplication::processEvents();
-    QTest::mousePress(window.findChild<QAbstractButton*>(QStringLiteral("m_pGlobalButton")), Qt::LeftButton);
-    if (!pageButton.isEmpty())
-        QTest::mousePress(window.findChild<QAbstractButton*>(pageButton), Qt::LeftButton);
-    page = window.findChild<Page*>();
-    QVERIFY(page != nullptr);
-    QVERIFY(page->isVisible());
+    const QString failed = settingspage::show(window, "m_pGlobalButton", nullptr, pageButton, page);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 // For tests that share a window: brings one that openGlobalSettingsPage()
 // showed before back to how a new window shows the page. The window is put
 // aside on the main view, where a new one starts; `reset` (when given) puts
 // back the values while no page shows them and says whether it could; the
-// events both post are run before the page is opened again.
+// events both post are run before the page is opened again. False when the
+// window could not be brought back (the test's output says why): the caller
+// then drops it and opens the page on a new window, as for its first test:
+//     if (m_window && !reopenGlobalSettingsPage(*m_window, ...))
+//         dropWindow();
+//     if (!m_window) { ...build...; openGlobalSettingsPage(*m_window, ...); }
 template <class Page>
-void reopenGlobalSettingsPage(EditorWindow& window, const QString& pageButton, Page*& page,
-                              const std::function<bool()>& reset = {})
+[[nodiscard]] bool reopenGlobalSettingsPage(EditorWindow& window, const QString& pageButton, Page*& page,
+                                            const std::function<bool()>& reset = {})
 {
-    page = nullptr;
-    QVERIFY(putWindowAside(&window));
-    window.selectMainView();
-    if (reset)
-        QVERIFY(reset());
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    openGlobalSettingsPage(window, pageButton, page);
+    return settingspage::reopen(window, "m_pGlobalButton", nullptr, pageButton, page, reset);
 }
 
 // Shows `window` to an administrator on Settings > Scene and presses the tab
@@ -63,38 +113,16 @@ void reopenGlobalSettingsPage(EditorWindow& window, const QString& pageButton, P
 template <class Page>
 void openSceneSettingsPage(EditorWindow& window, const QString& tabButton, Page*& page)
 {
-    page = nullptr;
-    window.setUserType(EditorWindow::Administrator);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.selectSettingsView();
-    QCoreApplication::processEvents();
-    QTest::mousePress(window.findChild<QAbstractButton*>(QStringLiteral("m_pSceneButton")), Qt::LeftButton);
-    if (!tabButton.isEmpty()) {
-        QWidget* container = window.findChild<QWidget*>(QStringLiteral("SceneSettingsTab"));
-        QVERIFY(container != nullptr);
-        QAbstractButton* button = container->findChild<QAbstractButton*>(tabButton);
-        QVERIFY(button != nullptr);
-        QTest::mousePress(button, Qt::LeftButton);
-    }
-    page = window.findChild<Page*>();
-    QVERIFY(page != nullptr);
-    QVERIFY(page->isVisible());
+    const QString failed = settingspage::show(window, "m_pSceneButton", "SceneSettingsTab", tabButton, page);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 // reopenGlobalSettingsPage() for the Scene pages.
 template <class Page>
-void reopenSceneSettingsPage(EditorWindow& window, const QString& tabButton, Page*& page,
-                             const std::function<bool()>& reset = {})
+[[nodiscard]] bool reopenSceneSettingsPage(EditorWindow& window, const QString& tabButton, Page*& page,
+                                           const std::function<bool()>& reset = {})
 {
-    page = nullptr;
-    QVERIFY(putWindowAside(&window));
-    window.selectMainView();
-    if (reset)
-        QVERIFY(reset());
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    openSceneSettingsPage(window, tabButton, page);
+    return settingspage::reopen(window, "m_pSceneButton", "SceneSettingsTab", tabButton, page, reset);
 }
 
 // The real parameter memory under a window that tests share. keep() takes it

@@ -14,10 +14,12 @@
 #include "EditorWindow.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "Views/SpeakerAltSourceWidget.h"
 #include "Views/SpeakerManagementEQWidget.h"
 #include "Views/SpeakerManagementView.h"
 #include "Views/SpeakerOutSourceWidget.h"
+#include "WindowReuse.h"
 
 namespace smv {
 
@@ -31,7 +33,9 @@ public:
     std::unique_ptr<EditorWindow> window;
     SpeakerManagementView* view = nullptr;
 
-    void build(int userType = EditorWindow::Administrator)
+    virtual ~Fixture() = default;
+
+    virtual void build(int userType = EditorWindow::Administrator)
     {
         env.clearSettings();
         api.reset(new RDQ4MemAPI);
@@ -52,7 +56,7 @@ public:
     {
         window->move(0, 0);
         window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!QTest::qWaitForWindowActive(window.get(), kTestWait))
             return false;
         window->selectSpeakerManagementView();
         return view->isVisible();
@@ -62,18 +66,19 @@ public:
     // Hands the window of an earlier test to the next one as build() leaves a
     // new one: no menu, EQ popup or veil, no pending selection, the factory
     // values, no current row and no locks, the scroll area at its start, the
-    // user type given; a shown window back at the top left and active. False
-    // when something would not go back.
-    bool reset(int userType = EditorWindow::Administrator)
+    // user type given; a shown window back at the top left and active. Empty
+    // when it could, else what would not go back.
+    virtual QString reset(int userType = EditorWindow::Administrator)
     {
         while (QWidget* popup = QApplication::activePopupWidget()) {
             popup->close();
             if (QApplication::activePopupWidget() == popup)
-                return false;
+                return QStringLiteral("a popup stays open");
         }
         // A closed EQ popup is deleted from the event loop, its veil hidden 100 ms later.
-        if (!QTest::qWaitFor([this] { return view->equalizerPopup() == nullptr && view->popupMask()->isHidden(); }))
-            return false;
+        if (!QTest::qWaitFor([this] { return view->equalizerPopup() == nullptr && view->popupMask()->isHidden(); },
+                             kTestWait))
+            return QStringLiteral("the EQ popup or its veil stays");
         view->cancelMultiSelect();
         // Changes queued from other threads land now, not in the next test.
         QCoreApplication::sendPostedEvents();
@@ -83,35 +88,41 @@ public:
         window->setUserType(EditorWindow::AdvancedUser);
         setSets({24, 16, 8, 0}, {1, 1, 0, 0});
         if (!api->initialize())
-            return false;
+            return QStringLiteral("the memory would not initialise");
         window->setUserType(EditorWindow::Administrator);
         if (view->currentRow() != -1 || view->isSelecting() || view->isFrameShown())
-            return false;
+            return QStringLiteral("a row stays current or selecting");
         for (int r = 0; r < 32; ++r) {
             if (view->outRows()[r]->isHighlighted() || view->outRows()[r]->isLocked())
-                return false;
+                return QStringLiteral("output row %1 stays highlighted or locked").arg(r + 1);
             for (SpeakerManagementEQWidget* cell : view->eqLists()[r]->cells())
                 if (cell->isSelected() || cell->isRowDisabled())
-                    return false;
+                    return QStringLiteral("an EQ cell of row %1 stays selected or disabled").arg(r + 1);
         }
         setUserType(userType);
         view->scrollArea()->horizontalScrollBar()->setValue(0);
         view->scrollArea()->verticalScrollBar()->setValue(0);
         if (!window->isVisible())
-            return true;
+            return QString();
         window->move(0, 0);
         window->activateWindow();
-        return QTest::qWaitFor([this] { return window->pos() == QPoint(0, 0); })
-               && QTest::qWaitForWindowActive(window.get());
+        if (!QTest::qWaitFor([this] { return window->pos() == QPoint(0, 0); }, kTestWait))
+            return QStringLiteral("the window stays away from the top left");
+        if (!QTest::qWaitForWindowActive(window.get(), kTestWait))
+            return QStringLiteral("the window was not activated");
+        return QString();
     }
-    // The window of an earlier test put back, or a new one when there is none.
-    bool reuse(int userType = EditorWindow::Administrator)
+    // The window of an earlier test put back; a new one when there is none,
+    // or when it would not go back (the test's output says so).
+    void reuse(int userType = EditorWindow::Administrator)
     {
-        if (window == nullptr) {
-            build(userType);
-            return true;
+        if (window != nullptr) {
+            const QString failed = reset(userType);
+            if (sharedWindowBack(failed.isEmpty(), qPrintable(failed)))
+                return;
+            tearDown();
         }
-        return reset(userType);
+        build(userType);
     }
 
     void setSets(const QList<int>& formats, const QList<int>& process)

@@ -17,6 +17,7 @@
 #include "Controls/TextLabelController.h"
 #include "FakeMemAPI.h"
 #include "ParameterMemory/SmdItems.h"
+#include "TestWaits.h"
 #include "Views/SpeakerMatrixInWidget.h"
 #include "Views/SpeakerMatrixView.h"
 
@@ -116,7 +117,7 @@ public:
     {
         window->move(0, 0);
         window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!QTest::qWaitForWindowActive(window.get(), kTestWait))
             return false;
         window->selectSpeakerMatrixView();
         return view->isVisible();

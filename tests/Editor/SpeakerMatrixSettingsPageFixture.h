@@ -24,6 +24,8 @@
 #include "RecordingSink.h"
 #include "Settings/SpeakerMatrixSettingsTab.h"
 #include "SettingsPageSupport.h"
+#include "TestWaits.h"
+#include "WindowReuse.h"
 
 namespace speakermatrixpage {
 
@@ -124,29 +126,41 @@ public:
     }
 
     // Settings > Scene > Speaker Matrix offline, the memory as a new API
-    // holds it, no scene, no snapshot, nothing sent.
+    // holds it, no scene, no snapshot, nothing sent. On a new window when the
+    // shared one would not go back (the test's output says so).
     void use()
     {
         const QString tab = QStringLiteral("m_pSpeakerMatrixButton");
-        if (window) {
-            reopenSceneSettingsPage(*window, tab, page, [this] {
-                window->goOffline();
-                return built.restore(*api);
-            });
-        } else {
+        const auto reset = [this] {
+            window->goOffline();
+            return built.restore(*api);
+        };
+        if (window
+            && !(reopenSceneSettingsPage(*window, tab, page, reset)
+                 && sharedWindowBack(page->multiSelectColumn() == 0, "a range selection stays")
+                 && sharedWindowBack(snapshotCount() == 0, "snapshots stay")
+                 && sharedWindowBack(activate(), "the window was not activated")))
+            drop();
+        if (!window) {
+            // The settings outlive a window that a test dropped.
+            env.clearSettings();
             api.reset(new RDQ4MemAPI);
             window.reset(new EditorWindow(api.get(), nullptr));
             built.keep(*api);
             api->setDeviceModel(&sink);
             openSceneSettingsPage(*window, tab, page);
+            QVERIFY(page != nullptr);
+            QVERIFY(activate());
         }
-        QVERIFY(page != nullptr);
         QCOMPARE(page->multiSelectColumn(), 0);
         QCOMPARE(snapshotCount(), 0);
-        // A closing menu leaves no window active on this platform.
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         sink.clear();
+    }
+    // A closing menu leaves no window active on this platform.
+    bool activate()
+    {
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get(), kTestWait);
     }
 
     template <class T = QWidget>

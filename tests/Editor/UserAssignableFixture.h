@@ -23,6 +23,8 @@
 #include "Settings/UserAssignableColorPopup.h"
 #include "Settings/UserAssignableSettingsTab.h"
 #include "SettingsPageSupport.h"
+#include "TestWaits.h"
+#include "WindowReuse.h"
 
 namespace ua {
 
@@ -39,9 +41,20 @@ public:
     RecordingSink sink;
     UserAssignableSettingsTab* page = nullptr;
 
+    // A window that would not go back is dropped and the page opened on a
+    // new one (the test's output says so).
     void use()
     {
         const QString tab = QStringLiteral("m_pUserAssignableButton");
+        const auto reset = [this] {
+            window->move(0, 0);
+            return m_kept.restore(*api);
+        };
+        if (window
+            && !(reopenSceneSettingsPage(*window, tab, page, reset)
+                 && sharedWindowBack(activate(), "the window was not activated")
+                 && sharedWindowBack(onFirstKey(), "a colour popup or a range selection stays")))
+            drop();
         if (!window) {
             env.clearSettings();
             api.reset(new RDQ4MemAPI);
@@ -50,21 +63,19 @@ public:
             m_kept.keep(*api);
             window->move(0, 0);
             openSceneSettingsPage(*window, tab, page);
-        } else {
-            reopenSceneSettingsPage(*window, tab, page, [this] {
-                window->move(0, 0);
-                return m_kept.restore(*api);
-            });
+            QVERIFY(page != nullptr);
+            QVERIFY(activate());
         }
-        QVERIFY(page != nullptr);
-        // A closing menu leaves no window active on this platform; clicks
-        // move the focus only in an active one.
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         page->selectKey(0);
         QVERIFY(page->colorPopup() == nullptr);
         QCOMPARE(page->multiSelectMode(), 0);
         sink.clear();
+    }
+    // The marker on key 1, no colour popup, no range selection.
+    bool onFirstKey()
+    {
+        page->selectKey(0);
+        return page->colorPopup() == nullptr && page->multiSelectMode() == 0;
     }
     void drop()
     {
@@ -73,6 +84,14 @@ public:
             api->setDeviceModel(nullptr);
         api.reset();
         page = nullptr;
+    }
+
+    // A closing menu leaves no window active on this platform; clicks move
+    // the focus only in an active one.
+    bool activate()
+    {
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get(), kTestWait);
     }
 
     template <class T = QWidget>

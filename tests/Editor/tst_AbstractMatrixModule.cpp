@@ -10,6 +10,7 @@
 #include "Controls/AbstractMatrixModule.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ private slots:
         std::thread worker([&] { static_cast<IMemAPIValueObserver&>(module).updateValue(3, 4, 5); });
         worker.join();
         QVERIFY(module.seen.empty());
-        QTRY_COMPARE(module.seen.size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(module.seen.size(), size_t(1), kTestWait);
         QCOMPARE(module.seen.front(), std::make_tuple(3, 4, 5));
     }
 

@@ -19,6 +19,7 @@
 #include "EditorWindow.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "Views/CenterSection.h"
 #include "Views/GainReductionBar.h"
 #include "Views/MonitorControlTab.h"
@@ -62,7 +63,7 @@ private slots:
         m_section = std::make_unique<CenterSection>(nullptr, nullptr, m_api.get());
         EditorWindow::setMemAPIRecursive(m_section.get(), m_api.get());
         m_section->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_section.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_section.get(), kTestWait));
         QCoreApplication::processEvents();
     }
     void cleanup()
@@ -185,7 +186,7 @@ private slots:
 
         std::thread worker([&] { api.deviceWrite(SMD_DevFsInfo, 0, 0, 4); });
         worker.join();
-        QTRY_COMPARE(send->text(), QStringLiteral("---"));
+        QTRY_COMPARE_WITH_TIMEOUT(send->text(), QStringLiteral("---"), kTestWait);
         QVERIFY(ret->text() != returnCaption);
         api.deviceWrite(SMD_DevFsInfo, 0, 0, 1);
         QCOMPARE(send->text(), sendCaption);

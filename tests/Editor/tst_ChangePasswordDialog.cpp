@@ -23,6 +23,7 @@
 #include "MessageBoxCatcher.h"
 #include "Settings/ChangePasswordDialog.h"
 #include "Settings/EditorSettingsTab.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ private slots:
         QFETCH(QString, result);
         ChangePasswordDialog dialog(page(), m_window, 0);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kTestWait));
         for (int i = 0; i < 3; ++i) {
             QLineEdit* edit = field(dialog, i);
             edit->setFocus();

@@ -15,6 +15,7 @@
 #include "GraphTestSupport.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "Views/ChannelFilterEqualizerGraphWidget.h"
 
 using Graph = ChannelFilterEqualizerGraphWidget;
@@ -68,7 +69,7 @@ struct EqPage {
         window.show();
         // Offscreen has no window manager to activate the window.
         QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!QTest::qWaitForWindowActive(&window, kTestWait))
             qFatal("window not active");
         api.calls.clear();
     }
@@ -455,7 +456,7 @@ void TestChannelEqGraph::stripGraphLeavesTheMouseToItsParent()
     graph->setGeometry(0, 20, 54, 45);
     graph->setChannel(kChannel);
     strip.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    QVERIFY(QTest::qWaitForWindowExposed(&strip, kTestWait));
     QCOMPARE(graph->focusPolicy(), Qt::NoFocus);
     QCOMPARE(graph->resolution(), 25);
 

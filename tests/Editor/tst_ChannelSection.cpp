@@ -19,8 +19,10 @@
 #include "RDQ4/ParamEdit.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "StripTestSupport.h"
+#include "TestWaits.h"
 #include "Views/ChannelSection.h"
 #include "Views/ChannelStrip.h"
+#include "WindowReuse.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ private:
         const QPoint p = s.strip(channel)->mapTo(&s, QPoint(2, 2));
         QTest::mousePress(s.windowHandle(), Qt::RightButton, Qt::NoModifier, p);
         QTest::mouseRelease(s.windowHandle(), Qt::RightButton, Qt::NoModifier, p);
-        QTest::qWait(30);
+        deliverQueuedEvents();
     }
 
     // Building a window takes most of this program's time. Where the
@@ -106,18 +108,21 @@ private:
         // any goes on.
         if (m_shared && m_shared->api.offThreadReads() != 0)
             m_shared.reset();
-        if (!m_shared) {
-            m_shared = std::make_unique<Shared>();
-            defineStripItems(m_shared->api);
-            m_shared->window = std::make_unique<EditorWindow>(&m_shared->api, nullptr);
-            m_shared->built = values(m_shared->api);
-        } else {
+        if (m_shared) {
             for (const auto& v : m_shared->built)
                 if (m_shared->api.stored(std::get<0>(v.first), std::get<1>(v.first), std::get<2>(v.first)) != v.second)
                     m_shared->api.deviceWrite(std::get<0>(v.first), std::get<1>(v.first), std::get<2>(v.first), v.second);
             m_shared->window->selectStrip(0);
             QCoreApplication::processEvents();
-            QVERIFY(values(m_shared->api) == m_shared->built);
+            if (!sharedWindowBack(values(m_shared->api) == m_shared->built && m_shared->window->currentChannel() == 0,
+                                  "the values or the selected strip"))
+                m_shared.reset();
+        }
+        if (!m_shared) {
+            m_shared = std::make_unique<Shared>();
+            defineStripItems(m_shared->api);
+            m_shared->window = std::make_unique<EditorWindow>(&m_shared->api, nullptr);
+            m_shared->built = values(m_shared->api);
         }
         QCOMPARE(m_shared->window->currentChannel(), 0);
         m_shared->api.resetCounters();
@@ -259,12 +264,12 @@ private slots:
         });
         worker.join();
         QCOMPARE(api.offThreadReads(), 0);
-        QTRY_VERIFY(section.strip(6)->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(section.strip(6)->isHidden(), kTestWait);
         ChannelStrip* s = section.strip(3);
-        QTRY_VERIFY(s->findChild<QWidget*>(QStringLiteral("m_pFilterLable"))->isHidden());
-        QTRY_COMPARE(s->findChild<QWidget*>(QStringLiteral("m_pCompLable"))->palette().color(QPalette::WindowText),
-                     QColor(0xff, 0x99, 0x00));
-        QTRY_VERIFY(!s->findChild<QWidget*>(QStringLiteral("m_pCoughOnLabel"))->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(s->findChild<QWidget*>(QStringLiteral("m_pFilterLable"))->isHidden(), kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(s->findChild<QWidget*>(QStringLiteral("m_pCompLable"))->palette().color(QPalette::WindowText),
+                     QColor(0xff, 0x99, 0x00), kTestWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!s->findChild<QWidget*>(QStringLiteral("m_pCoughOnLabel"))->isHidden(), kTestWait);
     }
 
     void registrationsRemoved()
@@ -295,7 +300,7 @@ private slots:
         ChannelSection section(nullptr, &window, &api);
         EditorWindow::setMemAPIRecursive(&section, &api);
         section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(QTest::qWaitForWindowExposed(&section, kTestWait));
         QVERIFY(section.clipboard() != nullptr);
 
         {

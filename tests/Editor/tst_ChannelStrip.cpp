@@ -21,6 +21,7 @@
 #include "EditorWindow.h"
 #include "ParameterMemory/SmdItems.h"
 #include "StripTestSupport.h"
+#include "TestWaits.h"
 #include "Views/ChannelCompressorGraphWidget.h"
 #include "Views/ChannelFilterEqualizerGraphWidget.h"
 #include "Views/ChannelSection.h"
@@ -57,9 +58,9 @@ private:
         const QPoint p = target->mapTo(m_section.get(), at);
         QTest::mousePress(window, button, Qt::NoModifier, p);
         QTest::mouseRelease(window, button, Qt::NoModifier, p);
-        // Lets whatever follows the press (a context-menu event, a queued
-        // call) arrive.
-        QTest::qWait(30);
+        // Whatever follows the press (a context-menu event, a queued call)
+        // arrives before the test goes on.
+        deliverQueuedEvents();
     }
 
     QWidget* target(int channel, const QString& name) const
@@ -92,9 +93,9 @@ private slots:
         EditorWindow::setMemAPIRecursive(m_section.get(), &m_api);
         m_section->move(40, 40);
         m_section->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_section.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_section.get(), kTestWait));
         m_section->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_section.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_section.get(), kTestWait));
     }
     void cleanup() { m_section.reset(); }
 
@@ -283,11 +284,11 @@ private slots:
         other.setGeometry(600, 600, 100, 100);
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QTest::qWaitForWindowActive(&other, kTestWait));
         m_section->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_section.get()));
-        QTRY_VERIFY(knob->hasFocus());
-        QTest::qWait(20);
+        QVERIFY(QTest::qWaitForWindowActive(m_section.get(), kTestWait));
+        QTRY_VERIFY_WITH_TIMEOUT(knob->hasFocus(), kTestWait);
+        deliverQueuedEvents();
         QCOMPARE(m_window->currentChannel(), 0);
 
         // The knob still has the focus: the press alone selects.

@@ -13,6 +13,7 @@
 #include "GraphTestSupport.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "Views/ChannelCompressorGraphWidget.h"
 #include "Views/GainReductionBar.h"
 
@@ -298,12 +299,12 @@ void TestCompressorGraph::workerChangeRepaintsOnTheGuiThread()
     expectRepaintOnGuiThread(graph, [&] { api.deviceWrite(SMD_ChProcInCompThreshold, 5, 0, -30); });
     QCOMPARE(api.offThreadReads(), 0);
 
-    // Another channel's change is not heard.
-    QTest::qWait(20);
+    // Another channel's change is not heard: nothing it queued paints.
+    deliverQueuedEvents();
     graph.paints = 0;
     std::thread other([&] { api.deviceWrite(SMD_ChProcInCompThreshold, 4, 0, -30); });
     other.join();
-    QTest::qWait(50);
+    deliverQueuedEvents();
     QCOMPARE(graph.paints.load(), 0);
 }
 
@@ -352,17 +353,17 @@ void TestCompressorGraph::gainReductionSameCodeDoesNotRepaint()
     CountingBar bar;
     bar.resize(8, 100);
     bar.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bar));
-    QTRY_VERIFY(bar.paints > 0);
-    QTest::qWait(20);
+    QVERIFY(QTest::qWaitForWindowExposed(&bar, kTestWait));
+    QTRY_VERIFY_WITH_TIMEOUT(bar.paints > 0, kTestWait);
+    deliverQueuedEvents();
     bar.paints = 0;
     bar.setLevel(100);
-    QTRY_COMPARE(bar.paints, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(bar.paints, 1, kTestWait);
     bar.setLevel(100);
-    QTest::qWait(50);
+    deliverQueuedEvents();
     QCOMPARE(bar.paints, 1);
     bar.setLevel(126);
-    QTRY_COMPARE(bar.paints, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(bar.paints, 2, kTestWait);
 }
 
 QTEST_MAIN(TestCompressorGraph)

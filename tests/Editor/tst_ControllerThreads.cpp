@@ -21,6 +21,7 @@
 #include "Controls/TextEditController.h"
 #include "Controls/TextLabelController.h"
 #include "FakeMemAPI.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void TestControllerThreads::workerValueIsShownOnTheGuiThread()
     QVERIFY(!shown());
     QCOMPARE(api.offThreadReads(), 0);
 
-    QTRY_COMPARE(refreshes.count.load(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(refreshes.count.load(), 1, kTestWait);
     QVERIFY(shown());
     QCOMPARE(refreshes.lastThread.load(), QThread::currentThread());
     QCOMPARE(api.offThreadReads(), 0);

@@ -14,6 +14,7 @@
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/SceneManager.h"
+#include "TestWaits.h"
 #include "Views/CustomSection.h"
 
 using CS = CustomSection;
@@ -294,7 +295,7 @@ private slots:
         // A key that latches writes 1 and 0 to the virtual item on clicks.
         m_section->resize(380, 575);
         m_section->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_section.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_section.get(), kTestWait));
         m_api->resetCounters();
         QTest::mouseClick(key, Qt::LeftButton);
         QTest::mouseClick(key, Qt::LeftButton);
@@ -394,8 +395,8 @@ private slots:
         QCOMPARE(m_api->offThreadReads(), 0);
         QVERIFY(m_section->keyButton(0)->isEnabled());
         const int reads = m_api->calls("getValue");
-        QTRY_VERIFY(!m_section->keyButton(0)->isEnabled());
-        QTRY_VERIFY(m_api->calls("getValue") > reads);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_section->keyButton(0)->isEnabled(), kTestWait);
+        QTRY_VERIFY_WITH_TIMEOUT(m_api->calls("getValue") > reads, kTestWait);
     }
 
     void registrationsRemoved()

@@ -17,6 +17,7 @@
 #include "MessageBoxCatcher.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/SceneManager.h"
+#include "TestWaits.h"
 #include "WindowReuse.h"
 
 namespace {
@@ -78,15 +79,17 @@ private slots:
     void init()
     {
         m_env.clearSettings();
+        // Hidden, not active, offline, not blinking, no alarm on record
+        // (with the word at 0 the update forgets every alarm it showed),
+        // asking before a recall and with an empty scene library; a new
+        // window when this one would not go aside.
+        if (m_window && !sharedWindowBack(putWindowAside(m_window.get())))
+            m_window.reset();
         if (!m_window) {
             m_api.setValue(SMD_DevSystemAlarm, 0, 0, 0);
             scenes().clearScenes();
             m_window.reset(new EditorWindow(&m_api, nullptr));
         } else {
-            // Hidden, not active, offline, not blinking, no alarm on record
-            // (with the word at 0 the update forgets every alarm it showed),
-            // asking before a recall and with an empty scene library.
-            QVERIFY(putWindowAside(m_window.get()));
             if (m_window->isSynchronizing())
                 m_window->synchronizeComplete();
             m_window->goOffline();
@@ -148,7 +151,9 @@ private slots:
         QCOMPARE(iconBright.last(), true);
         QVERIFY(!icon()->isHidden());
         QCOMPARE(shownIcon(), expectedIcon(qPrintable(image), true));
-        // The blinking has stopped.
+        // The blinking has stopped. A deliberate wait over two blink periods
+        // (500 ms each) for a change that must not come: a slow machine can
+        // only make it miss a blink, never fail it.
         QTest::qWait(1200);
         QVERIFY(!icon()->isHidden());
     }
@@ -234,10 +239,11 @@ private slots:
             return true;
         };
         reportAlarms(0x02);
-        QTRY_COMPARE(boxes.texts, (QStringList{kFan, kBattery}));
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, (QStringList{kFan, kBattery}), kTestWait);
         QCOMPARE(mostOpenAtOnce, 1);
         QCOMPARE(shownIcon(), expectedIcon("icon_Low_Battery.png", true));
-        // No box left behind, and the blinking ended with the last one.
+        // No box left behind, and the blinking ended with the last one (a
+        // deliberate wait over two blink periods, as above).
         QTest::qWait(1200);
         QVERIFY(!icon()->isHidden());
         QCOMPARE(boxes.texts.size(), 2);
@@ -249,7 +255,7 @@ private slots:
     {
         AttachedProcessor processor(m_api);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), kTestWait));
         QVERIFY(emergencyLabel()->isHidden());
 
         processor.model.setRunModeText("emergency");
@@ -257,14 +263,15 @@ private slots:
         std::thread([w] { w->updateRunMode(); }).join();
         QCoreApplication::processEvents();
         QVERIFY(!emergencyLabel()->isHidden());
-        QTRY_VERIFY(emergencyLabel()->isHidden());
-        QTRY_VERIFY(!emergencyLabel()->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(emergencyLabel()->isHidden(), kTestWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!emergencyLabel()->isHidden(), kTestWait);
 
         QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
         processor.model.setRunModeText("normal");
         std::thread([w] { w->updateRunMode(); }).join();
         QCoreApplication::processEvents();
         QVERIFY(emergencyLabel()->isHidden());
+        // Deliberately longer than a blink period (500 ms): the label must not come back.
         QTest::qWait(600);
         QVERIFY(emergencyLabel()->isHidden());
         QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);

@@ -24,6 +24,7 @@
 #include "ParameterMemory/SmdItems.h"
 #include "PasscodeDialog.h"
 #include "SelectDeviceDialog.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -308,7 +309,7 @@ private slots:
     void coverClosesPopupsAndSurvivesOneThatStaysOpen()
     {
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), kTestWait));
         QSignalSpy interrupted(m_window.get(), &EditorWindow::interrupted);
         QWidget first(m_window.get(), Qt::Popup), second(m_window.get(), Qt::Popup);
         first.resize(30, 30);

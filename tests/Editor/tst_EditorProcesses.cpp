@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TestWaits.h"
+
 class TestEditorProcesses : public QObject {
     Q_OBJECT
 
@@ -32,11 +34,10 @@ private:
         QSettings settings(settingsFile(), QSettings::IniFormat);
         return settings.value("UserType", -1).toInt();
     }
-    // Limits for a machine busy with other builds, where an editor under the
-    // sanitizers can take many seconds to start: a wait for the first
-    // editor's reaction, and the whole of a second start.
-    static constexpr int kReaction = 30000;
-    static constexpr int kSecondStart = 60000;
+    // The whole of a second start: an editor under the sanitizers on a busy
+    // machine can take many seconds to start, and then it waits for the first
+    // one's answer.
+    static constexpr int kSecondStart = 2 * kTestWait;
 
     // A second start; returns its exit code, or -1 when it did not end in
     // time. m_secondElapsed holds how long it ran.
@@ -52,7 +53,7 @@ private:
         m_secondElapsed = clock.elapsed();
         if (!finished) {
             second.kill();
-            second.waitForFinished();
+            second.waitForFinished(kTestWait);
             return -1;
         }
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -3;
@@ -81,15 +82,15 @@ private slots:
         m_first.setProcessEnvironment(environment());
         m_first.setWorkingDirectory(m_dir.path());
         m_first.start(QStringLiteral(RDQ4_EDITOR_EXE), QStringList());
-        QVERIFY(m_first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(serverPath()), kReaction);
+        QVERIFY(m_first.waitForStarted(kTestWait));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(serverPath()), kTestWait);
     }
     void cleanupTestCase()
     {
         m_first.terminate();
-        if (!m_first.waitForFinished(5000)) {
+        if (!m_first.waitForFinished(kTestWait)) {
             m_first.kill();
-            m_first.waitForFinished();
+            m_first.waitForFinished(kTestWait);
         }
     }
 
@@ -104,10 +105,10 @@ private slots:
     {
         QLocalSocket client;
         client.connectToServer(serverPath());
-        QVERIFY(client.waitForConnected(kReaction));
+        QVERIFY(client.waitForConnected(kTestWait));
         client.write(QByteArray("\x03\x00\x00\x00" "abc", 7)); // no terminating NUL
         client.flush();
-        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, kReaction);
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, kTestWait);
         QCOMPARE(m_first.state(), QProcess::Running);
         QCOMPARE(storedUserType(), 2);
     }
@@ -116,7 +117,7 @@ private slots:
     {
         // A relative name: the second start makes it absolute.
         QCOMPARE(secondStart({QStringLiteral("project.RDQ4")}), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(storedUserType(), 0, kReaction);
+        QTRY_COMPARE_WITH_TIMEOUT(storedUserType(), 0, kTestWait);
         QCOMPARE(m_first.state(), QProcess::Running);
     }
 
@@ -135,12 +136,12 @@ private slots:
     void lockOfAKilledEditorIsTakenOver()
     {
         m_first.kill();
-        QVERIFY(m_first.waitForFinished());
+        QVERIFY(m_first.waitForFinished(kTestWait));
         QVERIFY(QFile::exists(serverPath()));
         m_first.start(QStringLiteral(RDQ4_EDITOR_EXE), QStringList());
-        QVERIFY(m_first.waitForStarted());
+        QVERIFY(m_first.waitForStarted(kTestWait));
         // It takes the lock over, listens again and stays up as the first editor.
-        QTRY_VERIFY_WITH_TIMEOUT(firstListens(), kReaction);
+        QTRY_VERIFY_WITH_TIMEOUT(firstListens(), kTestWait);
         QCOMPARE(m_first.state(), QProcess::Running);
         QCOMPARE(secondStart({}), 0);
         QCOMPARE(m_first.state(), QProcess::Running);

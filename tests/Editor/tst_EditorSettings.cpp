@@ -14,6 +14,7 @@
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "TestWaits.h"
 #include "Views/ChannelSection.h"
 #include "Views/ChannelStrip.h"
 #include "Views/CustomSection.h"
@@ -225,10 +226,10 @@ private slots:
         const QString password = QStringLiteral("Secret123");
         QProcess md5sum;
         md5sum.start(QStringLiteral("md5sum"), QStringList());
-        QVERIFY(md5sum.waitForStarted());
+        QVERIFY(md5sum.waitForStarted(kTestWait));
         md5sum.write(password.toLocal8Bit());
         md5sum.closeWriteChannel();
-        QVERIFY(md5sum.waitForFinished());
+        QVERIFY(md5sum.waitForFinished(kTestWait));
         const QString expected = QString::fromLatin1(md5sum.readAllStandardOutput()).section(QLatin1Char(' '), 0, 0);
         QCOMPARE(expected.size(), 32);
         const QString hash = EditorWindow::passwordHash(password);

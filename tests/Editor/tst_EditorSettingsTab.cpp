@@ -28,6 +28,7 @@
 #include "ParameterMemory/SmdItems.h"
 #include "Settings/ChangePasswordDialog.h"
 #include "Settings/EditorSettingsTab.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ private:
         }
         m_window->setUserType(EditorWindow::Administrator);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), kTestWait));
         m_window->selectSettingsView();
         QTest::mouseClick(m_window->findChild<QAbstractButton*>(QStringLiteral("m_pEditorButton")), Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -417,7 +418,7 @@ private slots:
             std::thread worker([&] { m_api.deviceWrite(SMD_DevFsInfo, 0, 0, rate); });
             worker.join();
             QCOMPARE(rows->isHidden(), shown); // not yet: the page's own thread does it
-            QTRY_COMPARE(rows->isHidden(), !shown);
+            QTRY_COMPARE_WITH_TIMEOUT(rows->isHidden(), !shown, kTestWait);
         } else {
             m_api.setValue(SMD_DevFsInfo, 0, 0, rate);
             QCOMPARE(rows->isHidden(), !shown);

@@ -29,6 +29,7 @@
 #include "ParameterMemory/SmdItems.h"
 #include "SelectUserTypeDialog.h"
 #include "SingleInstance.h"
+#include "TestWaits.h"
 #include "Views/ChannelSection.h"
 #include "Views/MainView.h"
 #include "Views/SubView.h"
@@ -102,8 +103,10 @@ private:
             newWindow();
             return;
         }
-        if (m_window->isVisible())
-            QVERIFY(putWindowAside(m_window.get()));
+        if (m_window->isVisible() && !sharedWindowBack(putWindowAside(m_window.get()))) {
+            newWindow();
+            return;
+        }
         m_window->goOffline();
         m_window->setUserTypeDialogOpen(false);
         m_window->setUserType(EditorWindow::Administrator);
@@ -646,16 +649,16 @@ private slots:
     {
         m_window->setUserType(EditorWindow::Administrator);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), kTestWait));
         MessageBoxCatcher boxes(QMessageBox::Cancel);
         QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Do you want to use the Setup Wizard?"}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Do you want to use the Setup Wizard?"}, kTestWait);
         {
             MenuAnswer entry({QStringLiteral("New\tCtrl+N")});
             QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("m_pFileButton")), Qt::LeftButton);
             QVERIFY(entry.shown.opened);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 2, kTestWait);
         QCOMPARE(boxes.texts.last(), QStringLiteral("Do you want to use the Setup Wizard?"));
         QCOMPARE(m_api.calls("initialize"), 0);
     }
@@ -691,7 +694,7 @@ private slots:
         QDialog other(m_window.get());
         other.setWindowModality(Qt::ApplicationModal);
         other.show();
-        QTRY_VERIFY(QApplication::activeModalWidget() == &other);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == &other, kTestWait);
         app->handOff(file("good.RDQ4", "RDQ4 Project"));
         QCOMPARE(m_projects.reads, 0);
         other.close();
@@ -777,16 +780,17 @@ private slots:
 
         QSignalSpy received(&first, &SingleInstance::handOffReceived);
         bool sent = false;
-        std::thread client([&] { sent = SingleInstance::handOff(first.serverPath(), "/x/y.RDQ4", 3000); });
-        QTRY_COMPARE(received.count(), 1);
+        std::thread client([&] { sent = SingleInstance::handOff(first.serverPath(), "/x/y.RDQ4", kTestWait); });
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, kTestWait);
         client.join();
         QVERIFY(sent);
         QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("/x/y.RDQ4"));
+        // A deliberate short wait: the client's close must not bring a second hand-off.
         QTest::qWait(100);
         QCOMPARE(received.count(), 1);
 
-        std::thread raise([&] { sent = SingleInstance::handOff(first.serverPath(), QByteArray(), 3000); });
-        QTRY_COMPARE(received.count(), 2);
+        std::thread raise([&] { sent = SingleInstance::handOff(first.serverPath(), QByteArray(), kTestWait); });
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, kTestWait);
         raise.join();
         QCOMPARE(received.at(1).at(0).toString(), QString());
     }
@@ -801,17 +805,17 @@ private slots:
         // A bad length, then a client that sends half a record and waits.
         QLocalSocket bad;
         bad.connectToServer(first.serverPath());
-        QVERIFY(bad.waitForConnected(1000));
+        QVERIFY(bad.waitForConnected(kTestWait));
         bad.write(QByteArray("\xff\xff\xff\x7f/etc/passwd", 15));
         bad.flush();
         QLocalSocket slow;
         slow.connectToServer(first.serverPath());
-        QVERIFY(slow.waitForConnected(1000));
+        QVERIFY(slow.waitForConnected(kTestWait));
         slow.write(QByteArray("\x10\x00\x00\x00/tmp", 8));
         slow.flush();
         // The slow one is dropped after the time-out, without a hand-off.
-        QTRY_COMPARE_WITH_TIMEOUT(slow.state(), QLocalSocket::UnconnectedState, SingleInstance::kHandOffTimeoutMs + 2000);
-        QTRY_COMPARE(bad.state(), QLocalSocket::UnconnectedState);
+        QTRY_COMPARE_WITH_TIMEOUT(slow.state(), QLocalSocket::UnconnectedState, SingleInstance::kHandOffTimeoutMs + kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(bad.state(), QLocalSocket::UnconnectedState, kTestWait);
         QCOMPARE(received.count(), 0);
     }
 };

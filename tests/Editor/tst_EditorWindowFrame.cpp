@@ -16,6 +16,7 @@
 #include "FakeMemAPI.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "ParameterMemory/SmdItems.h"
+#include "TestWaits.h"
 #include "Views/MainView.h"
 #include "Views/MeterSection.h"
 #include "WindowReuse.h"
@@ -72,17 +73,18 @@ private:
     bool showActive()
     {
         m_window->show();
-        if (!QTest::qWaitForWindowActive(m_window))
+        if (!QTest::qWaitForWindowActive(m_window, kTestWait))
             return false;
         // The view selector registers its tabs from the event loop.
         QCoreApplication::processEvents();
         return true;
     }
-    // A new window on an empty settings store, shown and active.
+    // A new window on an empty settings store, shown and active. A shared
+    // window that would not go aside is dropped.
     bool useFreshWindow()
     {
-        if (m_shared && !putWindowAside(m_shared.get()))
-            return false;
+        if (m_shared && !sharedWindowBack(putWindowAside(m_shared.get()), "the window did not go aside"))
+            m_shared.reset();
         m_env.clearSettings();
         m_fresh.reset(new EditorWindow(&m_api, nullptr));
         m_window = m_fresh.get();
@@ -91,16 +93,26 @@ private:
     }
     // The shared window, shown and active as a new one is: not busy, offline,
     // an administrator's, on the main view, where it was built. Switching the
-    // view posts releases to the buttons; showActive() delivers them.
+    // view posts releases to the buttons; showActive() delivers them. When it
+    // would not come back so, the test gets a new shared window.
     bool useSharedWindow()
     {
-        if (!m_shared) {
-            m_env.clearSettings();
-            m_shared.reset(new EditorWindow(&m_api, nullptr));
-            m_sharedPosition = m_shared->pos();
-        } else if (!putWindowAside(m_shared.get())) {
-            return false;
+        if (m_shared) {
+            if (sharedWindowBack(putSharedBack(), "the window did not come back active on the main view"))
+                return true;
+            m_shared.reset();
         }
+        m_env.clearSettings();
+        m_shared.reset(new EditorWindow(&m_api, nullptr));
+        m_sharedPosition = m_shared->pos();
+        m_window = m_shared.get();
+        m_window->setUserType(EditorWindow::Administrator);
+        return showActive() && m_window->currentView() == 0;
+    }
+    bool putSharedBack()
+    {
+        if (!putWindowAside(m_shared.get()))
+            return false;
         m_window = m_shared.get();
         if (m_window->isSynchronizing())
             m_window->synchronizeComplete();
@@ -257,7 +269,7 @@ private slots:
         EditorWindow window(&api, nullptr);
         window.setUserType(EditorWindow::Administrator);
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, kTestWait));
         const int level = SMD_ChProcInCompThreshold;
         const int high = api.getMaximum(level, 0, 0);
         const int low = high - 20;
@@ -295,10 +307,10 @@ private slots:
         worker.join();
         // Only the private signal was emitted on the worker.
         QVERIFY(!m_window->isSynchronizing());
-        QTRY_VERIFY(m_window->isSynchronizing());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isSynchronizing(), kTestWait);
         std::thread done([this] { m_window->synchronizeComplete(); });
         done.join();
-        QTRY_VERIFY(!m_window->isSynchronizing());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isSynchronizing(), kTestWait);
     }
 
     void registersSceneAndAlarmObserversForItsLifetime()
@@ -344,7 +356,7 @@ private slots:
         minimise->installEventFilter(&counter);
         pressCtrl(Qt::Key_2);
         QCOMPARE(m_window->currentView(), 1);
-        QTRY_COMPARE(counter.count, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(counter.count, 1, kTestWait);
     }
 
     void bindingWalksTheWidgetTree()

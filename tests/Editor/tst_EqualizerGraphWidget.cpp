@@ -14,6 +14,7 @@
 #include "FakeMemAPI.h"
 #include "GraphTestSupport.h"
 #include "RDQ4/EqDesign.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -456,7 +457,7 @@ void TestEqualizerGraphWidget::workerNotificationRepaintsOnTheGuiThread()
     // On the GUI thread the call repaints directly.
     graph.paints = 0;
     graph.updateValue(3, 1, 0);
-    QTRY_VERIFY(graph.paints > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(graph.paints > 0, kTestWait);
 }
 
 void TestEqualizerGraphWidget::smallFont()

@@ -8,6 +8,7 @@
 
 #include "Controls/FaderController.h"
 #include "FakeMemAPI.h"
+#include "TestWaits.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ParameterTable.h"
 #include "RDQ4/RDQ4MemAPI.h"
@@ -35,7 +36,7 @@ struct ShownFader {
     {
         fader.resize(30, 220);
         fader.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fader));
+        QVERIFY(QTest::qWaitForWindowExposed(&fader, kTestWait));
     }
     QWindow* window() { return fader.windowHandle(); }
 };
@@ -184,7 +185,7 @@ void TestFaderController::wheelOutsideOnlyTakesTheFocus()
     other->setGeometry(40, 0, 80, 20);
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, kTestWait));
     other->setFocus();
     fader->setValue(50);
     sendWheel(fader, 120, QPointF(15, 300));

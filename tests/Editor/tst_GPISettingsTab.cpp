@@ -20,6 +20,7 @@
 #include "ParameterMemory/SmdItems.h"
 #include "Settings/GPISettingsTab.h"
 #include "SettingsPageSupport.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ private:
         // A closing menu leaves no window active on this platform; a new window
         // is active once shown.
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), kTestWait));
     }
 
     PullDownButtonController* pullDown(bool input, int row, const char* kind) const
@@ -565,11 +566,11 @@ private slots:
         worker.join();
         QCOMPARE(inFunction(5)->text(), QStringLiteral("---"));
         QCOMPARE(outFunction(2)->text(), QStringLiteral("---"));
-        QTRY_COMPARE(inFunction(5)->text(), QStringLiteral("Cue Mute"));
+        QTRY_COMPARE_WITH_TIMEOUT(inFunction(5)->text(), QStringLiteral("Cue Mute"), kTestWait);
         QCOMPARE(inParameter(5)->text(), QStringLiteral("4"));
         QCOMPARE(inTrigger(5)->text(), QStringLiteral("Off Edge"));
         QVERIFY(inTrigger(5)->isEnabled());
-        QTRY_COMPARE(outFunction(2)->text(), QStringLiteral("Scene Recall Status"));
+        QTRY_COMPARE_WITH_TIMEOUT(outFunction(2)->text(), QStringLiteral("Scene Recall Status"), kTestWait);
         QCOMPARE(outParameter(2)->text(), QStringLiteral("5"));
         QCOMPARE(writes(), QStringList{});
     }

@@ -93,8 +93,10 @@ private slots:
     {
         if (m_window) {
             m_window->goOffline();
-            reopenGlobalSettingsPage(*m_window, QString(), m_page, [this] { return m_built.restore(*m_api); });
-            return;
+            if (reopenGlobalSettingsPage(*m_window, QString(), m_page, [this] { return m_built.restore(*m_api); }))
+                return;
+            m_window.reset();
+            m_api.reset();
         }
         m_env.clearSettings();
         m_api.reset(new RDQ4MemAPI);

@@ -108,13 +108,11 @@ private:
     // The fake with the six label items, each port holding labelOf(item, port).
     void openOverFake()
     {
-        if (m_window && m_fake) {
-            reopenGlobalSettingsPage(*m_window, QStringLiteral("m_pIOLabelButton"), m_page, [this] {
+        if (m_window && m_fake && reopenGlobalSettingsPage(*m_window, QStringLiteral("m_pIOLabelButton"), m_page, [this] {
                 fillFake();
                 return true;
-            });
+            }))
             return;
-        }
         dropWindow();
         m_fake.reset(new FakeMemAPI);
         for (const Group& g : kGroups)
@@ -126,11 +124,10 @@ private:
     // The real API, its memory holding what a new one holds.
     void openOverReal()
     {
-        if (m_window && m_real) {
-            reopenGlobalSettingsPage(*m_window, QStringLiteral("m_pIOLabelButton"), m_page,
-                                     [this] { return m_built.restore(*m_real); });
+        if (m_window && m_real
+            && reopenGlobalSettingsPage(*m_window, QStringLiteral("m_pIOLabelButton"), m_page,
+                                        [this] { return m_built.restore(*m_real); }))
             return;
-        }
         dropWindow();
         m_real.reset(new RDQ4MemAPI);
         m_window.reset(new EditorWindow(m_real.get(), nullptr));

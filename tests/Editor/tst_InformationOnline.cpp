@@ -21,6 +21,7 @@
 #include "OnlineHarness.h"
 #include "PrivateNetwork/PrivateNetwork.h"
 #include "SimProcessor/SimDeviceCommands.h"
+#include "TestWaits.h"
 #include "Views/InformationView.h"
 
 namespace {
@@ -106,7 +107,7 @@ private:
         m_window.reset(new EditorWindow(m_api.get(), nullptr));
         m_window->setUserType(EditorWindow::Administrator);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), kTestWait));
         m_rig.reset(new online::OnlineRig(*m_api));
         QVERIFY2(m_rig->start(), m_rig->error.c_str());
         m_device.reset(new SimDeviceCommands(sim()));
@@ -348,7 +349,7 @@ private slots:
             QVERIFY(m_device->firmwareResult().empty());
             return;
         }
-        QVERIFY(m_device->waitFirmwareEnded(30000));
+        QVERIFY(m_device->waitFirmwareEnded(kTestWait));
         const std::map<std::string, std::vector<char>> fetched = m_device->firmwareFetched();
         QCOMPARE(fetched.size(), names.size());
         for (const auto& m : modules) {

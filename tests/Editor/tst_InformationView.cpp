@@ -20,6 +20,7 @@
 #include "FakeMemAPI.h"
 #include "MessageBoxCatcher.h"
 #include "ParameterMemory/SmdItems.h"
+#include "TestWaits.h"
 #include "Views/InformationView.h"
 
 using Octets = QVector<int>;
@@ -78,7 +79,7 @@ private:
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         // The editor commits from the event loop.
-        QTRY_VERIFY(!control->isEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(!control->isEditing(), kTestWait);
     }
     void store(int item, const Octets& octets)
     {
@@ -147,7 +148,7 @@ private slots:
         m_window->show();
         // A dialog of an earlier test took the activation with it.
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), kTestWait));
         m_window->selectInformationView();
         m_window->setOnline(true);
         // The window's alarm handling is queued: an earlier test's alarm word
@@ -353,8 +354,8 @@ private slots:
                 m_api->deviceWrite(SMD_DevIpAddressNextBoot, x, 0, 10 + x);
         });
         worker.join();
-        QTRY_COMPARE(field(SMD_DevIpAddressNextBoot)->string(), QStringLiteral("10.11.12.13"));
-        QTRY_COMPARE(text("m_pInformationConnectInformation"), QStringLiteral("Editor : 1"));
+        QTRY_COMPARE_WITH_TIMEOUT(field(SMD_DevIpAddressNextBoot)->string(), QStringLiteral("10.11.12.13"), kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(text("m_pInformationConnectInformation"), QStringLiteral("Editor : 1"), kTestWait);
         QCOMPARE(m_api->offThreadReads(), 0);
     }
 

@@ -521,12 +521,13 @@ private slots:
         QCOMPARE(m.caption("m_pChannelStripIn2BSource"), QStringLiteral("---"));
         QCOMPARE(m.child<QLabel>("m_pMonitorMatrixIn7Type")->text(), QString());
         QCOMPARE(m.api.offThreadReads(), 0);
-        QTRY_COMPARE(m.caption("m_pMonitorMatrixIn7Source"), QStringLiteral("Analog In 1"));
-        QTRY_COMPARE(m.caption("m_pChannelStripIn2BSource"), QStringLiteral("Oscillator"));
-        QTRY_COMPARE(m.child<QLabel>("m_pMonitorMatrixIn7Type")->text(), QStringLiteral("Monitor Source 1"));
+        QTRY_COMPARE_WITH_TIMEOUT(m.caption("m_pMonitorMatrixIn7Source"), QStringLiteral("Analog In 1"), kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m.caption("m_pChannelStripIn2BSource"), QStringLiteral("Oscillator"), kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m.child<QLabel>("m_pMonitorMatrixIn7Type")->text(), QStringLiteral("Monitor Source 1"), kTestWait);
     }
 };
 
 QTEST_MAIN(TestInputPatchTab)
 #include "ParameterMemory/SmdItems.h"
+#include "TestWaits.h"
 #include "tst_InputPatchTab.moc"

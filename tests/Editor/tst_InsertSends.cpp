@@ -16,6 +16,7 @@
 #include "MenuAnswer.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RoutingFixture.h"
+#include "TestWaits.h"
 
 using M = AbstractMenuModule;
 using Write = FakeMemAPI::Write;
@@ -101,7 +102,7 @@ private slots:
         m_button = new QPushButton(QStringLiteral("---"), &m_page);
         m_button->setGeometry(10, 10, 150, 24);
         m_page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_page));
+        QVERIFY(QTest::qWaitForWindowExposed(&m_page, kTestWait));
     }
     void cleanupTestCase() { m_window.reset(); }
 

@@ -11,6 +11,7 @@
 #include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
+#include "TestWaits.h"
 
 using Arc = KnobController::Arc;
 Q_DECLARE_METATYPE(KnobController::Arc)
@@ -57,7 +58,7 @@ struct KnobPage {
         window.show();
         // Offscreen has no window manager to activate the window.
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, kTestWait));
         api.resetCounters();
     }
     void openEditor()
@@ -274,7 +275,7 @@ void TestKnobController::drags()
     knob.setDefaultValue(30);
     knob.setValue(start);
     knob.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&knob));
+    QVERIFY(QTest::qWaitForWindowExposed(&knob, kTestWait));
     drag(&knob, points, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(knob.value(), expected);
 }
@@ -288,7 +289,7 @@ void TestKnobController::singleValueAndZeroSpanTurnNothing()
     single.setAddress(kSingleValue);
     single.setMemAPI(&api);
     single.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&single));
+    QVERIFY(QTest::qWaitForWindowExposed(&single, kTestWait));
     single.grab(); // paints without dividing by the empty range
     api.resetCounters();
     for (auto type : {KnobController::Rotary, KnobController::Linear}) {
@@ -303,7 +304,7 @@ void TestKnobController::singleValueAndZeroSpanTurnNothing()
     flat.setSpanAngle(0);
     flat.setValue(40);
     flat.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&flat));
+    QVERIFY(QTest::qWaitForWindowExposed(&flat, kTestWait));
     flat.grab();
     drag(&flat, {{50, 30}, {70, 50}, {50, 70}});
     QCOMPARE(flat.value(), 40);
@@ -323,7 +324,7 @@ void TestKnobController::preferenceSwitchesTheDragMode()
     knob->setGeometry(600, 300, 100, 100);
     knob->raise();
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kTestWait));
     // The same gesture: a quarter turn clockwise, then straight right.
     const QList<QPoint> gesture{{50, 30}, {70, 50}, {90, 50}};
 

@@ -10,6 +10,7 @@
 
 #include "MISCPageFixture.h"
 #include "ParameterMemory/SmdItems.h"
+#include "TestWaits.h"
 
 using namespace miscpage;
 
@@ -133,7 +134,7 @@ private slots:
         Answers boxes(QStringLiteral("Cancel"));
         std::thread processor([this] { m_api->setValueLocal(SMD_DevFsInfo, 0, 0, 2); });
         processor.join();
-        QTRY_COMPARE_WITH_TIMEOUT(rateSelect()->value(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(rateSelect()->value(), 2, kTestWait);
         QCOMPARE(rateSelect()->text(), kRates.at(2));
         QCoreApplication::processEvents();
         QCOMPARE(boxes.texts, QStringList());

@@ -11,6 +11,7 @@
 
 #include "MISCPageFixture.h"
 #include "ParameterMemory/SmdItems.h"
+#include "TestWaits.h"
 #include "Views/SettingsView.h"
 
 using namespace miscpage;
@@ -269,9 +270,9 @@ private slots:
         }
         QCOMPARE(editor->text(), typedText);
         QTest::keyClick(editor, escaped ? Qt::Key_Escape : Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), kTestWait);
         // The commit is queued behind the editor's close.
-        QTRY_COMPARE_WITH_TIMEOUT(field->string(), result, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(field->string(), result, kTestWait);
         QCoreApplication::processEvents();
 
         QCOMPARE(field->string(), result);

@@ -28,6 +28,7 @@
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Settings/MISCSettingsTab.h"
 #include "SettingsPageSupport.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -155,10 +156,9 @@ private:
     // The page on the shared window, over factory values.
     void usePage()
     {
-        if (m_window) {
-            reopenSceneSettingsPage(*m_window, QString(), m_page, [this] { return m_built.restore(*m_api); });
+        if (m_window && reopenSceneSettingsPage(*m_window, QString(), m_page, [this] { return m_built.restore(*m_api); }))
             return;
-        }
+        dropWindow();
         m_api.reset(new RDQ4MemAPI);
         m_window.reset(new EditorWindow(m_api.get(), nullptr));
         m_built.keep(*m_api);
@@ -585,8 +585,8 @@ private slots:
         QCOMPARE(speakerSets(), letters({}));
         QVERIFY(lowerOutputs("MonitorMatrix")->isVisibleTo(m_page));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!lowerOutputs("MonitorMatrix")->isVisibleTo(m_page), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!lowerOutputs("SpeakerMatrix")->isVisibleTo(m_page), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!lowerOutputs("MonitorMatrix")->isVisibleTo(m_page), kTestWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!lowerOutputs("SpeakerMatrix")->isVisibleTo(m_page), kTestWait);
         QCOMPARE(types(), mains(6) + aux(26));
         QCOMPARE(speakerSets(), letters({{"A", 3}}));
         QCOMPARE(rateSelect()->value(), 4);
@@ -651,8 +651,8 @@ private slots:
             QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->text(), shown);
         QTest::keyClick(field, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!field->isVisible(), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(m_api->getString(item, x, 0)), shown, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!field->isVisible(), kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(m_api->getString(item, x, 0)), shown, kTestWait);
         QCOMPARE(label->shownText(), shown);
     }
 };

@@ -17,6 +17,7 @@
 #include "EditorWindow.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ItemPathTable.h"
+#include "TestWaits.h"
 #include "Views/CenterSection.h"
 #include "Views/ChannelSection.h"
 #include "Views/ChannelStrip.h"
@@ -149,7 +150,7 @@ private:
         for (int channel = 0; channel < 8; ++channel)
             m_builtCompressors[channel] = m_api->getValue(SMD_ChProcInCompOn, channel, 0);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), kTestWait));
     }
     // Puts the shared window back where build() leaves it: offline, the main
     // view shown with channel 0 selected, the compressors as built, every
@@ -281,9 +282,9 @@ private slots:
         QCOMPARE(strips(), QVector<int>(8, 0));
         QCOMPARE(tab(), (TabMeters{0, 126, 0}));
         stream();
-        QTRY_COMPARE(strips(), (QVector<int>{10, 11, 12, 13, 14, 15, 16, 17}));
+        QTRY_COMPARE_WITH_TIMEOUT(strips(), (QVector<int>{10, 11, 12, 13, 14, 15, 16, 17}), kTestWait);
         // Channel 0 is selected and its compressor is off: no reduction shown.
-        QTRY_COMPARE(tab(), (TabMeters{10, 126, 20}));
+        QTRY_COMPARE_WITH_TIMEOUT(tab(), (TabMeters{10, 126, 20}), kTestWait);
     }
 
     void hidingStopsAndResetsEveryMeter()
@@ -291,7 +292,7 @@ private slots:
         setOnline(true);
         m_window->selectStrip(1);
         stream();
-        QTRY_COMPARE(tab(), (TabMeters{11, 101, 21}));
+        QTRY_COMPARE_WITH_TIMEOUT(tab(), (TabMeters{11, 101, 21}), kTestWait);
         setShown(false);
         QCOMPARE(strips(), QVector<int>(8, 0));
         QCOMPARE(tab(), (TabMeters{0, 126, 0}));
@@ -301,7 +302,7 @@ private slots:
         QCOMPARE(strips(), QVector<int>(8, 0));
         setShown(true);
         receive(levels({40, 41}));
-        QTRY_COMPARE(strips(), (QVector<int>{40, 41, 0, 0, 0, 0, 0, 0}));
+        QTRY_COMPARE_WITH_TIMEOUT(strips(), (QVector<int>{40, 41, 0, 0, 0, 0, 0, 0}), kTestWait);
     }
 
     // Offline while shown, the detach of the model tells the observers once:
@@ -311,11 +312,11 @@ private slots:
         setOnline(true);
         m_window->selectStrip(1);
         stream();
-        QTRY_COMPARE(tab(), (TabMeters{11, 101, 21}));
+        QTRY_COMPARE_WITH_TIMEOUT(tab(), (TabMeters{11, 101, 21}), kTestWait);
         setOnline(false);
         m_processor.reset();
-        QTRY_COMPARE(strips(), QVector<int>(8, 0));
-        QTRY_COMPARE(tab(), (TabMeters{0, 126, 0}));
+        QTRY_COMPARE_WITH_TIMEOUT(strips(), QVector<int>(8, 0), kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tab(), (TabMeters{0, 126, 0}), kTestWait);
     }
 
     void compressorGatesTheReduction()
@@ -345,7 +346,7 @@ private slots:
         setOnline(true);
         QVERIFY(m_api->setValue(SMD_ChProcInCompOn, 6, 0, 1));
         stream();
-        QTRY_COMPARE(tab(), (TabMeters{10, 126, 20}));
+        QTRY_COMPARE_WITH_TIMEOUT(tab(), (TabMeters{10, 126, 20}), kTestWait);
         m_window->selectStrip(6);
         QCOMPARE(view()->selectedChannel(), 6);
         QCOMPARE(tab(), (TabMeters{16, 106, 26}));
@@ -358,14 +359,14 @@ private slots:
         setOnline(true);
         QVERIFY(m_api->setValue(SMD_ChProcInCompOn, 5, 0, 1));
         stream();
-        QTRY_COMPARE(strips(), (QVector<int>{10, 11, 12, 13, 14, 15, 16, 17}));
+        QTRY_COMPARE_WITH_TIMEOUT(strips(), (QVector<int>{10, 11, 12, 13, 14, 15, 16, 17}), kTestWait);
         m_window->selectStrip(5);
         QCOMPARE(tab(), (TabMeters{15, 105, 25}));
         receive(levels({50, 51, 52}));
         receive(reductions({60}));
         receive(outputs({}));
-        QTRY_COMPARE(strips(), (QVector<int>{50, 51, 52, 0, 0, 0, 0, 0}));
-        QTRY_COMPARE(tab(), (TabMeters{0, 126, 0}));
+        QTRY_COMPARE_WITH_TIMEOUT(strips(), (QVector<int>{50, 51, 52, 0, 0, 0, 0, 0}), kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tab(), (TabMeters{0, 126, 0}), kTestWait);
     }
 
     void framesFromAWorkerThread()
@@ -381,8 +382,8 @@ private slots:
             receive(reductions({55}));
         });
         worker.join();
-        QTRY_COMPARE(strips(), (QVector<int>{39, 40, 41, 42, 43, 44, 45, 46}));
-        QTRY_COMPARE(tab(), (TabMeters{39, 55, 77}));
+        QTRY_COMPARE_WITH_TIMEOUT(strips(), (QVector<int>{39, 40, 41, 42, 43, 44, 45, 46}), kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tab(), (TabMeters{39, 55, 77}), kTestWait);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "AttachedProcessor.h"
 #include "Controls/MeterBar.h"
 #include "RDQ4/ItemPathTable.h"
+#include "TestWaits.h"
 #include "Views/ChannelSection.h"
 #include "Views/ChannelStrip.h"
 #include "Views/MainView.h"
@@ -111,9 +112,9 @@ private slots:
         processor.model.receiveLine(frame(ChannelMeterPath, Level, 70));
         MainView view(nullptr, &api);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(&view, kTestWait));
         processor.model.receiveLine(frame(ChannelMeterPath, Level, 71));
-        QTRY_COMPARE(view.channelSection()->strip(7)->meterBar()->level(), 78);
+        QTRY_COMPARE_WITH_TIMEOUT(view.channelSection()->strip(7)->meterBar()->level(), 78, kTestWait);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "FakeMemAPI.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ private:
     void showHost()
     {
         m_host->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_host.get(), kTestWait));
         // Two moves, so at least one differs from where the pointer last was
         // (a move to the same place is dropped) and the window knows the
         // widget under it, as after a real enter.
@@ -186,7 +187,7 @@ private:
         QTimer::singleShot(50, this, [this, choice] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 m_menuShown = true;
-                (void)QTest::qWaitFor([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); });
+                (void)QTest::qWaitFor([menu] { return QGuiApplication::focusWindow() == menu->windowHandle(); }, kTestWait);
                 QAction* pick = nullptr;
                 for (QAction* action : menu->actions()) {
                     if (action->isSeparator())
@@ -209,9 +210,9 @@ private:
     }
     void waitMenuAnswered()
     {
-        QTRY_VERIFY(m_menuAnswered);
-        // Presses are ignored for 30 ms after a menu.
-        QTest::qWait(40);
+        QTRY_VERIFY_WITH_TIMEOUT(m_menuAnswered, kTestWait);
+        // Presses are ignored for a moment after a menu: the grid's timer ends that.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_grid->isPressGuarded(), kTestWait);
     }
 
     // A right-button drag from one cell to another (or a right click when they
@@ -496,9 +497,10 @@ private slots:
         QTest::mousePress(window(), Qt::RightButton, Qt::NoModifier, at(20, 5));
         // Just below the scroll area.
         QTest::mouseMove(window(), QPoint(at(20, 5).x(), m_area->geometry().bottom() + 5));
-        QTRY_VERIFY(bar->value() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, kTestWait);
         QTest::mouseMove(window(), at(20, 5));
         const int stopped = bar->value();
+        // Deliberately a few scroll steps (30 ms each) long: the area must not move on.
         QTest::qWait(100);
         QCOMPARE(bar->value(), stopped);
         answerMenu("");
@@ -608,7 +610,7 @@ private slots:
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->geometry(), m_grid->cellRect(cell(row, 7)));
         QCOMPARE(editor->text(), QStringLiteral("-3.0"));
-        QTRY_VERIFY(editor->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), kTestWait);
         QVERIFY(m_grid->isEditing());
 
         QTest::keyClicks(editor, "-12.5");
@@ -617,7 +619,7 @@ private slots:
             QTest::keyClick(editor, Qt::Key(key));
         else
             click(10, 10);
-        QTRY_VERIFY(!m_grid->isEditing());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_grid->isEditing(), kTestWait);
         QVERIFY(!editor->isVisible());
         QCOMPARE(QString::fromStdString(m_api->getString(item, x, 7)), stored);
         // The click that ended the edit switched nothing.
@@ -722,12 +724,12 @@ private slots:
     {
         buildMonitorGrid(1);
         QTest::mouseMove(window(), QPoint(5, 5));
-        QTRY_COMPARE(m_grid->fadeAlpha(), 153);
+        QTRY_COMPARE_WITH_TIMEOUT(m_grid->fadeAlpha(), 153, kTestWait);
         QSignalSpy rows(m_grid, &MatrixController::selectMatrixInRange);
         QSignalSpy columns(m_grid, &MatrixController::selectMatrixOutRange);
         QTest::mouseMove(window(), at(3, 5));
         // Entering fades the overlay in from nothing in nine steps.
-        QTRY_COMPARE(m_grid->fadeAlpha(), 153);
+        QTRY_COMPARE_WITH_TIMEOUT(m_grid->fadeAlpha(), 153, kTestWait);
         QList<int> alphas;
         for (const auto& args : rows)
             alphas << args.at(2).toInt();

@@ -19,6 +19,7 @@
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "ParameterMemory/SmdItems.h"
+#include "TestWaits.h"
 #include "Views/MeterSection.h"
 
 namespace {
@@ -148,7 +149,7 @@ private:
         m_section.reset(new DropSourceSection(nullptr, nullptr, m_api.get()));
         EditorWindow::setMemAPIRecursive(m_section.get(), m_api.get());
         m_section->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_section.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_section.get(), kTestWait));
     }
     template <typename T>
     T* child(const QString& name) const
@@ -523,7 +524,7 @@ private slots:
             m_api->deviceWrite(SMD_MonProcMtrxOutMeterOrder, i, 0, order[i]);
         build();
         m_section->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_section.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_section.get(), kTestWait));
         QWidget* column = m_section->channelWidget(channel);
         QWindow* window = m_section->windowHandle();
         const QPoint press = column->mapTo(m_section.get(), QPoint(4, 40));
@@ -636,7 +637,7 @@ private slots:
                              : source == QLatin1String("foreign") ? &foreign
                                                                   : nullptr;
             section.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&section));
+            QVERIFY(QTest::qWaitForWindowExposed(&section, kTestWait));
             QWidget* marker = section.findChild<QWidget*>(QStringLiteral("m_pDragIndexBar"));
             QMimeData mime;
             mime.setData(QLatin1String(MeterSection::kChannelOrderMimeType), payload);

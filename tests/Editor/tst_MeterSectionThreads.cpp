@@ -14,6 +14,7 @@
 #include "AttachedProcessor.h"
 #include "Controls/MeterBar.h"
 #include "Controls/MeterTalkbackLabel.h"
+#include "TestWaits.h"
 #include "Views/MeterSection.h"
 
 namespace {
@@ -58,7 +59,7 @@ private slots:
         Attached processor(api);
         MeterSection strip(nullptr, nullptr, &api);
         strip.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QVERIFY(QTest::qWaitForWindowExposed(&strip, kTestWait));
 
         std::thread worker([&] {
             // Frames faster than the GUI thread takes them: the latest is shown.
@@ -70,8 +71,8 @@ private slots:
         });
         worker.join();
         for (int i = 0; i < MeterSection::kMeters; ++i)
-            QTRY_COMPARE(strip.meterBar(i)->level(), 60 + i);
-        QTRY_COMPARE(strip.channelWidget(1)->pos(), QPoint(38, 12));
+            QTRY_COMPARE_WITH_TIMEOUT(strip.meterBar(i)->level(), 60 + i, kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(strip.channelWidget(1)->pos(), QPoint(38, 12), kTestWait);
         QCOMPARE(strip.channelWidget(0)->pos(), QPoint(75, 12));
     }
 
@@ -153,9 +154,9 @@ private slots:
         processor.model.receiveLine(meterNotify(70));
         MeterSection strip(nullptr, nullptr, &api);
         strip.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QVERIFY(QTest::qWaitForWindowExposed(&strip, kTestWait));
         processor.model.receiveLine(meterNotify(71));
-        QTRY_COMPARE(strip.meterBar(0)->level(), 71);
+        QTRY_COMPARE_WITH_TIMEOUT(strip.meterBar(0)->level(), 71, kTestWait);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "EditorWindow.h"
 #include "OnlineHarness.h"
 #include "PrivateNetwork/PrivateNetwork.h"
+#include "TestWaits.h"
 #include "Views/MeterSection.h"
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
@@ -115,7 +116,7 @@ private:
         m_window.reset(new EditorWindow(m_api.get(), nullptr));
         m_window->setUserType(EditorWindow::Administrator);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), kTestWait));
     }
     // Puts the shared window back where build() leaves it: offline, the strip
     // shown, its bars at rest and no processor attached.
@@ -243,20 +244,21 @@ private slots:
         // 36 codes, the downmix and headphone pairs last; more are ignored.
         const QVector<int> full = codes(36, 40);
         QVERIFY(sim().sendLine(meterNotify(full + QVector<int>{99, 99})));
-        QTRY_COMPARE(levels(), full);
+        QTRY_COMPARE_WITH_TIMEOUT(levels(), full, kTestWait);
 
         // A short vector leaves the rest at 0.
         const QVector<int> shortVector = codes(5, 90);
         QVERIFY(sim().sendLine(meterNotify(shortVector)));
-        QTRY_COMPARE(levels(), shortVector + QVector<int>(31, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(levels(), shortVector + QVector<int>(31, 0), kTestWait);
 
         // Hidden: the bars go dark at once, and data still arriving is dropped.
         QVERIFY(sim().sendLine(meterNotify(full)));
-        QTRY_COMPARE(levels(), full);
+        QTRY_COMPARE_WITH_TIMEOUT(levels(), full, kTestWait);
         setShown(false);
         QCOMPARE(levels(), QVector<int>(36, 0));
         QVERIFY(sim().sendLine(meterNotify(full)));
         QVERIFY(online::waitUntil([&] { return m_api->getOutLevelMeter().size() == 36; }, online::OnlineRig::kWaitMs));
+        // Deliberately short: what the link delivered must not reach the hidden bars.
         QTest::qWait(50);
         QCOMPARE(levels(), QVector<int>(36, 0));
     }
@@ -267,12 +269,12 @@ private slots:
         setShown(true);
         const QVector<int> full = codes(36, 50);
         QVERIFY(sim().sendLine(meterNotify(full)));
-        QTRY_COMPARE(levels(), full);
+        QTRY_COMPARE_WITH_TIMEOUT(levels(), full, kTestWait);
         // The device list closes the link, which detaches the processor.
         m_rig->stop();
         QVERIFY(m_rig->connector.waitForDisconnects(1, online::OnlineRig::kWaitMs));
         QCOMPARE(m_api->attachedModel(), nullptr);
-        QTRY_COMPARE(levels(), QVector<int>(36, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(levels(), QVector<int>(36, 0), kTestWait);
     }
 };
 

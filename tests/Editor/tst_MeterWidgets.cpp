@@ -7,6 +7,7 @@
 #include "Controls/MeterBar.h"
 #include "Controls/MeterTalkbackLabel.h"
 #include "EditorWindow.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -131,19 +132,19 @@ void TestMeterWidgets::sameCodeDoesNotRepaint()
     CountingMeterBar bar;
     bar.resize(4, 204);
     bar.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bar));
-    QTRY_VERIFY(bar.paints > 0);
-    QTest::qWait(20);
+    QVERIFY(QTest::qWaitForWindowExposed(&bar, kTestWait));
+    QTRY_VERIFY_WITH_TIMEOUT(bar.paints > 0, kTestWait);
+    deliverQueuedEvents();
 
     bar.paints = 0;
     bar.setLevel(90);
-    QTRY_COMPARE(bar.paints, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(bar.paints, 1, kTestWait);
     bar.setLevel(90);
-    QTest::qWait(50);
+    deliverQueuedEvents();
     QCOMPARE(bar.paints, 1);
     QCOMPARE(bar.level(), 90);
     bar.setLevel(91);
-    QTRY_COMPARE(bar.paints, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(bar.paints, 2, kTestWait);
 }
 
 void TestMeterWidgets::talkbackLabelForm()

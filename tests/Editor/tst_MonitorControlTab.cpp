@@ -21,6 +21,7 @@
 #include "EditorWindow.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "Views/MonitorControlTab.h"
 
 using MCT = MonitorControlTab;
@@ -62,9 +63,9 @@ private:
         m_tab = std::make_unique<MonitorControlTab>(nullptr, nullptr, m_api.get());
         EditorWindow::setMemAPIRecursive(m_tab.get(), m_api.get());
         m_tab->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_tab.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_tab.get(), kTestWait));
         // The button groups take their buttons from the event loop.
-        QTRY_COMPARE(group()->buttonCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(group()->buttonCount(), 2, kTestWait);
         m_api->calls.clear();
     }
     void set(int address, int x, int value) { QVERIFY(m_api->setValue(address, x, 0, value)); }
@@ -597,10 +598,10 @@ private slots:
         QVERIFY(m_tab->holdTimerActive());
         QLineEdit other;
         other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QVERIFY(QTest::qWaitForWindowExposed(&other, kTestWait));
         QApplication::setActiveWindow(&other);
         other.setFocus();
-        QTRY_VERIFY(!ref->isDown());
+        QTRY_VERIFY_WITH_TIMEOUT(!ref->isDown(), kTestWait);
         m_tab->refHoldElapsed();
         QCOMPARE(get(SMD_MonProcMainMonRefLevel), 160);
         QCOMPARE(get(SMD_MonProcMainMonOutLevel), 100);
@@ -646,10 +647,10 @@ private slots:
             m_api->setValue(SMD_MonMtrxCueSourceSel, 0, 0, 1);
         });
         worker.join();
-        QTRY_VERIFY(source(4)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(source(4)->isEnabled(), kTestWait);
         QCOMPARE(source(4)->text(), QStringLiteral("Monitor Source 5"));
-        QTRY_VERIFY(!w<QLabel>(QStringLiteral("m_pDimOnForTalkbackLabel"))->isHidden());
-        QTRY_VERIFY(!w(QStringLiteral("m_pDownMixButton"))->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!w<QLabel>(QStringLiteral("m_pDimOnForTalkbackLabel"))->isHidden(), kTestWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!w(QStringLiteral("m_pDownMixButton"))->isEnabled(), kTestWait);
         QVERIFY(!w(QStringLiteral("m_pSumButton"))->isEnabled());
     }
 };

@@ -14,6 +14,7 @@
 #include "MenuAnswer.h"
 #include "MonitorMatrixFixture.h"
 #include "ParameterMemory/SmdItems.h"
+#include "TestWaits.h"
 #include "Views/MatrixHighlight.h"
 #include "Views/MatrixRangeSelection.h"
 #include "Views/MonitorMatrixHeaders.h"
@@ -363,7 +364,7 @@ private slots:
         moveTo(cell);
         MatrixHighlight* rows = m.view->rowHighlight();
         MatrixHighlight* columns = m.view->columnHighlight();
-        QTRY_COMPARE(rows->alpha(), 255);
+        QTRY_COMPARE_WITH_TIMEOUT(rows->alpha(), 255, kTestWait);
         QVERIFY(rows->isVisible());
         QVERIFY(columns->isVisible());
         QCOMPARE(rows->bandRect(), QRect(0, 5 * 17, 402, 16));
@@ -373,7 +374,7 @@ private slots:
 
         // Off the grid onto the row headers: both bands go.
         moveTo(rowPoint(5));
-        QTRY_VERIFY(!rows->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!rows->isVisible(), kTestWait);
         QVERIFY(!columns->isVisible());
     }
 };

@@ -29,6 +29,7 @@
 #include "RecordingSink.h"
 #include "Settings/MonitorMatrixSettingsTab.h"
 #include "SettingsPageSupport.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -110,13 +111,12 @@ private:
     // it, no scene, no snapshot, nothing sent.
     void usePage()
     {
-        if (m_window) {
-            reopenSceneSettingsPage(*m_window, kTab, m_page, [this] {
+        if (m_window && !reopenSceneSettingsPage(*m_window, kTab, m_page, [this] {
                 m_window->goOffline();
                 return m_built.restore(*m_api);
-            });
-        } else {
+            }))
             dropWindow();
+        if (!m_window) {
             m_api.reset(new RDQ4MemAPI);
             m_window.reset(new EditorWindow(m_api.get(), nullptr));
             m_built.keep(*m_api);
@@ -582,7 +582,7 @@ private slots:
         });
         worker.join();
         QVERIFY(ok);
-        QTRY_COMPARE_WITH_TIMEOUT(pullDown(Cue, 3)->value(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(pullDown(Cue, 3)->value(), 2, kTestWait);
         QCOMPARE(pullDown(MonitorSource, 0)->value(), 32);
         QCOMPARE(pullDown(MonitorSource, 4)->value(), 7);
         QCOMPARE(pullDown(CueSource, 7)->value(), 2);
@@ -615,8 +615,8 @@ private slots:
             m_api->setValueLocal(SMD_MonMtrxMainMonOutFormat, 0, 0, 24);
         });
         worker.join();
-        QTRY_COMPARE_WITH_TIMEOUT(pullDown(MainMonitor, 0)->text(), QStringLiteral("16"), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(pullDown(MonitorSource, 0)->text(), QStringLiteral("16"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(pullDown(MainMonitor, 0)->text(), QStringLiteral("16"), kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(pullDown(MonitorSource, 0)->text(), QStringLiteral("16"), kTestWait);
         QCoreApplication::processEvents();
         QCOMPARE(stored(SMD_MonMtrxMainMonSourceFormat, 0), 20);
         QCOMPARE(stored(SMD_MonMtrxMainMonOutFormat, 0), 24);
@@ -663,7 +663,7 @@ private slots:
         if (linkLost) {
             MessageBoxCatcher boxes(QMessageBox::Ok);
             m_window->setOnline(false);
-            QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, kTestWait);
         } else {
             m_window->goOffline();
         }

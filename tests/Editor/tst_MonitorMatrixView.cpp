@@ -20,6 +20,7 @@
 #include "MenuAnswer.h"
 #include "MonitorMatrixFixture.h"
 #include "ParameterMemory/SmdItems.h"
+#include "TestWaits.h"
 #include "Views/MatrixRangeSelection.h"
 #include "Views/MonitorMatrixHeaders.h"
 
@@ -165,14 +166,14 @@ private slots:
 
         auto typeInto = [&](const QString& text) {
             QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
-            QTRY_VERIFY(edit->isEditing());
+            QTRY_VERIFY_WITH_TIMEOUT(edit->isEditing(), kTestWait);
             QPlainTextEdit* field = edit->textEdit();
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(field, Qt::Key_Delete);
             if (!text.isEmpty())
                 QTest::keyClicks(field, text);
             QTest::keyClick(field, Qt::Key_Return);
-            QTRY_VERIFY(!edit->isEditing());
+            QTRY_VERIFY_WITH_TIMEOUT(!edit->isEditing(), kTestWait);
         };
 
         typeInto(QStringLiteral("Booth Talk"));
@@ -524,7 +525,7 @@ private slots:
         worker.join();
         // Only the GUI thread touches the caption.
         QCOMPARE(row->sourceButton()->text(), QStringLiteral("---"));
-        QTRY_COMPARE(row->sourceButton()->text(), QStringLiteral("Oscillator"));
+        QTRY_COMPARE_WITH_TIMEOUT(row->sourceButton()->text(), QStringLiteral("Oscillator"), kTestWait);
     }
 
     void workerCrosspointsShareOneRepaint()
@@ -554,7 +555,7 @@ private slots:
             m.api->setValue(SMD_MonMtrxStripMixOn, 0, 5, 1);
         });
         worker.join();
-        QTRY_VERIFY(counter.paints > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, kTestWait);
         QVERIFY2(counter.calls <= 3, qPrintable(QString::number(counter.calls)));
         QCOMPARE(m.view->matrix()->cellValue(3), 1);
     }

@@ -16,6 +16,7 @@
 #include "OutputPatchFixture.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 
 using namespace outpatch;
 
@@ -476,9 +477,9 @@ private slots:
         QVERIFY(m.button(aes(3))->isEnabled());
         QVERIFY(!hidden("m_pDanteOut33To64"));
         QCOMPARE(m.api.offThreadReads(), 0);
-        QTRY_COMPARE(m.caption(dante(7)), QStringLiteral("Analog In 1"));
-        QTRY_VERIFY(!m.button(aes(3))->isEnabled());
-        QTRY_VERIFY(hidden("m_pDanteOut33To64"));
+        QTRY_COMPARE_WITH_TIMEOUT(m.caption(dante(7)), QStringLiteral("Analog In 1"), kTestWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.button(aes(3))->isEnabled(), kTestWait);
+        QTRY_VERIFY_WITH_TIMEOUT(hidden("m_pDanteOut33To64"), kTestWait);
         QCOMPARE(shownLocks(), QStringList{"m_pAESEBUOut3Lock"});
     }
 

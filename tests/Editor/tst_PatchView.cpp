@@ -13,6 +13,7 @@
 #include "FakeMemAPI.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RoutingFixture.h"
+#include "TestWaits.h"
 #include "Views/InputPatchTab.h"
 #include "Views/OutputPatchTab.h"
 #include "Views/PatchView.h"
@@ -77,7 +78,7 @@ private slots:
         m_view = qobject_cast<PatchView*>(m_window->view(5));
         QVERIFY(m_view != nullptr);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), kTestWait));
         m_window->selectPatchView();
         QVERIFY(m_view->isVisible());
     }
@@ -172,13 +173,13 @@ private slots:
         InputPatchTab* input = m_view->inputPatchTab();
         OutputPatchTab* output = m_view->outputPatchTab();
         pressTab("m_pOutputPatchButton");
-        QTRY_COMPARE(shown(), QStringLiteral("0011"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringLiteral("0011"), kTestWait);
         pressTab("m_pOutputPatchButton");
         QCoreApplication::processEvents();
         QCOMPARE(shown(), QStringLiteral("0011"));
         QVERIFY(child<QAbstractButton>("m_pOutputPatchButton")->isChecked());
         pressTab("m_pInputPatchButton");
-        QTRY_COMPARE(shown(), QStringLiteral("1100"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringLiteral("1100"), kTestWait);
         pressTab("m_pInputPatchButton");
         QCoreApplication::processEvents();
         QCOMPARE(shown(), QStringLiteral("1100"));
@@ -204,14 +205,14 @@ private slots:
         QVERIFY(output->findChild<QWidget*>(QStringLiteral("m_pDanteOut33To64"))->isHidden());
 
         pressTab("m_pOutputPatchButton");
-        QTRY_COMPARE(shown(), QStringLiteral("0011"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringLiteral("0011"), kTestWait);
         QVERIFY(port5->isVisible());
         QVERIFY(lock5->isVisible());
         QCOMPARE(port5->text(), QStringLiteral("Oscillator"));
         QVERIFY(!output->findChild<QWidget*>(QStringLiteral("m_pDanteOut40Source"))->isVisible());
         QVERIFY(output->findChild<QWidget*>(QStringLiteral("m_pDanteOut32Source"))->isVisible());
         pressTab("m_pInputPatchButton");
-        QTRY_COMPARE(shown(), QStringLiteral("1100"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringLiteral("1100"), kTestWait);
     }
 };
 

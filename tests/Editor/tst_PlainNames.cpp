@@ -27,6 +27,8 @@
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/SceneManager.h"
 #include "ShownText.h"
+#include "TestWaits.h"
+#include "WindowReuse.h"
 
 namespace {
 
@@ -101,7 +103,7 @@ private:
                 return QStringLiteral("(the memory refused the label)");
             m_window->selectPatchView();
             QAbstractButton* button = firstMatrixInput();
-            if (!QTest::qWaitFor([&] { return button->isVisible(); }, 30000))
+            if (!QTest::qWaitFor([&] { return button->isVisible(); }, kTestWait))
                 return QStringLiteral("(the patch page is not shown)");
             QString entry = QStringLiteral("(no menu)");
             MenuAnswer answer({}, [&](QMenu* menu) {
@@ -172,26 +174,34 @@ private:
         return QString();
     }
 
-private slots:
-    void initTestCase()
+    void newWindow()
     {
+        m_window.reset();
         m_env.clearSettings();
         m_api = std::make_unique<RDQ4MemAPI>();
         m_window = std::make_unique<EditorWindow>(m_api.get(), nullptr);
         m_window->setUserType(EditorWindow::Administrator);
         m_window->move(0, 0);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), kTestWait));
     }
+
+private slots:
+    void initTestCase() { newWindow(); }
     void init()
     {
         // A menu a failed row left open is closed; the factory values and no
-        // scene are back.
+        // scene are back. A window that will not go back is replaced.
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        QVERIFY(m_api->initialize());
+        if (!sharedWindowBack(QApplication::activePopupWidget() == nullptr, "a menu stays open")
+            || !sharedWindowBack(m_api->initialize(), "the memory would not initialise")) {
+            newWindow();
+            return;
+        }
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        if (!sharedWindowBack(QTest::qWaitForWindowActive(m_window.get(), kTestWait), "the window was not activated"))
+            newWindow();
     }
     void cleanupTestCase()
     {

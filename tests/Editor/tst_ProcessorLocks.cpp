@@ -19,12 +19,12 @@
 #include "RDQ4/ItemPathTable.h"
 #include "RDQ4/SceneManager.h"
 #include "SimProcessor/SimDeviceCommands.h"
+#include "TestWaits.h"
 #include "Views/SnapShotView.h"
 #include "Views/SubView.h"
 
 namespace {
 
-const int kWaitMs = online::OnlineRig::kWaitMs;
 const int kSnapshot3 = 2; // positions count from 0 on the wire and in the list
 const int kScene2 = 1;
 
@@ -72,7 +72,7 @@ private slots:
         m_window = std::make_unique<EditorWindow>(m_api.get(), nullptr);
         m_window->setUserType(EditorWindow::Administrator);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), kTestWait));
         m_rig = std::make_unique<online::OnlineRig>(*m_api);
         QVERIFY2(m_rig->start(), m_rig->error.c_str());
         m_device = std::make_unique<SimDeviceCommands>(sim());
@@ -96,17 +96,17 @@ private slots:
         m_window->selectSubView();
         SnapShotView* third = row(kSnapshot3);
         QVERIFY(third != nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(third->numberCell()->isVisible(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(third->numberCell()->isVisible(), kTestWait);
         QTest::mouseClick(third->numberCell(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(subView()->selectedSnapshot, kSnapshot3, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(subView()->selectedSnapshot, kSnapshot3, kTestWait);
         QCOMPARE(third->lockSwitch()->value(), 0);
         QVERIFY(storeButton()->isEnabled());
 
         for (const bool locked : {true, false}) {
             m_device->setSnapshotLocked(kSnapshot3 + 1, locked);
             sim().notifySet(RDQ4Protocol::SnapshotLockPath, kSnapshot3, 0, locked ? "1" : "0");
-            QTRY_COMPARE_WITH_TIMEOUT(third->lockSwitch()->value(), locked ? 1 : 0, kWaitMs);
-            QTRY_COMPARE_WITH_TIMEOUT(storeButton()->isEnabled(), !locked, kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(third->lockSwitch()->value(), locked ? 1 : 0, kTestWait);
+            QTRY_COMPARE_WITH_TIMEOUT(storeButton()->isEnabled(), !locked, kTestWait);
             QCOMPARE(third->isLocked, locked);
             QCOMPARE(m_api->getSceneManager()->snapshotManager()->isSnapshotLocked(kSnapshot3), locked);
         }
@@ -121,7 +121,7 @@ private slots:
             const int before = counter.calls.load();
             m_device->setSceneLocked(kScene2 + 1, locked);
             sim().notifySet(RDQ4Protocol::SceneLockPath, kScene2, 0, locked ? "1" : "0");
-            QTRY_VERIFY_WITH_TIMEOUT(counter.calls.load() > before, kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(counter.calls.load() > before, kTestWait);
             QCOMPARE(scenes->isSceneLocked(kScene2), locked);
         }
         QVERIFY(scenes->removeSceneListObserver(&counter));

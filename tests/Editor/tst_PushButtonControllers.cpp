@@ -13,6 +13,7 @@
 #include "Controls/PullDownButtonController.h"
 #include "Controls/PushButtonController.h"
 #include "FakeMemAPI.h"
+#include "TestWaits.h"
 #include "ShownText.h"
 
 using Write = FakeMemAPI::Write;
@@ -103,9 +104,9 @@ void TestPushButtonControllers::focusChangeReleasesAHeldSwitch()
     QLineEdit field(&dialog);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, kTestWait));
     field.setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), &field);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), &field, kTestWait);
 
     QVERIFY(!button.isDown());
     QCOMPARE(api.stored(FakeMemAPI::kSwitch, 0, 0), 0);

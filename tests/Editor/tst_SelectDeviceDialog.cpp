@@ -14,6 +14,7 @@
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "SelectDeviceDialog.h"
+#include "TestWaits.h"
 
 using Interface = SelectDeviceDialog::NetworkInterface;
 Q_DECLARE_METATYPE(Interface)
@@ -233,7 +234,7 @@ private slots:
         QVERIFY(d->connectedDeviceAddress().isEmpty());
 
         d->show();
-        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QVERIFY(QTest::qWaitForWindowExposed(d, kTestWait));
         QTest::keyClick(d, Qt::Key_Escape);
         QVERIFY(d->isHidden());
         d->show();

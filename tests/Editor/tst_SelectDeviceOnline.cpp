@@ -31,10 +31,10 @@
 #include "EditorWindow.h"
 #include "MessageBoxCatcher.h"
 #include "SelectDeviceDialog.h"
+#include "TestWaits.h"
 
 namespace {
 
-constexpr int kWaitMs = 15000;
 const QString kFailed = QStringLiteral("Failed to connect to RDQ4.");
 const QString kLost = QStringLiteral("Connection to RDQ4 has been lost.");
 const std::string kIdentify = "set IO:Event/Dev/Identify 0 0";
@@ -123,7 +123,7 @@ private:
                 return r;
         return -1;
     }
-    bool waitForRow(const SimProcessor& sim) { return QTest::qWaitFor([&] { return rowOf(sim) >= 0; }, kWaitMs); }
+    bool waitForRow(const SimProcessor& sim) { return QTest::qWaitFor([&] { return rowOf(sim) >= 0; }, kTestWait); }
     IdentifyButton* identifyButton(const SimProcessor& sim) const
     {
         return qobject_cast<IdentifyButton*>(table()->cellWidget(rowOf(sim), 2));
@@ -138,21 +138,28 @@ private:
             before.push_back(sim->discoveryQueryCount());
         online::advanceClock(SCPDeviceManager::kQueryPeriodMs);
         for (size_t i = 0; i < m_sims.size(); ++i)
-            if (!online::waitUntil([&] { return m_sims[i]->discoveryQueryCount() > before[i]; }, kWaitMs))
+            if (!online::waitUntil([&] { return m_sims[i]->discoveryQueryCount() > before[i]; }, kTestWait))
                 return false;
         return true;
     }
     // Silent to discovery until the device list reports it lost (no event
-    // loop runs meanwhile).
+    // loop runs meanwhile). Two unanswered queries make the discovery task
+    // start the device's silence limit from one of its own ticks, which
+    // leaves nothing to wait for: the clock moves past the limit until the
+    // device goes, again when the start came after a move.
     bool lose(SimProcessor& sim)
     {
         sim.setDiscoverySilent(true);
         const size_t before = m_manager->devices().size();
         if (!nextQuery() || !nextQuery())
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(350));
-        online::advanceClock(SCPDevice::kLostMs);
-        return online::waitUntil([&] { return m_manager->devices().size() < before; }, kWaitMs);
+        QDeadlineTimer deadline(kTestWait);
+        do {
+            online::advanceClock(SCPDevice::kLostMs);
+            if (online::waitUntil([&] { return m_manager->devices().size() < before; }, 300))
+                return true;
+        } while (!deadline.hasExpired());
+        return false;
     }
     bool received(const SimProcessor& sim, const std::string& head) const
     {
@@ -172,23 +179,24 @@ private:
     // started just after a move needs another one).
     bool advancePastSilence(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 10; ++i) {
+        QDeadlineTimer deadline(kTestWait);
+        do {
             online::advanceClock(SCPDevice::kCommandMs + 1000);
             if (QTest::qWaitFor(done, 1000))
                 return true;
-        }
+        } while (!deadline.hasExpired());
         return false;
     }
-    bool waitOnline() { return QTest::qWaitFor([&] { return m_window->isOnline(); }, kWaitMs); }
+    bool waitOnline() { return QTest::qWaitFor([&] { return m_window->isOnline(); }, kTestWait); }
     // Connects in a direction and waits for the first synchronisation.
     bool connectAndSync(const SimProcessor& sim, QPushButton* button)
     {
         // The buttons come back once the dialog has heard that an earlier link
         // closed, which reaches it through its event queue.
-        if (!select(sim) || !QTest::qWaitFor([&] { return button->isEnabled(); }, kWaitMs))
+        if (!select(sim) || !QTest::qWaitFor([&] { return button->isEnabled(); }, kTestWait))
             return false;
         QTest::mouseClick(button, Qt::LeftButton);
-        return QTest::qWaitFor([&] { return m_window->isOnline() && m_api->attachedModel() != nullptr; }, kWaitMs);
+        return QTest::qWaitFor([&] { return m_window->isOnline() && m_api->attachedModel() != nullptr; }, kTestWait);
     }
 
 private slots:
@@ -230,8 +238,10 @@ private slots:
         SimProcessor& other = addSim("Other", "Acme");
         openWindow();
         QVERIFY(waitForRow(studio));
-        QVERIFY(online::waitUntil([&] { return m_manager->devices().size() == 2; }, kWaitMs));
-        QTest::qWait(50);
+        QVERIFY(online::waitUntil([&] { return m_manager->devices().size() == 2; }, kTestWait));
+        // The list reports a device under the lock that devices() takes: both
+        // reports are queued for the dialog by now, and must leave one row.
+        deliverQueuedEvents();
         QCOMPARE(table()->rowCount(), 1);
         QCOMPARE(rowOf(other), -1);
         const int row = rowOf(studio);
@@ -249,13 +259,13 @@ private slots:
         id.name = "Studio B";
         studio.setIdentity(id);
         QVERIFY(nextQuery());
-        QTRY_COMPARE_WITH_TIMEOUT(table()->item(rowOf(studio), 0)->text(), QStringLiteral("Studio B"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(table()->item(rowOf(studio), 0)->text(), QStringLiteral("Studio B"), kTestWait);
 
         // No longer this maker's processor: removed as if lost.
         id.model = "RDQ5";
         studio.setIdentity(id);
         QVERIFY(nextQuery());
-        QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 0, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 0, kTestWait);
         QVERIFY(!editorToDevice()->isEnabled());
         QVERIFY(!deviceToEditor()->isEnabled());
     }
@@ -268,7 +278,7 @@ private slots:
         QVERIFY(select(sim));
         QVERIFY(deviceToEditor()->isEnabled());
         QVERIFY(lose(sim));
-        QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 0, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 0, kTestWait);
         QVERIFY(!deviceToEditor()->isEnabled());
         QVERIFY(!dialog()->selectDeviceByAddress(macText(sim)));
 
@@ -276,10 +286,9 @@ private slots:
         // device is gone, and no row may refer to it.
         sim.setDiscoverySilent(false);
         QVERIFY(nextQuery());
-        QVERIFY(online::waitUntil([&] { return m_manager->devices().size() == 1; }, kWaitMs));
+        QVERIFY(online::waitUntil([&] { return m_manager->devices().size() == 1; }, kTestWait));
         QVERIFY(lose(sim));
-        QCoreApplication::processEvents();
-        QTest::qWait(50);
+        deliverQueuedEvents();
         QCOMPARE(table()->rowCount(), 0);
 
         // And found once more: listed as usual.
@@ -296,12 +305,12 @@ private slots:
         m_manager->observer = nullptr;
         SimProcessor& sim = addSim("Studio");
         QVERIFY(nextQuery());
-        QVERIFY(online::waitUntil([&] { return m_manager->devices().size() == 1; }, kWaitMs));
+        QVERIFY(online::waitUntil([&] { return m_manager->devices().size() == 1; }, kTestWait));
         m_manager->observer = dialog();
         dialog()->detectDevice(m_manager->devices().front());
         QCOMPARE(table()->rowCount(), 1);
         QCOMPARE(rowOf(sim), 0);
-        QTest::qWait(50);
+        deliverQueuedEvents();
         QCOMPARE(table()->rowCount(), 1);
     }
 
@@ -349,7 +358,7 @@ private slots:
         MessageBoxCatcher boxes;
         bool clicked = false;
         boxes.onDialog = [&](QWidget* modal) {
-            if (modal != dialog() || clicked || !QTest::qWaitForWindowExposed(modal))
+            if (modal != dialog() || clicked || !QTest::qWaitForWindowExposed(modal, kTestWait))
                 return;
             clicked = true;
             QVERIFY(select(sim));
@@ -380,7 +389,7 @@ private slots:
             QVERIFY(dialog()->isHidden());
             QVERIFY(!m_window->isOnline());
             QVERIFY(m_api->attachedModel() == nullptr);
-            QVERIFY(sim.waitForUnlinked(kWaitMs));
+            QVERIFY(sim.waitForUnlinked(kTestWait));
             QVERIFY(!offlineButton()->isEnabled());
             QVERIFY(dialog()->connectedDeviceAddress().isEmpty());
             m_window->setUserType(step.userType);
@@ -390,6 +399,7 @@ private slots:
             QCOMPARE(sim.linkCount(), links + 1);
             QVERIFY2(received(sim, std::string("event RDQ4:TransSyncData RDQ2Ed ") + step.kind + " "), step.kind);
         }
+        // Deliberately short: no message may follow.
         QTest::qWait(50);
         QCOMPARE(boxes.texts, QStringList());
     }
@@ -404,7 +414,7 @@ private slots:
         MessageBoxCatcher boxes;
         QVERIFY(select(sim));
         QTest::mouseClick(deviceToEditor(), Qt::LeftButton);
-        QVERIFY(sim.waitForLinkCount(1, kWaitMs));
+        QVERIFY(sim.waitForLinkCount(1, kTestWait));
         // The reset ends the opening exchange.
         QVERIFY(advancePastSilence([&] { return !boxes.texts.isEmpty(); }));
         QCOMPARE(boxes.texts, QStringList{kFailed});
@@ -427,11 +437,12 @@ private slots:
         QVERIFY(waitForRow(second));
         MessageBoxCatcher boxes;
         QVERIFY(connectAndSync(first, editorToDevice()));
-        QVERIFY(connectAndSync(second, editorToDevice()) || QTest::qWaitFor([&] { return second.isLinked(); }, kWaitMs));
-        QVERIFY(first.waitForUnlinked(kWaitMs));
+        QVERIFY(connectAndSync(second, editorToDevice()) || QTest::qWaitFor([&] { return second.isLinked(); }, kTestWait));
+        QVERIFY(first.waitForUnlinked(kTestWait));
         QVERIFY(waitOnline());
         QVERIFY(received(second, "event RDQ4:TransSyncData Ed2RDQ ALL "));
         QCOMPARE(dialog()->connectedDeviceAddress(), macText(second));
+        // Deliberately short: the dropped first link must bring no message.
         QTest::qWait(100);
         QCOMPARE(boxes.texts, QStringList());
         QVERIFY(m_window->isOnline());
@@ -445,7 +456,7 @@ private slots:
         QVERIFY(waitForRow(sim));
         sim.setSilent(true);
         dialog()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog()));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog(), kTestWait));
         QVERIFY(select(sim));
         QTest::mouseClick(deviceToEditor(), Qt::LeftButton);
         QCOMPARE(dialog()->cursor().shape(), Qt::WaitCursor);
@@ -459,7 +470,7 @@ private slots:
 
         // The opening exchange times out: back to idle, and closing works.
         MessageBoxCatcher boxes;
-        QVERIFY(sim.waitForLinkCount(1, kWaitMs));
+        QVERIFY(sim.waitForLinkCount(1, kTestWait));
         QVERIFY(advancePastSilence([&] { return !boxes.texts.isEmpty(); }));
         QCOMPARE(boxes.texts, QStringList{kFailed});
         QCOMPARE(dialog()->cursor().shape(), Qt::ArrowCursor);
@@ -480,16 +491,16 @@ private slots:
         // Both connect buttons wait for the identify link.
         QVERIFY(!editorToDevice()->isEnabled());
         QVERIFY(!deviceToEditor()->isEnabled());
-        QVERIFY(sim.waitForLine(kIdentify + " 1", kWaitMs));
+        QVERIFY(sim.waitForLine(kIdentify + " 1", kTestWait));
         QElapsedTimer sinceSent;
         sinceSent.start();
-        QVERIFY(sim.waitForLine(kIdentify + " 0", kWaitMs));
+        QVERIFY(sim.waitForLine(kIdentify + " 0", kTestWait));
         QTest::mouseClick(identifyButton(sim), Qt::LeftButton); // ignored
-        QVERIFY(QTest::qWaitFor([&] { return !sim.isLinked() && sim.linkCount() == 1; }, kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return !sim.isLinked() && sim.linkCount() == 1; }, kTestWait));
         QVERIFY2(sinceSent.elapsed() >= 400, qPrintable(QString::number(sinceSent.elapsed())));
         QCOMPARE(sim.linkCount(), 1);
         QCOMPARE(countReceived(sim, kIdentify + " 1"), 1);
-        QVERIFY(QTest::qWaitFor([&] { return deviceToEditor()->isEnabled(); }, kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return deviceToEditor()->isEnabled(); }, kTestWait));
         QVERIFY(editorToDevice()->isEnabled());
         QVERIFY(m_api->attachedModel() == nullptr);
 
@@ -497,7 +508,9 @@ private slots:
         QVERIFY(connectAndSync(sim, editorToDevice()));
         const int links = sim.linkCount();
         QTest::mouseClick(identifyButton(sim), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return countReceived(sim, kIdentify + " 1") == 2; }, kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return countReceived(sim, kIdentify + " 1") == 2; }, kTestWait));
+        // Deliberately past the 500 ms a short identify link lasts: the
+        // connected link must not close.
         QTest::qWait(700);
         QCOMPARE(sim.linkCount(), links);
         QVERIFY(sim.isLinked());
@@ -541,9 +554,10 @@ private slots:
         };
         QVERIFY(select(sim));
         QTest::mouseClick(editorToDevice(), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return boxes.dialogs.size() == 1; }, kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return boxes.dialogs.size() == 1; }, kTestWait));
         QCOMPARE(boxes.texts, QStringList{"Invalid passcode"});
         if (!meanwhile.isEmpty()) {
+            // Deliberately short: the retry must not start.
             QTest::qWait(200);
             QCOMPARE(m_window->passcode(), QStringLiteral("    "));
             QVERIFY(!m_window->isOnline());
@@ -571,12 +585,13 @@ private slots:
         MessageBoxCatcher boxes;
         QVERIFY(select(sim));
         QTest::mouseClick(editorToDevice(), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return m_window->isSynchronizing(); }, kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return m_window->isSynchronizing(); }, kTestWait));
         m_window.reset();
         QVERIFY(m_manager->observer.load() == nullptr);
         QVERIFY(m_manager->devices().empty());
         QVERIFY(m_api->attachedModel() == nullptr);
-        QVERIFY(sim.waitForUnlinked(kWaitMs));
+        QVERIFY(sim.waitForUnlinked(kTestWait));
+        // Deliberately short: nothing may be shown after the window went.
         QTest::qWait(50);
         QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
     }
@@ -637,11 +652,12 @@ private slots:
                     else
                         editorToDevice()->click();
                 }
+                // The GUI thread's share of the race, not a wait for anything.
                 QTest::qWait(5);
             }
             loser.join();
             QVERIFY(lost);
-            QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 0, kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(table()->rowCount(), 0, kTestWait);
             QVERIFY(dialog()->connectedDeviceAddress().isEmpty());
             QVERIFY(table()->isEnabled());
             sim.setDiscoverySilent(false);
@@ -663,12 +679,13 @@ private slots:
             std::thread clock([] { online::advanceClock(SCPDevice::kCommandMs + 1000); });
             dialog()->offline();
             clock.join();
-            QVERIFY(QTest::qWaitFor([&] { return dialog()->connectedDeviceAddress().isEmpty(); }, kWaitMs));
+            QVERIFY(QTest::qWaitFor([&] { return dialog()->connectedDeviceAddress().isEmpty(); }, kTestWait));
             QVERIFY(m_api->attachedModel() == nullptr);
             // The window hears of the close through its event queue.
-            QVERIFY(QTest::qWaitFor([&] { return !m_window->isOnline(); }, kWaitMs));
-            QVERIFY(sim.waitForUnlinked(kWaitMs));
+            QVERIFY(QTest::qWaitFor([&] { return !m_window->isOnline(); }, kTestWait));
+            QVERIFY(sim.waitForUnlinked(kTestWait));
         }
+        // Deliberately short: a late message would show here.
         QTest::qWait(50);
         // Each close either was the user's (no message) or came first (the lost-connection message).
         for (const QString& text : boxes.texts)

@@ -29,6 +29,7 @@
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RoutingFixture.h"
 #include "StripTestSupport.h"
+#include "TestWaits.h"
 #include "Views/ChannelCompressorGraphWidget.h"
 #include "Views/ChannelFilterEqualizerGraphWidget.h"
 #include "Views/GainReductionBar.h"
@@ -159,7 +160,7 @@ private:
         m_tab = new SelectedChannelTab(m_page.get(), m_window.get(), &m_api);
         EditorWindow::setMemAPIRecursive(m_tab, &m_api);
         m_page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get(), kTestWait));
     }
 
 private slots:
@@ -539,7 +540,7 @@ private slots:
         std::thread worker([this] { m_api.deviceWrite(SMD_ChProcInEffectOrder, 3, 0, 0); });
         worker.join();
         QVERIFY(!filter->isHidden());
-        QTRY_VERIFY(filter->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(filter->isHidden(), kTestWait);
     }
 
     void curveStrip_data()
@@ -755,12 +756,12 @@ private slots:
         for (const Bar& bar : bars) {
             PaintCounter paints(bar.widget);
             bar.set(20);
-            QTRY_COMPARE(paints.count, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(paints.count, 1, kTestWait);
             bar.set(20);
-            QTest::qWait(30);
+            deliverQueuedEvents();
             QCOMPARE(paints.count, 1);
             bar.set(40);
-            QTRY_COMPARE(paints.count, 2);
+            QTRY_COMPARE_WITH_TIMEOUT(paints.count, 2, kTestWait);
         }
         QCOMPARE(m_tab->channelMeter()->level(), 40);
         QCOMPARE(m_tab->gainReductionBar()->level(), 40);

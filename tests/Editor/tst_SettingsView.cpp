@@ -17,6 +17,7 @@
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "Settings/EditorSettingsTab.h"
+#include "TestWaits.h"
 #include "Views/SettingsView.h"
 
 namespace {
@@ -85,7 +86,7 @@ private:
         if (!m_shared) {
             m_shared.reset(new EditorWindow(&m_api, nullptr));
             m_shared->show();
-            QVERIFY(QTest::qWaitForWindowExposed(m_shared.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(m_shared.get(), kTestWait));
             QCoreApplication::processEvents();
         }
         m_window = m_shared.get();

@@ -18,6 +18,7 @@
 #include "MenuAnswer.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "WizardRecord.h"
 #include "Wizard/CueMixInPage.h"
 #include "Wizard/TalkbackMicPage.h"
@@ -42,7 +43,6 @@ Q_DECLARE_METATYPE(FormatSteps)
 
 namespace {
 
-constexpr int kWait = 30000;
 const QString kRoom = QStringLiteral("Insurfficient number of channels for the selected speaker format.");
 const QString kBudget = QStringLiteral("Maximum number of channels exceeded.");
 const QString kUsedIn = QStringLiteral("The selected destination is already used in ");
@@ -154,7 +154,7 @@ private:
     {
         m_wizard->next();
         QCOMPARE(m_wizard->currentId(), expected);
-        QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kTestWait);
     }
 
     void back(int expected)
@@ -171,8 +171,8 @@ private:
         EditorWindow::installFonts(m_wizard.get());
         m_wizard->warningHook = [this](const QString& text) { m_warnings << text; };
         m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(m_wizard.get()), kWait);
+        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get(), kTestWait));
+        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(m_wizard.get()), kTestWait);
         next(SetupWizard::SampleRatePageId);
         next(SetupWizard::MonitorSourcePageId);
         next(SetupWizard::SpeakerSetPageId);
@@ -776,7 +776,7 @@ private slots:
         auto* cues = new CueMixInPage(&parent, &m_api);
         auto* talkback = new TalkbackMicPage(&parent, &m_api);
         parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QVERIFY(QTest::qWaitForWindowExposed(&parent, kTestWait));
         cues->initializePage();
         talkback->initializePage();
         QVERIFY(cues->validatePage());

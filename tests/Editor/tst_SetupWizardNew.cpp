@@ -27,12 +27,12 @@
 #include "ParameterMemory/SmdItems.h"
 #include "ProjectFileAccess.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "WizardApplierTable.h"
 #include "Wizard/SetupWizard.h"
 
 namespace {
 
-constexpr int kWait = 30000;
 const QString kWizardQuestion = QStringLiteral("Do you want to use the Setup Wizard?");
 const QString kSaveQuestion = QStringLiteral("Do you want to save?");
 
@@ -170,7 +170,7 @@ private:
     {
         QTest::mouseClick(w.button(QWizard::NextButton), Qt::LeftButton);
         QCOMPARE(w.currentId(), expected);
-        QTRY_VERIFY_WITH_TIMEOUT(w.page(expected)->isVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(w.page(expected)->isVisible(), kTestWait);
     }
 
     static void clickRadio(SetupWizard& w, int page, const char* name)
@@ -200,14 +200,14 @@ private:
         QVERIFY(edit != nullptr && edit->isVisible());
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!editor->isEditing(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->isEditing(), kTestWait);
     }
 
     // The record of the 5.1 case with bass management, answered page by page.
     void answerEveryPage(SetupWizard& w)
     {
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(&w), kWait);
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kTestWait));
+        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(&w), kTestWait);
         QCOMPARE(w.currentId(), int(SetupWizard::IntroPageId));
         clickNext(w, SetupWizard::SampleRatePageId);
         choose(w, SetupWizard::SampleRatePageId, "m_FormatPullDown", {"5.1"});
@@ -252,8 +252,8 @@ private:
     // Answers the first pages, then cancels.
     void cancelHalfWay(SetupWizard& w)
     {
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(&w), kWait);
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kTestWait));
+        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(&w), kTestWait);
         clickNext(w, SetupWizard::SampleRatePageId);
         choose(w, SetupWizard::SampleRatePageId, "m_FormatPullDown", {"7.1"});
         clickNext(w, SetupWizard::LfeChannelPageId);

@@ -17,6 +17,7 @@
 #include "EditorWindow.h"
 #include "MenuAnswer.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "WizardRecord.h"
 #include "Wizard/LfeChannelPage.h"
 #include "Wizard/SampleRatePage.h"
@@ -38,7 +39,6 @@ Q_DECLARE_METATYPE(Edit)
 
 namespace {
 
-constexpr int kWait = 30000;
 
 bool groupsRegistered(const QWidget* root)
 {
@@ -89,8 +89,8 @@ private:
         EditorWindow::installFonts(m_wizard.get());
         m_wizard->warningHook = [this](const QString& text) { m_warnings << text; };
         m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(m_wizard.get()), kWait);
+        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get(), kTestWait));
+        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(m_wizard.get()), kTestWait);
     }
 
     QWidget* page(int id) const { return m_wizard->page(id); }
@@ -99,7 +99,7 @@ private:
     {
         m_wizard->next();
         QCOMPARE(m_wizard->currentId(), expected);
-        QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kTestWait);
     }
 
     void back(int expected)
@@ -379,7 +379,7 @@ private slots:
         QWidget parent;
         auto* rates = new SampleRatePage(&parent);
         auto* lfe = new LfeChannelPage(&parent);
-        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(&parent), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(&parent), kTestWait);
         QCOMPARE(child<QAbstractButton>(rates, "m_FsPullDown")->text(), QStringLiteral("44.1kHz"));
         QCOMPARE(child<QAbstractButton>(rates, "m_FormatPullDown")->text(), QStringLiteral("5.1"));
         QCOMPARE(child<QRadioButton>(rates, "m_OrderButton_3")->text(), QStringLiteral("L/R/Ls/Rs/C/LFE"));

@@ -20,6 +20,7 @@
 #include "EditorWindow.h"
 #include "MenuAnswer.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "WizardRecord.h"
 #include "Wizard/MonitorSourcePage.h"
 #include "Wizard/SpeakerSetPage.h"
@@ -31,7 +32,6 @@ Q_DECLARE_METATYPE(Edit)
 
 namespace {
 
-constexpr int kWait = 30000;
 
 const QString kRoom = QStringLiteral("Insurfficient number of channels for the selected speaker format.");
 const QString kBudget = QStringLiteral("Maximum number of channels exceeded.");
@@ -112,8 +112,8 @@ private:
         EditorWindow::installFonts(m_wizard.get());
         m_wizard->warningHook = [this](const QString& text) { m_warnings << text; };
         m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(m_wizard.get()), kWait);
+        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get(), kTestWait));
+        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(m_wizard.get()), kTestWait);
         record.writeTo(*m_wizard);
     }
 
@@ -123,14 +123,14 @@ private:
     {
         m_wizard->next();
         QCOMPARE(m_wizard->currentId(), expected);
-        QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kTestWait);
     }
 
     void back(int expected)
     {
         m_wizard->back();
         QCOMPARE(m_wizard->currentId(), expected);
-        QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kTestWait);
     }
 
     // Opens a wizard on `record` and goes to the monitor source page with
@@ -417,14 +417,14 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return, Qt::AltModifier);
         QCOMPARE(edit->toPlainText(), QStringLiteral("Main Deck\nLeft Rt"));
         QTest::keyClick(edit, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!editor->isEditing(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->isEditing(), kTestWait);
         QCOMPARE(m_wizard->monitorSources[2].label, QStringLiteral("Main Deck\nLeft Rt"));
         QCOMPARE(preview->text(), QStringLiteral("Main Deck\nLeft Rt"));
 
         QTest::mouseDClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
         QTest::keyClicks(editor->textEdit(), "<b>Tape</b>");
         QTest::keyClick(editor->textEdit(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!editor->isEditing(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->isEditing(), kTestWait);
         QCOMPARE(m_wizard->monitorSources[2].label, QStringLiteral("<b>Tape</b>"));
         QCOMPARE(preview->text(), QStringLiteral("<b>Tape</b>"));
         QCOMPARE(preview->textFormat(), Qt::PlainText);
@@ -766,7 +766,7 @@ private slots:
         auto* sources = new MonitorSourcePage(&parent, &m_api);
         auto* sets = new SpeakerSetPage(&parent, &m_api);
         parent.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QVERIFY(QTest::qWaitForWindowExposed(&parent, kTestWait));
         sources->initializePage();
         sets->initializePage();
         QVERIFY(sources->validatePage());

@@ -16,6 +16,7 @@
 #include "EditorWindow.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "WizardApplierTable.h"
 #include "WizardRecord.h"
 #include "Wizard/SetupWizard.h"
@@ -27,7 +28,6 @@ using namespace applier;
 
 namespace {
 
-constexpr int kWait = 30000;
 
 // The value cells, then the label cells, with what a fresh wizard shows.
 Texts freshTexts()
@@ -115,7 +115,7 @@ private:
     {
         m_wizard->next();
         QCOMPARE(m_wizard->currentId(), expected);
-        QTRY_VERIFY_WITH_TIMEOUT(m_wizard->page(expected)->isVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(m_wizard->page(expected)->isVisible(), kTestWait);
     }
 
     // A new wizard as New shows it, led by Next to the talkback page.
@@ -124,8 +124,8 @@ private:
         m_wizard.reset(new SetupWizard(m_window.get(), &m_api));
         EditorWindow::installFonts(m_wizard.get());
         m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(m_wizard.get()), kWait);
+        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get(), kTestWait));
+        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(m_wizard.get()), kTestWait);
         next(SetupWizard::SampleRatePageId);
         next(SetupWizard::MonitorSourcePageId);
         next(SetupWizard::SpeakerSetPageId);

@@ -12,6 +12,7 @@
 #include "Controls/MonMatrixTextEdit.h"
 #include "FakeMemAPI.h"
 #include "SCPDevice/SCPDevice.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -81,9 +82,9 @@ void TestSmallWidgets::init()
     m_api->resetCounters();
     m_owner = std::make_unique<Owner>(m_api.get());
     m_owner->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_owner.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_owner.get(), kTestWait));
     m_owner->open(3);
-    QTRY_VERIFY(m_owner->field->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(m_owner->field->hasFocus(), kTestWait);
 }
 
 void TestSmallWidgets::cleanup()
@@ -106,7 +107,7 @@ void TestSmallWidgets::enterCommits()
     QTest::keyClick(m_owner->field, Qt::Key_Return);
     QCOMPARE(m_api->stored(FakeMemAPI::kLevel, 3, 0), 7);
     QVERIFY(!m_owner->field->isVisible());
-    QTRY_VERIFY(m_owner->paints > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_owner->paints > 0, kTestWait);
     // Hiding moved the focus away; that did not write a second time.
     QCOMPARE(m_api->stringWrites(), (std::vector<std::string>{"7"}));
 }
@@ -115,7 +116,7 @@ void TestSmallWidgets::clickingElsewhereCommits()
 {
     QTest::keyClicks(m_owner->field, QStringLiteral("-30"));
     QTest::mouseClick(m_owner->elsewhere, Qt::LeftButton);
-    QTRY_VERIFY(m_owner->elsewhere->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(m_owner->elsewhere->hasFocus(), kTestWait);
     QCOMPARE(m_api->stored(FakeMemAPI::kLevel, 3, 0), -30);
     QVERIFY(!m_owner->field->isVisible());
 }
@@ -125,13 +126,13 @@ void TestSmallWidgets::escapeLeavesTheLevel()
     QTest::keyClicks(m_owner->field, QStringLiteral("55"));
     QTest::keyClick(m_owner->field, Qt::Key_Escape);
     QVERIFY(!m_owner->field->isVisible());
-    QTest::qWait(20);
+    deliverQueuedEvents();
     QCOMPARE(m_api->stored(FakeMemAPI::kLevel, 3, 0), -12);
     QCOMPARE(m_api->calls("setString"), 0);
 
     // Escape with a modifier is the line edit's own and does not close the field.
     m_owner->open(3);
-    QTRY_VERIFY(m_owner->field->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(m_owner->field->hasFocus(), kTestWait);
     QTest::keyClick(m_owner->field, Qt::Key_Escape, Qt::ShiftModifier);
     QVERIFY(m_owner->field->isVisible());
     QCOMPARE(m_api->calls("setString"), 0);
@@ -144,13 +145,13 @@ void TestSmallWidgets::popupTakesTheFocusWithoutCommit()
     QMenu menu(m_owner->field);
     menu.addAction(QStringLiteral("Copy"));
     menu.popup(m_owner->mapToGlobal(QPoint(20, 40)));
-    QVERIFY(QTest::qWaitForWindowExposed(&menu));
-    QTRY_COMPARE(QApplication::activePopupWidget(), &menu);
+    QVERIFY(QTest::qWaitForWindowExposed(&menu, kTestWait));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), &menu, kTestWait);
     QVERIFY(m_owner->field->isVisible());
     QCOMPARE(m_api->calls("setString"), 0);
 
     menu.close();
-    QTRY_VERIFY(m_owner->field->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(m_owner->field->hasFocus(), kTestWait);
     QVERIFY(m_owner->field->isVisible());
     QCOMPARE(m_api->calls("setString"), 0);
     QTest::keyClick(m_owner->field, Qt::Key_Return);
@@ -179,7 +180,7 @@ void TestSmallWidgets::identifyButtonsEmitTheirOwnDevices()
     IdentifyButton b(deviceB, &table);
     b.move(0, 40);
     table.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QVERIFY(QTest::qWaitForWindowExposed(&table, kTestWait));
     QCOMPARE(a.text(), QStringLiteral("*"));
     QCOMPARE(a.focusPolicy(), Qt::NoFocus);
 

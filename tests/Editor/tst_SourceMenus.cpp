@@ -14,6 +14,7 @@
 #include "MenuAnswer.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RoutingFixture.h"
+#include "TestWaits.h"
 
 using M = AbstractMenuModule;
 using Write = FakeMemAPI::Write;
@@ -142,7 +143,7 @@ struct Page {
         font.setPixelSize(13);
         button->setFont(font);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kTestWait));
     }
     QPoint bottomLeft() const { return button->mapToGlobal(QPoint(0, button->height())); }
 };

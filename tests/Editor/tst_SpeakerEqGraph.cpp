@@ -25,6 +25,7 @@
 #include "GraphTestSupport.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "Views/SpeakerManagementEqualizerGraphWidget.h"
 
 using Graph = SpeakerManagementEqualizerGraphWidget;
@@ -99,7 +100,7 @@ struct Popup {
         window.show();
         // Offscreen has no window manager to activate the window.
         QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!QTest::qWaitForWindowActive(&window, kTestWait))
             qFatal("window not active");
         api.calls.clear();
     }
@@ -540,7 +541,7 @@ void TestSpeakerEqGraph::thumbnailLeavesTheMouseToItsParent()
     popup->setGeometry(0, 20, 300, 150);
     popup->setOutput(kOutput);
     parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QVERIFY(QTest::qWaitForWindowExposed(&parent, kTestWait));
     QCOMPARE(thumbnail->focusPolicy(), Qt::NoFocus);
     QVERIFY(!thumbnail->hasMouseTracking());
     QCOMPARE(popup->focusPolicy(), Qt::ClickFocus);
@@ -644,7 +645,7 @@ void TestSpeakerEqGraph::resolutionRule()
     Graph graph(nullptr, &api, half, false, margin);
     graph.resize(width + 10, 60);
     graph.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&graph));
+    QVERIFY(QTest::qWaitForWindowExposed(&graph, kTestWait));
     graph.resize(width, 60);
     QCOMPARE(graph.resolution(), points);
     const QRect plot = graph.plotRect();

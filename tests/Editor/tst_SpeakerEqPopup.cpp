@@ -18,6 +18,7 @@
 #include "MenuAnswer.h"
 #include "ParameterMemory/SmdItems.h"
 #include "SpeakerManagementFixture.h"
+#include "TestWaits.h"
 #include "Views/SpeakerManagementEqualizerGraphWidget.h"
 #include "Views/SpeakerManagementEqualizerPopup.h"
 
@@ -105,7 +106,7 @@ public:
     CountingMemAPI* counting = nullptr;
     int knobOperationType = 0;  // as the window started
 
-    void build(int userType = EditorWindow::Administrator)
+    void build(int userType = EditorWindow::Administrator) override
     {
         env.clearSettings();
         counting = new CountingMemAPI;
@@ -116,20 +117,14 @@ public:
         knobOperationType = window->knobOperationType();
         setUserType(userType);
     }
-    // The window of an earlier test put back (forced reads and the knob
-    // operation type too), or a new one when there is none.
-    bool reuse(int userType = EditorWindow::Administrator)
+    // Also puts back the forced reads and the knob operation type.
+    QString reset(int userType = EditorWindow::Administrator) override
     {
-        if (window == nullptr) {
-            build(userType);
-            return true;
-        }
         counting->clearForced();
-        if (!reset(userType))
-            return false;
-        if (window->knobOperationType() != knobOperationType)
+        const QString failed = Fixture::reset(userType);
+        if (failed.isEmpty() && window->knobOperationType() != knobOperationType)
             window->setKnobOperationType(knobOperationType);
-        return true;
+        return failed;
     }
     SpeakerManagementEqualizerPopup* popup() const { return view->equalizerPopup(); }
     // Opens the popup as a click on the output row's EQ button does.
@@ -139,7 +134,7 @@ public:
         QTest::mouseClick(handle(), Qt::LeftButton, Qt::NoModifier,
                           button->mapTo(window.get(), button->rect().center()));
         SpeakerManagementEqualizerPopup* p = popup();
-        return p != nullptr && QTest::qWaitForWindowExposed(p) ? p : nullptr;
+        return p != nullptr && QTest::qWaitForWindowExposed(p, kTestWait) ? p : nullptr;
     }
     QStringList entries() const { return popup()->outputSelector()->textList(); }
 };
@@ -175,7 +170,7 @@ private slots:
     // The form as the popup builds it, before any output is bound.
     void formUnbound()
     {
-        QVERIFY(m.reuse());
+        m.reuse();
         SpeakerManagementEqualizerPopup popup(m.view->popupMask(), m.view, m.api.get());
         QVERIFY(popup.windowFlags() & Qt::Popup);
         QVERIFY(popup.windowFlags() & Qt::FramelessWindowHint);
@@ -221,7 +216,7 @@ private slots:
     // decade and 10 dB, dark grey at 2 and 5 and the other 5 dB steps.
     void gridLines()
     {
-        QVERIFY(m.reuse());
+        m.reuse();
         SpeakerManagementEqualizerPopup popup(m.view->popupMask(), m.view, m.api.get());
         popup.graph()->hide();
         const QImage image = popup.grab().toImage();
@@ -283,7 +278,7 @@ private slots:
         QFETCH(QString, tenth);
         QFETCH(QString, last);
 
-        QVERIFY(m.reuse(user));
+        m.reuse(user);
         m.api->setValue(SMD_DevFsInfo, 0, 0, fs);
         m.setSets(formats, process);
         m.api->setString(SMD_SpProcMtrxOutLabel, 9, 0, "Ceiling L");
@@ -303,8 +298,8 @@ private slots:
         // Choosing the last entry binds the last listed output.
         MenuAnswer answer({last});
         QTest::mouseClick(selector, Qt::LeftButton);
-        QTRY_VERIFY(answer.shown.opened);
-        QTRY_COMPARE(popup->currentOutput(), count - 1 + hidden);
+        QTRY_VERIFY_WITH_TIMEOUT(answer.shown.opened, kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(popup->currentOutput(), count - 1 + hidden, kTestWait);
         QCOMPARE(m.view->currentRow(), count - 1 + hidden);
         QCOMPARE(answer.shown.top, m.entries());
     }
@@ -313,7 +308,7 @@ private slots:
     // and also when it arrives from the device link's thread.
     void renameKeepsSelection()
     {
-        QVERIFY(m.reuse());
+        m.reuse();
         m.setSets({6, 2, 0, 0}, {1, 1, 0, 0});
         QVERIFY(m.show());
         SpeakerManagementEqualizerPopup* popup = m.open(12);
@@ -328,7 +323,7 @@ private slots:
 
         std::thread link([this] { m.api->setString(SMD_SpProcMtrxOutLabel, 2, 0, "Left Wide"); });
         link.join();
-        QTRY_COMPARE(m.entries().at(2), QStringLiteral("3. Left Wide"));
+        QTRY_COMPARE_WITH_TIMEOUT(m.entries().at(2), QStringLiteral("3. Left Wide"), kTestWait);
         QCOMPARE(selector->text(), QStringLiteral("13. Sofa"));
         QCOMPARE(popup->currentOutput(), 12);
         QVERIFY(popup->isVisible());
@@ -361,7 +356,7 @@ private slots:
         QFETCH(int, qElement);
         QFETCH(bool, gainShown);
 
-        QVERIFY(m.reuse());
+        m.reuse();
         QVERIFY(m.show());
         const int output = 7;
         SpeakerManagementEqualizerPopup* popup = m.open(output);
@@ -387,13 +382,13 @@ private slots:
     // The type selector of a band writes the type of the popup's output.
     void typeSelectorWrites()
     {
-        QVERIFY(m.reuse());
+        m.reuse();
         QVERIFY(m.show());
         SpeakerManagementEqualizerPopup* popup = m.open(4);
         QVERIFY(popup != nullptr);
         MenuAnswer answer({QStringLiteral("Notch")});
         QTest::mouseClick(popup->typeSelector(2), Qt::LeftButton);
-        QTRY_COMPARE(m.api->getValue(SMD_SpProcMtrxOutEqType, 4, 2), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m.api->getValue(SMD_SpProcMtrxOutEqType, 4, 2), 1, kTestWait);
         QCOMPARE(answer.shown.top, (QStringList{"Peak", "Notch"}));
         QCOMPARE(m.api->getValue(SMD_SpProcMtrxOutEqType, 0, 2), 0);
         QVERIFY(!popup->gainKnob(2)->isVisible());
@@ -406,7 +401,7 @@ private slots:
     // changes nothing.
     void switchOutput()
     {
-        QVERIFY(m.reuse());
+        m.reuse();
         QVERIFY(m.show());
         SpeakerManagementEqualizerPopup* popup = m.open(3);
         QVERIFY(popup != nullptr);
@@ -415,7 +410,7 @@ private slots:
 
         MenuAnswer answer({QStringLiteral("13. SPK Matrix Out 13")});
         QTest::mouseClick(popup->outputSelector(), Qt::LeftButton);
-        QTRY_COMPARE(popup->currentOutput(), 12);
+        QTRY_COMPARE_WITH_TIMEOUT(popup->currentOutput(), 12, kTestWait);
         QCOMPARE(answer.shown.checked, QStringList{"4. SPK Matrix Out 04"});
         for (AbstractController* c : controllers(popup))
             QCOMPARE(c->addressX(), 12);
@@ -451,7 +446,7 @@ private slots:
     void closing()
     {
         QFETCH(QString, how);
-        QVERIFY(m.reuse());
+        m.reuse();
         QVERIFY(m.show());
         QPointer<SpeakerManagementEqualizerPopup> popup = m.open(6);
         QVERIFY(!popup.isNull());
@@ -478,9 +473,9 @@ private slots:
         } else {
             m.window->selectSpeakerMatrixView();
         }
-        QTRY_VERIFY(popup.isNull() || !popup->isVisible());
-        QTRY_VERIFY(mask->isHidden());
-        QTRY_VERIFY(popup.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(popup.isNull() || !popup->isVisible(), kTestWait);
+        QTRY_VERIFY_WITH_TIMEOUT(mask->isHidden(), kTestWait);
+        QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), kTestWait);
         QCOMPARE(m.view->equalizerPopup(), nullptr);
     }
 
@@ -488,7 +483,7 @@ private slots:
     // new popup, not the one on its way out.
     void reopenWithinTheDelay()
     {
-        QVERIFY(m.reuse());
+        m.reuse();
         QVERIFY(m.show());
         QPointer<SpeakerManagementEqualizerPopup> first = m.open(2);
         QVERIFY(!first.isNull());
@@ -497,7 +492,8 @@ private slots:
         QPointer<SpeakerManagementEqualizerPopup> second = m.view->equalizerPopup();
         QVERIFY(!second.isNull());
         QVERIFY(second != first);
-        QTRY_VERIFY(first.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), kTestWait);
+        // Deliberately well past the veil's 100 ms timer: the veil must stay.
         QTest::qWait(250);
         QVERIFY(!second.isNull());
         QVERIFY(second->isVisible());
@@ -506,13 +502,13 @@ private slots:
         QCOMPARE(m.view->currentRow(), 5);
 
         second->close();
-        QTRY_VERIFY(m.view->popupMask()->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(m.view->popupMask()->isHidden(), kTestWait);
     }
 
     // The knob operation type of the main window reaches every knob.
     void knobOperationType()
     {
-        QVERIFY(m.reuse());
+        m.reuse();
         QVERIFY(m.show());
         for (int type : {KnobController::Rotary, KnobController::Linear}) {
             m.window->setKnobOperationType(type);
@@ -521,7 +517,7 @@ private slots:
             for (KnobController* knob : popup->findChildren<KnobController*>())
                 QCOMPARE(int(knob->operationType()), type);
             popup->close();
-            QTRY_VERIFY(m.view->popupMask()->isHidden());
+            QTRY_VERIFY_WITH_TIMEOUT(m.view->popupMask()->isHidden(), kTestWait);
         }
     }
 
@@ -580,10 +576,10 @@ private slots:
     void placementOnScreen()
     {
         QFETCH(QPoint, windowAt);
-        QVERIFY(m.reuse());
+        m.reuse();
         QVERIFY(m.show());
         m.window->move(windowAt);
-        QTRY_COMPARE(m.window->pos(), windowAt);
+        QTRY_COMPARE_WITH_TIMEOUT(m.window->pos(), windowAt, kTestWait);
         SpeakerManagementEqualizerPopup* popup = m.open(0);
         QVERIFY(popup != nullptr);
         const QRect s = screenGeometry();
@@ -612,12 +608,12 @@ private slots:
         QFETCH(QString, start);
         QFETCH(int, button);
         QFETCH(bool, moves);
-        QVERIFY(m.reuse());
+        m.reuse();
         QVERIFY(m.show());
         SpeakerManagementEqualizerPopup* popup = m.open(0);
         QVERIFY(popup != nullptr);
         popup->move(40, 30);
-        QTRY_COMPARE(popup->pos(), QPoint(40, 30));
+        QTRY_COMPARE_WITH_TIMEOUT(popup->pos(), QPoint(40, 30), kTestWait);
 
         QPoint from(500, 16);
         if (start == "close")

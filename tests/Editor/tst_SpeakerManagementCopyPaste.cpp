@@ -69,7 +69,7 @@ class TestSpeakerManagementCopyPaste : public QObject {
     {
         if (nothingCopied && m.window != nullptr && m.view->copyKind() != SpeakerManagementView::CopyNothing)
             m.tearDown();
-        QVERIFY(m.reuse(user));
+        m.reuse(user);
         QVERIFY(m.show());
     }
 

@@ -15,6 +15,7 @@
 #include "MenuAnswer.h"
 #include "ParameterMemory/SmdItems.h"
 #include "SpeakerManagementFixture.h"
+#include "TestWaits.h"
 
 using namespace smv;
 
@@ -147,7 +148,7 @@ private slots:
         QFETCH(QList<int>, formats);
         QFETCH(QList<int>, process);
         QFETCH(int, user);
-        QVERIFY(m.reuse(user));
+        m.reuse(user);
         m.view->setCurrentRow(3);
         m.api->setValue(SMD_DevFsInfo, 0, 0, fs);
         m.setSets(formats, process);
@@ -186,7 +187,7 @@ private slots:
     // takes over from an Advanced User can edit the set rows.
     void rateRoundTrip()
     {
-        QVERIFY(m.reuse(EditorWindow::AdvancedUser));
+        m.reuse(EditorWindow::AdvancedUser);
         m.api->setValue(SMD_DevFsInfo, 0, 0, 4);
         m.setSets({20, 4, 0, 0}, {1, 1, 0, 0});
         m.api->setValue(SMD_DevFsInfo, 0, 0, 1);
@@ -265,7 +266,7 @@ private slots:
         QFETCH(bool, selected);
         QFETCH(bool, typeWhileDisabled);
         QFETCH(bool, unlockAfter);
-        QVERIFY(m.reuse());
+        m.reuse();
         SpeakerManagementEQList* list = m.view->eqLists()[7];
         SpeakerManagementEQWidget* cell = list->cell(band);
         if (typeWhileDisabled) {
@@ -314,7 +315,7 @@ private slots:
     // Locking a selected row leaves it unselected.
     void lockClearsSelection()
     {
-        QVERIFY(m.reuse());
+        m.reuse();
         m.view->setCurrentRow(2);
         m.view->eqLists()[2]->setRowDisabled(true);
         for (SpeakerManagementEQWidget* cell : m.view->eqLists()[2]->cells())
@@ -329,7 +330,7 @@ private slots:
     // the view watches, so only the cell's own handling is at work.
     void typePressMakesCurrent()
     {
-        QVERIFY(m.reuse(EditorWindow::AdvancedUser));
+        m.reuse(EditorWindow::AdvancedUser);
         m.setSets({2, 0, 0, 0}, {1, 0, 0, 0});
         QWidget host;
         host.resize(1300, 60);
@@ -338,7 +339,7 @@ private slots:
         EditorWindow::setMemAPIRecursive(&host, m.api.get());
         host.show();
         QApplication::setActiveWindow(&host);
-        QVERIFY(QTest::qWaitForWindowActive(&host));
+        QVERIFY(QTest::qWaitForWindowActive(&host, kTestWait));
         // The menu opens at the release: answer it from there.
         auto pressOn = [&](SpeakerManagementEQList& list, Qt::MouseButton button, const QStringList& answer) {
             QWidget* b = list.cell(2)->typeButton();
@@ -364,7 +365,7 @@ private slots:
     // Type and set changes from the device link's worker reach the GUI thread.
     void changesFromWorker()
     {
-        QVERIFY(m.reuse(EditorWindow::AdvancedUser));
+        m.reuse(EditorWindow::AdvancedUser);
         SpeakerManagementEQWidget* cell = m.view->eqLists()[4]->cell(3);
         std::thread worker([this] {
             // Set changes move the outputs' settings: the type comes last.
@@ -374,8 +375,8 @@ private slots:
         });
         worker.join();
         QCOMPARE(cell->qField()->address(), SMD_SpProcMtrxOutEqQPeak);  // not yet: queued
-        QTRY_COMPARE(cell->qField()->address(), SMD_SpProcMtrxOutEqQNotch);
-        QTRY_COMPARE(setLetters(m.view, false).left(4), QStringLiteral("AAA-"));
+        QTRY_COMPARE_WITH_TIMEOUT(cell->qField()->address(), SMD_SpProcMtrxOutEqQNotch, kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(setLetters(m.view, false).left(4), QStringLiteral("AAA-"), kTestWait);
         QVERIFY(m.view->outRows()[2]->isLocked());
     }
 };

@@ -17,6 +17,7 @@
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "SpeakerMatrixFixture.h"
+#include "TestWaits.h"
 
 using namespace smv;
 
@@ -302,10 +303,10 @@ private slots:
         QVERIFY(m.show());
         PaintCounter paints;
         m.view->matrix()->installEventFilter(&paints);
-        QTest::qWait(50);
+        deliverQueuedEvents();
         paints.count = 0;
         m.api->setValue(SMD_SpProcMtrxInType, 3, 0, 1);
-        QTRY_VERIFY(paints.count > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(paints.count > 0, kTestWait);
     }
 
     // ---- source --------------------------------------------------------------------
@@ -356,8 +357,8 @@ private slots:
         link.join();
         // Nothing changed on the worker; the GUI thread catches up.
         QCOMPARE(row->sourceButton()->text(), QStringLiteral("---"));
-        QTRY_COMPARE(row->sourceButton()->text(), QStringLiteral("PFL Bus Out"));
-        QTRY_COMPARE(row->processTypeLabel()->string(), QStringLiteral("FIR"));
+        QTRY_COMPARE_WITH_TIMEOUT(row->sourceButton()->text(), QStringLiteral("PFL Bus Out"), kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(row->processTypeLabel()->string(), QStringLiteral("FIR"), kTestWait);
     }
 };
 

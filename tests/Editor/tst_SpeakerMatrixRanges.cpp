@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "SpeakerMatrixSettingsPageFixture.h"
+#include "TestWaits.h"
 
 using namespace speakermatrixpage;
 
@@ -348,7 +349,7 @@ private slots:
         } else {
             std::thread worker([this] { m.api->setValueLocal(SMD_DevFsInfo, 0, 0, 2); });
             worker.join();
-            QTRY_VERIFY_WITH_TIMEOUT(m.idle(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(m.idle(), kTestWait);
         }
         QVERIFY(m.idle());
         QVERIFY(m.noCellGreyed());
@@ -397,7 +398,7 @@ private slots:
             } else {
                 std::thread worker([this] { m.api->setValueLocal(SMD_DevFsInfo, 0, 0, 2); });
                 worker.join();
-                QVERIFY(QTest::qWaitFor([&] { return m.idle(); }, 30000));
+                QVERIFY(QTest::qWaitFor([&] { return m.idle(); }, kTestWait));
             }
             cancelled = m.idle();
             stillOpen = menu->isVisible();
@@ -430,7 +431,7 @@ private slots:
         drag(Filter, 6, 8);
         std::thread worker([this] { m.api->setValueLocal(SMD_SpProcMtrxInType, 6, 0, 0); });
         worker.join();
-        QTRY_COMPARE_WITH_TIMEOUT(describe(m.filter(6)), blank(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(describe(m.filter(6)), blank(), kTestWait);
         MenuAnswer answer({QStringLiteral("LPF")});
         m.release(m.filter(8));
         QVERIFY(m.idle());

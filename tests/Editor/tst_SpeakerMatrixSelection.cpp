@@ -12,6 +12,7 @@
 #include "MenuAnswer.h"
 #include "ParameterMemory/SmdItems.h"
 #include "SpeakerMatrixFixture.h"
+#include "TestWaits.h"
 #include "Views/MatrixHighlight.h"
 #include "Views/MatrixRangeSelection.h"
 
@@ -409,7 +410,7 @@ private slots:
         moveTo(cell);
         MatrixHighlight* rows = m.view->inHighlight();
         MatrixHighlight* columns = m.view->outHighlight();
-        QTRY_COMPARE(rows->alpha(), 255);
+        QTRY_COMPARE_WITH_TIMEOUT(rows->alpha(), 255, kTestWait);
         QVERIFY(rows->isVisible());
         QVERIFY(columns->isVisible());
         QCOMPARE(rows->bandRect(), QRect(0, 5 * 17, 426, 16));
@@ -420,7 +421,7 @@ private slots:
 
         // Off the grid onto the rows: both bands go.
         moveTo(rowPoint(5, 300));
-        QTRY_VERIFY(!rows->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!rows->isVisible(), kTestWait);
         QVERIFY(!columns->isVisible());
     }
 };

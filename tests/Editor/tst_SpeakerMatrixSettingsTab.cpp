@@ -17,6 +17,7 @@
 #include "Controls/AbstractMenuModule.h"
 #include "MessageBoxCatcher.h"
 #include "SpeakerMatrixSettingsPageFixture.h"
+#include "TestWaits.h"
 
 using namespace speakermatrixpage;
 
@@ -339,7 +340,7 @@ private slots:
         const QString thirtyFirst = AbstractMenuModule::patchSourceText(30, SMD_SpProcMtrxInInPatch, m.api.get(), 0);
         QVERIFY(third != QLatin1String("---"));
         QVERIFY(thirtyFirst != QLatin1String("---"));
-        QTRY_COMPARE_WITH_TIMEOUT(m.source(30)->string(), thirtyFirst, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.source(30)->string(), thirtyFirst, kTestWait);
         QCOMPARE(m.source(3)->string(), third);
         QCOMPARE(m.sent(), QStringList());
     }
@@ -534,7 +535,7 @@ private slots:
         });
         worker.join();
         QVERIFY(ok);
-        QTRY_VERIFY_WITH_TIMEOUT(!m.matrix(3)->isChecked(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.matrix(3)->isChecked(), kTestWait);
         QCOMPARE(m.format(0)->text(), QStringLiteral("6"));
         QCOMPARE(m.format(1)->text(), QStringLiteral("30"));
         QCOMPARE(m.format(2)->text(), QStringLiteral("30"));
@@ -549,7 +550,7 @@ private slots:
         // shows the stored format in full.
         std::thread again([this] { m.api->setValueLocal(SMD_SpProcProcess, 0, 0, 1); });
         again.join();
-        QTRY_VERIFY_WITH_TIMEOUT(m.matrix(0)->isChecked(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.matrix(0)->isChecked(), kTestWait);
         QCOMPARE(m.format(0)->textList(), counts(32));
         QCOMPARE(m.format(0)->text(), QStringLiteral("20"));
         QCoreApplication::processEvents();
@@ -631,7 +632,7 @@ private slots:
         if (linkLost) {
             MessageBoxCatcher boxes(QMessageBox::Ok);
             m.window->setOnline(false);
-            QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, kTestWait);
         } else {
             m.window->goOffline();
         }

@@ -10,6 +10,7 @@
 #include "Controls/MatrixController.h"
 #include "ParameterMemory/SmdItems.h"
 #include "SpeakerMatrixFixture.h"
+#include "TestWaits.h"
 
 using namespace smv;
 
@@ -397,8 +398,8 @@ private slots:
         });
         again.join();
         QCOMPARE(m.names().at(4), QStringLiteral("SPK Matrix Out 05"));  // nothing changed on the worker
-        QTRY_COMPARE(m.letters(), Columns().set("B", 3).rest().letters);
-        QTRY_COMPARE(m.names().at(4), QStringLiteral("Booth"));
+        QTRY_COMPARE_WITH_TIMEOUT(m.letters(), Columns().set("B", 3).rest().letters, kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m.names().at(4), QStringLiteral("Booth"), kTestWait);
         // The worker read nothing: every read ran on the GUI thread.
         QCOMPARE(m.api->offThreadReads(), 0);
     }

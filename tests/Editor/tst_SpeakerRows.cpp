@@ -18,6 +18,7 @@
 #include "MenuAnswer.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "Views/SpeakerAltSourceWidget.h"
 #include "Views/SpeakerManagementEqualizerGraphWidget.h"
 #include "Views/SpeakerOutSourceWidget.h"
@@ -37,7 +38,7 @@ struct Shown {
     {
         window.show();
         QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!QTest::qWaitForWindowActive(&window, kTestWait))
             qFatal("window not active");
     }
     void click(QWidget* w)
@@ -287,7 +288,7 @@ void TestSpeakerRows::sendSourceMenu()
     {
         MenuAnswer answer({QStringLiteral("PFL Bus Out")});
         shown.click(row->sourceButton());
-        QTest::qWait(20);
+        deliverQueuedEvents();
         QCOMPARE(answer.shown.opened, !locked);
         if (!locked) {
             // Below the button, the current source checked.
@@ -301,7 +302,7 @@ void TestSpeakerRows::sendSourceMenu()
     // Nor from code while locked.
     MenuAnswer again({});
     row->selectSource();
-    QTest::qWait(20);
+    deliverQueuedEvents();
     QCOMPARE(again.shown.opened, !locked);
 }
 
@@ -346,8 +347,8 @@ void TestSpeakerRows::workerChangesReachTheRows()
     });
     worker.join();
     QCOMPARE(out.nameCell()->string(), QStringLiteral("SPK Matrix Out 08"));  // not yet: queued
-    QTRY_COMPARE(out.nameCell()->string(), QStringLiteral("Top Rear L"));
-    QTRY_COMPARE(send.sourceButton()->text(), QStringLiteral("PFL Bus Out"));
+    QTRY_COMPARE_WITH_TIMEOUT(out.nameCell()->string(), QStringLiteral("Top Rear L"), kTestWait);
+    QTRY_COMPARE_WITH_TIMEOUT(send.sourceButton()->text(), QStringLiteral("PFL Bus Out"), kTestWait);
 }
 
 QTEST_MAIN(TestSpeakerRows)

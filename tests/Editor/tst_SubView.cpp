@@ -15,6 +15,7 @@
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "ParameterMemory/SmdItems.h"
+#include "TestWaits.h"
 #include "Views/SnapShotView.h"
 #include "Views/SubView.h"
 
@@ -191,7 +192,7 @@ void TestSubView::formBindsEveryControl()
     const QStringList choices{"m_p50HzButton", "m_p100HzButton", "m_p400HzButton", "m_p1kHzButton",
                               "m_p10kHzButton", "m_p2kHzButton", "m_p20kHzButton"};
     auto* group = f.widget<ButtonGroupController>("m_pOSCButtonGroup");
-    QTRY_COMPARE(group->buttonCount(), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(group->buttonCount(), 7, kTestWait);
     for (int k = 0; k < 7; ++k) {
         QCOMPARE(group->buttons().at(k)->objectName(), choices.at(k));
         QVERIFY(group->buttons().at(k)->autoExclusive());
@@ -451,7 +452,7 @@ void TestSubView::muteFacesAndAutoCutCover()
     f.api.deviceWrite(SMD_ComProcCueOnForGui, 0, 0, 0);
     SubView* view = f.build();
     view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(QTest::qWaitForWindowExposed(view, kTestWait));
 
     PushButtonController* mute = f.button("m_pCueCUT1Button");
     auto faceColour = [&](QWidget* w) {
@@ -616,7 +617,7 @@ void TestSubView::oscillatorChoices()
     SubView* view = f.build();
     view->show();
     auto* group = f.widget<ButtonGroupController>("m_pOSCButtonGroup");
-    QTRY_COMPARE(group->pendingChildren(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(group->pendingChildren(), 0, kTestWait);
     const QStringList names{"m_p50HzButton", "m_p100HzButton", "m_p400HzButton", "m_p1kHzButton",
                             "m_p10kHzButton", "m_p2kHzButton", "m_p20kHzButton"};
     auto checkedNames = [&] {
@@ -626,7 +627,7 @@ void TestSubView::oscillatorChoices()
                 list << name;
         return list;
     };
-    QTRY_COMPARE(checkedNames(), QStringList{"m_p1kHzButton"});
+    QTRY_COMPARE_WITH_TIMEOUT(checkedNames(), QStringList{"m_p1kHzButton"}, kTestWait);
 
     for (int k = 0; k < 7; ++k) {
         const int choice = (k + 4) % 7; // start away from the default
@@ -667,7 +668,7 @@ void TestSubView::valueFromAWorkerReachesTheGuiThread()
     // Nothing read or changed on the worker; the GUI thread catches up.
     QCOMPARE(f.api.offThreadReads(), 0);
     QVERIFY(!f.widget("m_pCueSend2Knob")->isEnabled());
-    QTRY_VERIFY(f.widget("m_pCueSend2Knob")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(f.widget("m_pCueSend2Knob")->isEnabled(), kTestWait);
     QVERIFY(f.widget("m_pCueCUT2Button")->isEnabled());
 }
 

@@ -27,6 +27,7 @@
 #include "RDQ4/RDQ4Presentation.h"
 #include "RDQ4/RDQ4Stream.h"
 #include "RDQ4/SceneManager.h"
+#include "TestWaits.h"
 #include "Views/SnapShotView.h"
 #include "Views/SubView.h"
 #include "WindowReuse.h"
@@ -109,13 +110,16 @@ struct Rig {
     }
     // Puts a window that earlier tests used back to how the constructor left
     // it, hidden until show(). Only for a rig that never had a processor
-    // attached nor a synchronisation entered.
-    void restore()
+    // attached nor a synchronisation entered. Empty when everything went
+    // back, else what did not.
+    QString restore()
     {
-        QVERIFY(putWindowAside(window.get()));
+        if (!putWindowAside(window.get()))
+            return QStringLiteral("the window did not go aside");
         // The factory values, no stored snapshot or scene, nothing copied,
         // nothing unsaved; the list's notification empties the rows.
-        QVERIFY(api.initialize());
+        if (!api.initialize())
+            return QStringLiteral("the memory would not initialise");
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         view->selectedSnapshot = 0;
@@ -126,15 +130,18 @@ struct Rig {
         window->setUserType(EditorWindow::Administrator);
         window->setStoreConfirmation(true);
         window->setRecallConfirmation(true);
-        QVERIFY(rdq4present::exportDefaults(*api.engine()) == builtValues);
-        QVERIFY(!api.isModified());
+        if (rdq4present::exportDefaults(*api.engine()) != builtValues)
+            return QStringLiteral("the memory differs from the built one");
+        if (api.isModified())
+            return QStringLiteral("the memory stays modified");
+        return QString();
     }
     void show()
     {
         window->show();
         window->selectSubView();
     }
-    bool active() { return QTest::qWaitForWindowActive(window.get()); }
+    bool active() { return QTest::qWaitForWindowActive(window.get(), kTestWait); }
     QList<SnapShotView*> rows() const { return rowsOf(view); }
     SnapShotView* row(int i) const { return rows().at(i); }
     QWidget* frame(const char* name) const { return view->findChild<QWidget*>(QLatin1String(name)); }
@@ -158,7 +165,7 @@ void useMenu(SnapShotView* row, const QString& entry)
     // The offscreen platform leaves no window active once a pop-up closed;
     // a user's window is active when they click in it.
     row->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(row->window()));
+    QVERIFY(QTest::qWaitForWindowActive(row->window(), kTestWait));
     MenuAnswer answer(QStringList{entry});
     QTest::mouseClick(row->numberCell(), Qt::RightButton);
     QVERIFY(answer.shown.opened);
@@ -170,10 +177,10 @@ void typeName(SnapShotView* row, const QString& text)
 {
     QTest::mouseDClick(row->nameField(), Qt::LeftButton);
     QLineEdit* field = row->nameField()->lineEdit();
-    QTRY_VERIFY(field->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(field->isVisible(), kTestWait);
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_VERIFY(!row->nameField()->isEditing());
+    QTRY_VERIFY_WITH_TIMEOUT(!row->nameField()->isEditing(), kTestWait);
 }
 
 } // namespace
@@ -230,8 +237,11 @@ private slots:
 
 void TestSubViewSnapshots::init()
 {
-    if (m_shared)
-        m_shared->restore();
+    if (!m_shared)
+        return;
+    const QString failed = m_shared->restore();
+    if (!sharedWindowBack(failed.isEmpty(), qPrintable(failed)))
+        dropSharedRig();
 }
 
 void TestSubViewSnapshots::cleanup()
@@ -670,7 +680,7 @@ void TestSubViewSnapshots::menu()
     QCOMPARE(boxes.menus.first(), entries);
     QVERIFY(boxes.texts.isEmpty());
     // Made for one use.
-    QTRY_VERIFY(rig.view->findChildren<QMenu*>().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.view->findChildren<QMenu*>().isEmpty(), kTestWait);
 }
 
 void TestSubViewSnapshots::copyAndPasteRefreshTheRow()
@@ -700,15 +710,15 @@ void TestSubViewSnapshots::copyAndPasteRefreshTheRow()
 
     // Name Edit opens the row's name in place.
     useMenu(rig.row(6), QStringLiteral("Name Edit"));
-    QTRY_VERIFY(rig.row(6)->nameField()->isEditing());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.row(6)->nameField()->isEditing(), kTestWait);
     QTest::keyClicks(rig.row(6)->nameField()->lineEdit(), "Pasted");
     QTest::keyClick(rig.row(6)->nameField()->lineEdit(), Qt::Key_Return);
-    QTRY_COMPARE(QString::fromStdString([&] {
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString([&] {
                      std::string n;
                      slotExists(rig.api, 6, &n);
                      return n;
                  }()),
-                 QStringLiteral("Pasted"));
+                 QStringLiteral("Pasted"), kTestWait);
 }
 
 // ---- names and locks ---------------------------------------------------------------------
@@ -734,7 +744,7 @@ void TestSubViewSnapshots::typedNames()
     SnapShotView* row = rig.row(3);
     QTest::mouseDClick(row->nameField(), Qt::LeftButton);
     QLineEdit* field = row->nameField()->lineEdit();
-    QTRY_VERIFY(field->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(field->isVisible(), kTestWait);
     QCOMPARE(rig.view->selectedSnapshot, 3);
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
@@ -747,7 +757,7 @@ void TestSubViewSnapshots::typedNames()
             QCoreApplication::sendEvent(field, &press);
     }
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_VERIFY(!row->nameField()->isEditing());
+    QTRY_VERIFY_WITH_TIMEOUT(!row->nameField()->isEditing(), kTestWait);
     std::string name;
     QVERIFY(slotExists(rig.api, 3, &name));
     QCOMPARE(QString::fromStdString(name), stored);
@@ -879,7 +889,7 @@ void TestSubViewSnapshots::notificationFromAWorkerReachesTheGuiThread()
     worker.join();
     // Not touched on the worker; shown once the GUI thread runs.
     QCOMPARE(row->nameField()->string(), QStringLiteral("Snapshot 5"));
-    QTRY_COMPARE(row->nameField()->string(), QStringLiteral("Far away"));
+    QTRY_COMPARE_WITH_TIMEOUT(row->nameField()->string(), QStringLiteral("Far away"), kTestWait);
 }
 
 // ---- loads and scenes ----------------------------------------------------------------------
@@ -959,7 +969,7 @@ void TestSubViewSnapshots::withoutTheSceneLibraryNothingHappens()
     // stay empty, and nothing asks to reach one.
     SubView view(nullptr, nullptr);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, kTestWait));
     const QList<SnapShotView*> rows = rowsOf(&view);
     QCOMPARE(rows.size(), 20);
     QVERIFY(!rows.at(0)->lockSwitch()->isVisibleTo(rows.at(0)));

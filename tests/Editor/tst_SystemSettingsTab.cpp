@@ -34,6 +34,7 @@
 #include "RDQ4/RDQ4Stream.h"
 #include "Settings/SystemSettingsTab.h"
 #include "SettingsPageSupport.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -145,11 +146,10 @@ private:
     // is one, with the memory as a new window finds it.
     void openPage()
     {
-        if (m_window) {
-            reopenSceneSettingsPage(*m_window, QStringLiteral("m_pSystemButton"), m_page,
-                                    [this] { return m_built.restore(*m_api); });
+        if (m_window && reopenSceneSettingsPage(*m_window, QStringLiteral("m_pSystemButton"), m_page,
+                                                [this] { return m_built.restore(*m_api); }))
             return;
-        }
+        dropWindow();
         m_api.reset(new RDQ4MemAPI);
         m_window.reset(new EditorWindow(m_api.get(), nullptr));
         m_built.keep(*m_api);
@@ -531,8 +531,8 @@ private slots:
         QVERIFY(columnIs(m_page, column, !wasOn));
         QCOMPARE(containersShown(m_page), (QList<bool>{false, false, false}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(columnIs(m_page, column, wasOn), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(containersShown(m_page), (QList<bool>{true, true, false}), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(columnIs(m_page, column, wasOn), kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(containersShown(m_page), (QList<bool>{true, true, false}), kTestWait);
     }
 
     // ---- the bound controls --------------------------------------------------------------------
@@ -589,7 +589,7 @@ private slots:
     {
         openPage();
         auto* group = child<ButtonGroupController>(QStringLiteral("m_pMeterPositionGroup"));
-        QTRY_COMPARE_WITH_TIMEOUT(group->buttonCount(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(group->buttonCount(), 2, kTestWait);
         QCOMPARE(group->pendingChildren(), 0);
         auto* pre = child<QAbstractButton>(QStringLiteral("m_pMeterPositionPreChAttButton"));
         auto* post = child<QAbstractButton>(QStringLiteral("m_pMeterPositionPostChAttButton"));

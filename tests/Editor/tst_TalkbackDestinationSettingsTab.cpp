@@ -22,6 +22,7 @@
 #include "RecordingSink.h"
 #include "Settings/TalkbackDestinationSettingsTab.h"
 #include "SettingsPageSupport.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -61,6 +62,17 @@ private:
     // the memory as the window was built over it, nothing sent.
     void usePage()
     {
+        if (m_window && m_shown && !reopenSceneSettingsPage(*m_window, kTab, m_page, [this] {
+                // The one thing the page holds apart from the memory.
+                auto* first = m_window->findChild<QAbstractButton*>(QStringLiteral("m_pDestination1Button"));
+                if (first == nullptr)
+                    return false;
+                first->click();
+                return m_kept.restore(*m_api);
+            })) {
+            m_window.reset();
+            m_api.reset();
+        }
         if (!m_window) {
             m_env.clearSettings();
             m_api.reset(new RDQ4MemAPI);
@@ -69,24 +81,14 @@ private:
             m_kept.keep(*m_api);
             m_shown = false;
         }
-        if (!m_shown) {
+        if (!m_shown)
             openSceneSettingsPage(*m_window, kTab, m_page);
-        } else {
-            reopenSceneSettingsPage(*m_window, kTab, m_page, [this] {
-                // The one thing the page holds apart from the memory.
-                auto* first = m_window->findChild<QAbstractButton*>(QStringLiteral("m_pDestination1Button"));
-                if (first == nullptr)
-                    return false;
-                first->click();
-                return m_kept.restore(*m_api);
-            });
-        }
         QVERIFY(m_page != nullptr);
         m_shown = true;
         // The groups learn their buttons only when the event loop runs.
         auto* destinations = group("m_pDestinationGroup");
         auto* buses = group("m_pBusSelectGroup");
-        QTRY_VERIFY_WITH_TIMEOUT(destinations->pendingChildren() == 0 && buses->pendingChildren() == 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(destinations->pendingChildren() == 0 && buses->pendingChildren() == 0, kTestWait);
         QCOMPARE(destinations->buttonCount(), 8);
         QCOMPARE(buses->buttonCount(), 2);
         QCOMPARE(destinations->value(), 0);
@@ -531,7 +533,7 @@ private slots:
             QVERIFY(stored);
             // Nothing moves until the GUI thread's event loop delivers the call.
             QCOMPARE(micStates(), micBits(before));
-            QTRY_COMPARE_WITH_TIMEOUT(micStates(), micBits(after), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(micStates(), micBits(after), kTestWait);
         } else {
             QVERIFY(m_api->setValueLocal(SMD_ComProcTbDestMic, 0, 0, after));
             QCOMPARE(micStates(), micBits(after));

@@ -13,6 +13,7 @@
 #include "Controls/TextEditController.h"
 #include "Controls/TextLabelController.h"
 #include "FakeMemAPI.h"
+#include "TestWaits.h"
 #include "ShownText.h"
 
 namespace {
@@ -81,7 +82,7 @@ struct Page {
         control->setMemAPI(&api);
         window.show();
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, kTestWait));
     }
     void openEditor()
     {

@@ -19,6 +19,7 @@
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/ItemPathTable.h"
 #include "Settings/UserAssignableColorPopup.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ private:
     {
         popup.move(200, 200);
         popup.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        QVERIFY(QTest::qWaitForWindowExposed(&popup, kTestWait));
     }
 
 private slots:
@@ -304,10 +305,10 @@ private slots:
         QWidget below;
         below.resize(900, 500);
         below.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&below));
+        QVERIFY(QTest::qWaitForWindowExposed(&below, kTestWait));
         UserAssignableColorPopup popup(&below, m_api.get(), 0, 34);
         showPopup(popup);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget*>(&popup), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget*>(&popup), kTestWait);
         if (escape) {
             QTest::keyClick(&popup, Qt::Key_Escape);
         } else {
@@ -315,7 +316,7 @@ private slots:
             const QPoint outside = below.mapFromGlobal(popup.geometry().bottomRight() + QPoint(40, 40));
             QTest::mouseClick(below.windowHandle(), Qt::LeftButton, Qt::NoModifier, outside);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(popup.isHidden(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(popup.isHidden(), kTestWait);
         QVERIFY(m_api->calls.empty());
         QVERIFY(!m_model->isHoldingQueue());
         QVERIFY(pass().empty());

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "MenuAnswer.h"
+#include "TestWaits.h"
 #include "UserAssignableFixture.h"
 
 using ua::word;
@@ -60,7 +61,7 @@ private:
     {
         const QPoint target = m.window->screen()->geometry().topLeft() + QPoint(100, 20);
         m.window->move(m.window->pos() + target - w->mapToGlobal(QPoint(0, w->height())));
-        QTRY_COMPARE_WITH_TIMEOUT(w->mapToGlobal(QPoint(0, w->height())), target, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->mapToGlobal(QPoint(0, w->height())), target, kTestWait);
     }
     void verifyIdle()
     {
@@ -141,7 +142,7 @@ private slots:
         auto* aqua = popup->findChild<ColorPushButtonController*>(QStringLiteral("m_pColor3Button"));
         QVERIFY(aqua != nullptr);
         QTest::mouseClick(aqua, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, kTestWait);
         verifyIdle();
         QList<int> keys;
         for (int key = lo; key <= hi; ++key)
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(popup != nullptr);
         const QPoint outside = m.at(m.color(30));
         QTest::mouseClick(m.handle(), Qt::LeftButton, Qt::NoModifier, outside);
-        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, kTestWait);
         verifyIdle();
         QVERIFY(m.sink.sent().empty());
         QVERIFY(QApplication::activePopupWidget() == nullptr);
@@ -194,7 +195,7 @@ private slots:
         QCOMPARE(pixel(shown, panel, QPoint(153, 254)), QColor(Qt::white));
 
         m.page->colorPopup()->close();
-        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, kTestWait);
         verifyIdle();
         const QImage after = m.page->grab().toImage();
         QCOMPARE(after.pixelColor(684, 590), QColor(135, 136, 136));
@@ -371,7 +372,7 @@ private slots:
         QVERIFY(m.sink.sent().empty());
         if (m.page->colorPopup() != nullptr)
             m.page->colorPopup()->close();
-        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, kTestWait);
     }
 
     void interruptionEndsTheRange_data()
@@ -409,7 +410,7 @@ private slots:
         QVERIFY(!menu.shown.opened);
         if (m.page->colorPopup() != nullptr)
             m.page->colorPopup()->close();
-        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, kTestWait);
         QVERIFY(m.sink.sent().empty());
     }
 

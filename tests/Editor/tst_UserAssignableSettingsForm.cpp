@@ -20,6 +20,7 @@
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Settings/UserAssignableSettingsTab.h"
 #include "SettingsPageSupport.h"
+#include "TestWaits.h"
 #include "ui_UserAssignableSettingsTab.h"
 
 namespace {
@@ -59,6 +60,10 @@ private:
 
     void usePage()
     {
+        if (m_window && m_shown && !reopenSceneSettingsPage(*m_window, kTab, m_page, [this] { return m_kept.restore(*m_api); })) {
+            m_window.reset();
+            m_api.reset();
+        }
         if (!m_window) {
             m_env.clearSettings();
             m_api.reset(new RDQ4MemAPI);
@@ -68,8 +73,6 @@ private:
         }
         if (!m_shown)
             openSceneSettingsPage(*m_window, kTab, m_page);
-        else
-            reopenSceneSettingsPage(*m_window, kTab, m_page, [this] { return m_kept.restore(*m_api); });
         QVERIFY(m_page != nullptr);
         m_shown = true;
     }
@@ -358,7 +361,7 @@ private slots:
         auto* neighbour = widget<MultiLineTextEditController>(key(n == 1 ? 2 : n - 1, "Label"));
         const QString before = neighbour->string();
         QVERIFY(m_api->setString(SMD_UserAssignLabel, n - 1, 0, "Talk\nback"));
-        QTRY_COMPARE_WITH_TIMEOUT(label->string(), QStringLiteral("Talk\nback"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(label->string(), QStringLiteral("Talk\nback"), kTestWait);
         QCOMPARE(neighbour->string(), before);
         QVERIFY(m_kept.restore(*m_api));
         QCOMPARE(label->string(), QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "MenuAnswer.h"
+#include "TestWaits.h"
 #include "UserAssignableFixture.h"
 
 using ua::word;
@@ -87,7 +88,7 @@ private:
     {
         const QPoint now = button->mapToGlobal(QPoint(0, button->height()));
         m.window->move(m.window->pos() + global - now);
-        QTRY_COMPARE_WITH_TIMEOUT(button->mapToGlobal(QPoint(0, button->height())), global, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(button->mapToGlobal(QPoint(0, button->height())), global, kTestWait);
     }
 
     QList<UserAssignableColorPopup*> popups() const
@@ -352,7 +353,7 @@ private slots:
         QTest::mouseDClick(m.handle(), Qt::LeftButton, Qt::NoModifier, m.at(label));
         QPlainTextEdit* editor = label->textEdit();
         QVERIFY(editor != nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(editor->isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->isVisible(), kTestWait);
         for (const QChar c : typed) {
             if (c == QLatin1Char('\n'))
                 QTest::keyClick(editor, Qt::Key_Return, Qt::AltModifier);
@@ -363,7 +364,7 @@ private slots:
         }
         QCOMPARE(editor->toPlainText(), stored);
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->isVisible(), kTestWait);
         QCOMPARE(QString::fromStdString(m.api->getString(SMD_UserAssignLabel, key, 0)), stored);
         QCOMPARE(m.placeLabel(key)->text(), stored);
     }
@@ -410,7 +411,7 @@ private slots:
         m.use();
         QWidget* target = onPlace ? static_cast<QWidget*>(m.placeLabel(key)) : m.number(key);
         QTest::mouseClick(m.handle(), Qt::LeftButton, Qt::NoModifier, m.at(target));
-        QTRY_COMPARE_WITH_TIMEOUT(m.marker("m_pSelectPlace")->pos(), place, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.marker("m_pSelectPlace")->pos(), place, kTestWait);
         QCOMPARE(m.marker("m_pSelectFrameTop")->pos(), top);
         QCOMPARE(m.marker("m_pSelectFrameLeft")->pos(), QPoint(top.x(), top.y() + 2));
         QCOMPARE(m.marker("m_pSelectFrameRight")->pos(), right);
@@ -458,13 +459,13 @@ private slots:
         QCOMPARE(first->font().pixelSize(), 11);
 
         QTest::mouseClick(first, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, kTestWait);
         QCOMPARE(m.colourKeys(), QList<int>{key});
         QCOMPARE(m.storedColour(key), QColor(0x00, 0x1F, 0x3F));
         QCOMPARE(m.color(key)->palette().color(QPalette::Button), QColor(0x00, 0x1F, 0x3F));
         QCOMPARE(m.place(key)->palette().color(QPalette::WindowText), QColor(Qt::white));
         QCOMPARE(m.storedColour(key - 1), neighbour);
-        QTRY_VERIFY_WITH_TIMEOUT(popups().isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(popups().isEmpty(), kTestWait);
     }
 
     void popupPlacement_data()
@@ -510,7 +511,7 @@ private slots:
         QCOMPARE(popup->size(), QSize(560, 140));
         QCOMPARE(popup->pos(), toGlobal(expected, expectedFromRight));
         QTest::keyClick(popup, Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.page->colorPopup() == nullptr, kTestWait);
         QVERIFY(m.sink.sent().empty());
     }
 
@@ -541,14 +542,14 @@ private slots:
 
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), kTestWait);
         QVERIFY(!second.isNull());
         QCOMPARE(m.page->colorPopup(), second.data());
         QVERIFY(second->isVisible());
         QCOMPARE(popups().size(), 1);
 
         second->selectColor(10);
-        QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), kTestWait);
         QVERIFY(m.page->colorPopup() == nullptr);
         QCOMPARE(m.colourKeys(), (QList<int>{5, 6, 7, 8}));
     }
@@ -580,8 +581,8 @@ private slots:
         // Nothing touched off the GUI thread: the refresh waits for its event loop.
         QCOMPARE(m.color(key)->palette().color(QPalette::Button), QColor(255, 255, 255));
         QCOMPARE(m.function(key)->text(), QStringLiteral("---"));
-        QTRY_COMPARE_WITH_TIMEOUT(m.color(key)->palette().color(QPalette::Button), QColor(0, 0, 128), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(m.parameter(key)->text(), QStringLiteral("B"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.color(key)->palette().color(QPalette::Button), QColor(0, 0, 128), kTestWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m.parameter(key)->text(), QStringLiteral("B"), kTestWait);
         QCOMPARE(m.function(key)->text(), QStringLiteral("Speaker Select"));
         QCOMPARE(m.place(key)->palette().color(QPalette::WindowText), QColor(Qt::white));
         QVERIFY(m.sink.sent().empty());

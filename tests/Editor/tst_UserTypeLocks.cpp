@@ -21,6 +21,7 @@
 #include "MenuAnswer.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/RDQ4MemAPI.h"
+#include "TestWaits.h"
 #include "Views/InformationView.h"
 #include "Views/InputPatchTab.h"
 #include "Views/SpeakerManagementView.h"
@@ -192,8 +193,8 @@ private slots:
         PaintCounter paints;
         QWidget* drawn = p.drawn ? p.drawn(rig) : nullptr;
         if (drawn != nullptr) {
-            QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
-            QTRY_VERIFY_WITH_TIMEOUT(drawn->isVisible(), 30000);
+            QVERIFY(QTest::qWaitForWindowExposed(rig.window.get(), kTestWait));
+            QTRY_VERIFY_WITH_TIMEOUT(drawn->isVisible(), kTestWait);
             QCoreApplication::processEvents();
             drawn->installEventFilter(&paints);
         }
@@ -201,7 +202,7 @@ private slots:
         // At once: no event has been handled since.
         QCOMPARE(p.locked(rig), to != kAdmin);
         if (drawn != nullptr) {
-            QTRY_VERIFY_WITH_TIMEOUT(paints.count > 0, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(paints.count > 0, kTestWait);
             drawn->removeEventFilter(&paints);
         }
     }
@@ -225,9 +226,9 @@ private slots:
         rig.window->setUserType(kAdvanced);
         rig.window->selectPatchView();
         rig.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get(), kTestWait));
         QAbstractButton* source = rig.find<QAbstractButton>(qPrintable(button));
-        QTRY_VERIFY_WITH_TIMEOUT(source->isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(source->isVisible(), kTestWait);
         const QPoint at = source->mapTo(rig.window.get(), source->rect().center());
         const int before = rig.api.getValue(item, 0, 0);
 
@@ -244,7 +245,7 @@ private slots:
             QTest::mouseClick(rig.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
             QVERIFY(answer.shown.opened);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(rig.api.getValue(item, 0, 0) != before, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.api.getValue(item, 0, 0) != before, kTestWait);
         rig.api.setValue(item, 0, 0, before);
     }
 };

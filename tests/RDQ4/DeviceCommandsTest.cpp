@@ -4,6 +4,7 @@
 #include "ParameterMemory/SmdItems.h"
 #include "SceneTestFixture.h"
 #include "SimLinkHarness.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,7 @@ protected:
         ASSERT_TRUE(sim->start()) << sim->lastError();
         link.reset(new SimLink);
         ASSERT_TRUE(link->connectTo(sim->address(), sim->controlPort()));
-        ASSERT_TRUE(sim->waitForLinkCount(1, 5000));
+        ASSERT_TRUE(sim->waitForLinkCount(1, kTestWait));
         model = new CommandModel(link.get());
         library.model = model;
         model->sceneManager = &library;
@@ -172,7 +173,7 @@ protected:
     // Cycles until the processor received `line` and every answer is in.
     bool settle(const std::string& line)
     {
-        if (!sim->waitForLine(line, 5000))
+        if (!sim->waitForLine(line, kTestWait))
             return false;
         return quiet();
     }

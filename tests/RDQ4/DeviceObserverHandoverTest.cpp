@@ -31,7 +31,7 @@ public:
         ++inCall;
         ++calls;
         entered = true;
-        waitUntil([&] { return released.load(); }, 20000);
+        waitUntil([&] { return released.load(); }, kTestWait);
         --inCall;
     }
     std::atomic<int> inCall{0};
@@ -177,7 +177,7 @@ private:
             api_.engine()->lock();
             api_.engine()->unlock();
         });
-        if (other.wait_for(2s) != std::future_status::ready)
+        if (other.wait_for(std::chrono::milliseconds(kTestWait)) != std::future_status::ready)
             ++underEngineLock;
         if (clearAt == what) {
             api_.setDeviceStatusObserver(nullptr);

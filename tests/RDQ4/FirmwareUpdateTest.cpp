@@ -2,6 +2,7 @@
 // from the model's TFTP server for real and reports its progress on the link.
 // Time-outs move the fake clock.
 #include "SimLinkHarness.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
         ASSERT_TRUE(sim->start()) << sim->lastError();
         link.reset(new SimLink);
         ASSERT_TRUE(link->connectTo(sim->address(), sim->controlPort()));
-        ASSERT_TRUE(sim->waitForLinkCount(1, 5000));
+        ASSERT_TRUE(sim->waitForLinkCount(1, kTestWait));
         model = new CommandModel(link.get());
         model->observers()->firmwareUpdate.set(&firmware);
         firmware.model = model;
@@ -79,7 +80,7 @@ TEST_F(FirmwareTest, WholeUpdateEndToEnd)
     EXPECT_EQ(link->sentLines(), Lines{"event RDQ4:StartToUpdate " + std::to_string(port)});
     EXPECT_EQ(firmware.events(), Lines{"enter"});
 
-    ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("complete"); }, 10000));
+    ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("complete"); }));
     EXPECT_EQ(firmware.events(), (Lines{"enter", "progress 3 1 0 0", "progress 3 1 0 100", "progress 3 2 33 0",
                                         "progress 3 2 33 100", "progress 3 3 66 0", "progress 3 3 66 100",
                                         "progress 3 3 100 100", "complete"}));
@@ -89,7 +90,7 @@ TEST_F(FirmwareTest, WholeUpdateEndToEnd)
     EXPECT_EQ(countOf(link->sentLines(), "event RDQ4:EndToUpdate"), 1u);
     EXPECT_EQ(model->firmwareError.load(), 0);
 
-    ASSERT_TRUE(device->waitFirmwareEnded(5000));
+    ASSERT_TRUE(device->waitFirmwareEnded(kTestWait));
     EXPECT_EQ(device->firmwareResult(), "installed");
     const auto fetched = device->firmwareFetched();
     ASSERT_EQ(fetched.size(), 3u);
@@ -101,8 +102,8 @@ TEST_F(FirmwareTest, MissingEntryEndsTheUpdateWithTransferErrorAndClosesTheServe
 {
     device->setFirmwareModules({"boot.bin", "fpga.bin", "main.bin"});
     ASSERT_TRUE(model->startFirmwareUpdate(files));
-    ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("error 1"); }, 10000));
-    ASSERT_TRUE(device->waitFirmwareEnded(5000));
+    ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("error 1"); }));
+    ASSERT_TRUE(device->waitFirmwareEnded(kTestWait));
     EXPECT_EQ(device->firmwareResult().rfind("error 1", 0), 0u) << device->firmwareResult();
     EXPECT_FALSE(model->isFirmwareRunning());
     EXPECT_EQ(model->firmwareError.load(), 1);
@@ -127,7 +128,7 @@ TEST_F(FirmwareTest, MissingEntryEndsTheUpdateWithTransferErrorAndClosesTheServe
     device->setFirmwareModules({"boot.bin"});
     firmware.clear();
     ASSERT_TRUE(model->startFirmwareUpdate(files));
-    ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("complete"); }, 10000));
+    ASSERT_TRUE(link->cycleUntil([&] { return firmware.has("complete"); }));
     EXPECT_EQ(model->firmwareError.load(), 1); // kept from the failed update
 }
 
@@ -136,7 +137,7 @@ TEST_F(FirmwareTest, StalledProcessorTimesOutAfterThreeMinutesWithoutAReport)
     device->setFirmwareModules({"boot.bin", "main.bin"});
     device->setFirmwareStallBefore(1);
     ASSERT_TRUE(model->startFirmwareUpdate(files));
-    ASSERT_TRUE(device->waitFirmwareEnded(5000));
+    ASSERT_TRUE(device->waitFirmwareEnded(kTestWait));
     EXPECT_EQ(device->firmwareResult(), "stalled");
     ASSERT_TRUE(link->cycleUntil([&] { return firmware.events().size() == 3; }));
 

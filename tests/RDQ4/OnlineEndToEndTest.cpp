@@ -15,6 +15,7 @@
 #include "RDQ4/SceneManager.h"
 #include "SimProcessor/SimDeviceCommands.h"
 #include "SimProcessor/SimSync.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@
 namespace {
 
 using RDQ4Protocol::ItemPathTable;
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = kTestWait;
 
 std::string path(int item) {
     return ItemPathTable.pathOf(item);

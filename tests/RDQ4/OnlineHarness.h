@@ -12,6 +12,7 @@
 #include "RDQ4/RDQ4SCPDeviceModel.h"
 #include "SCPDevice/SCPDeviceManager.h"
 #include "SimProcessor/SimProcessor.h"
+#include "TestWaits.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -210,7 +211,7 @@ private:
 // Discovery on loopback with a processor of our own. Call os_init first.
 class OnlineRig {
 public:
-    static constexpr int kWaitMs = 10000;
+    static constexpr int kWaitMs = kTestWait;
 
     explicit OnlineRig(RDQ4MemAPI& api) : connector(api) {}
     ~OnlineRig() { stop(); }

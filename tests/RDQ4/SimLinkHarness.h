@@ -9,6 +9,7 @@
 #include "SimProcessor/SimDeviceCommands.h"
 #include "SimProcessor/SimProcessor.h"
 #include "TFTPServer/TFTPAddress.h"
+#include "TestWaits.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -91,7 +92,7 @@ public:
             model->idle();
     }
     // Cycles until pred holds (checked after each cycle) or timeoutMs passed.
-    bool cycleUntil(const std::function<bool()>& pred, int timeoutMs = 5000)
+    bool cycleUntil(const std::function<bool()>& pred, int timeoutMs = kTestWait)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < deadline) {

@@ -7,6 +7,7 @@
 #include "RDQ4/ProjectSerializer.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "SimProcessor/SimSync.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ protected:
         model->editorFiles = editorFiles();
         watchWith(model);
         model->setTransferAddresses(tftp::ipv4Address(0x7f000001), tftp::ipv4Address(0x7f000002));
-        ASSERT_TRUE(sim.waitForLinkCount(++links, 5000));
+        ASSERT_TRUE(sim.waitForLinkCount(++links, kTestWait));
     }
     // A fresh recorder, handed over before the one it replaces goes.
     void watchWith(RDQ4SCPDeviceModel* m)
@@ -268,7 +269,7 @@ TEST_F(SyncEndToEnd, ProgressStartsAtZeroWhenTheTransfersOutrunTheLine)
         link->afterSend = [watching](const std::string& line) {
             if (line.rfind("event RDQ4:TransSyncData ", 0) != 0)
                 return;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestWait);
             for (;;) {
                 const std::vector<int> p = watching->percents();
                 if (std::any_of(p.begin(), p.end(), [](int v) { return v > 0; }) ||
@@ -337,7 +338,7 @@ TEST_F(SyncEndToEnd, AnotherRefusalReasonEndsByTheTimeOut)
 {
     sync->setRefusal("Busy");
     model->syncEditorToDevice(1, "");
-    ASSERT_TRUE(sim.waitForLineCount(1, 5000));
+    ASSERT_TRUE(sim.waitForLineCount(1, kTestWait));
     link->runUntil([] { return false; }, 50);
     EXPECT_TRUE(model->isSynchronizing());
     clock.advance(RDQ4SCPDeviceModel::kSyncTimeoutMs - 1);
@@ -434,7 +435,7 @@ TEST_F(SyncEndToEnd, AProcessorSideChangeIsFetchedAfterTheRunningSynchronisation
 {
     firstSync();
     model->startSynchronize(1, 1, -1);
-    ASSERT_TRUE(sim.waitForLine("event RDQ4:StartToSync", 5000));
+    ASSERT_TRUE(sim.waitForLine("event RDQ4:StartToSync", kTestWait));
     // While it runs: the same scene twice and a snapshot.
     ASSERT_TRUE(sync->notifyTransferred("scene_3"));
     ASSERT_TRUE(sync->notifyTransferred("scene_3"));

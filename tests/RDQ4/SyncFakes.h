@@ -6,6 +6,7 @@
 
 #include "DeviceModelFakes.h"
 #include "TFTPServer/TFTPServer.h"
+#include "TestWaits.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -226,7 +227,7 @@ public:
             closeLink();
     }
     // Cycles every millisecond until `done` or `ms` of real time.
-    bool runUntil(const std::function<bool()>& done, int ms = 5000)
+    bool runUntil(const std::function<bool()>& done, int ms = kTestWait)
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (!done()) {

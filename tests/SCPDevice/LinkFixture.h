@@ -9,6 +9,7 @@
 #include "SCPDevice/SCPDeviceManager.h"
 #include "SCPDevice/SCPDeviceModel.h"
 #include "SimProcessor/SimProcessor.h"
+#include "TestWaits.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -32,7 +33,7 @@
 
 namespace linktest {
 
-const int kWaitMs = 5000;
+const int kWaitMs = kTestWait;
 
 // ---- Clock ------------------------------------------------------------------
 // The real monotonic tick plus an offset that a test moves forward.

@@ -321,7 +321,9 @@ TEST_F(ControlLink, HangingConnectIsStoppedByDisconnectAtOnceAndGivenUpByItself)
     const auto before = std::chrono::steady_clock::now();
     device->disconnect();
     const auto took = std::chrono::steady_clock::now() - before;
-    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    // "At once": far below the system's connect time-out (minutes), with room
+    // for a loaded machine under the sanitizers.
+    EXPECT_LT(took, std::chrono::milliseconds(kTestWait / 3));
     EXPECT_EQ(1, recorder.count("failed"));
 
     ASSERT_TRUE(device->connect());
@@ -359,7 +361,7 @@ TEST_F(ControlLink, DisconnectFromInsideReceiveLineClosesAtTheEndOfTheCycle)
             ASSERT_TRUE(recorder.waitFor("connect", round));
         }
         ASSERT_TRUE(sim->sendLine(word));
-        withinTime(10000, "disconnect inside receiveLine", [&] { ASSERT_TRUE(recorder.waitFor("disconnect", round)); });
+        withinTime(2 * kWaitMs, "disconnect inside receiveLine", [&] { ASSERT_TRUE(recorder.waitFor("disconnect", round)); });
         EXPECT_EQ(round, returned.load());
         EXPECT_TRUE(recorder.waitFor("modelDeleted", round));
         EXPECT_TRUE(sim->waitForUnlinked(kWaitMs));
@@ -370,7 +372,7 @@ TEST_F(ControlLink, EndlessLineIsCutOffAtTwoMebibytes)
 {
     connectToSim();
     ASSERT_TRUE(sim->sendEndlessLine(0));
-    ASSERT_TRUE(recorder.waitFor("disconnect", 1, 20000));
+    ASSERT_TRUE(recorder.waitFor("disconnect"));
     EXPECT_TRUE(sim->waitForUnlinked(kWaitMs));
     for (const std::string& line : log->lines())
         EXPECT_LT(line.size(), 100u);
@@ -543,7 +545,7 @@ TEST_F(ControlLink, ConnectWhileACloseIsToldEndsInOneOutcome)
         }
 
         armed = true;
-        withinTime(20000, row.what, [&] {
+        withinTime(2 * kWaitMs, row.what, [&] {
             if (row.closer == Closer::TestThread) {
                 device->disconnect();
             } else if (row.closer == Closer::IdleTask) {

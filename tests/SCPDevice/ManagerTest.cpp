@@ -16,7 +16,9 @@ namespace {
 const uint8_t kLocalMac[6] = {0x02, 0, 0, 0, 0, 0x01};
 
 // The discovery task ticks every 100 ms; this lets a few ticks pass after the
-// clock moved, for reports that leave no other trace to wait for.
+// clock moved, for reports that leave no other trace to wait for. Only before
+// checks that something has NOT happened (yet): a slow machine can make such a
+// check miss a fault, never fail; what must happen is waited for.
 void letDiscoveryTick()
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(350));
@@ -97,6 +99,22 @@ protected:
             ASSERT_TRUE(waitUntil([&] { return sims[i]->discoveryQueryCount() > before[i]; }));
     }
 
+    // Moves the clock past the lost period until `n` devices were reported
+    // lost. A device's lost period starts at a discovery tick after two
+    // unanswered queries, which leaves nothing to wait for: a start that came
+    // after a move needs one more.
+    bool advancePastLostPeriod(int n)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestWait);
+        do {
+            advanceClock(SCPDevice::kLostMs);
+            if (recorder.waitFor("lost", n, 500))
+                return true;
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+
+
     // Sends answer `i` of a flood from `from` to the querier: a MAC of its
     // own (in the four bytes that tell devices apart) and the claimed
     // address. True once the device list has dealt with it: a device was
@@ -111,7 +129,8 @@ protected:
         id.mac[3] = static_cast<uint8_t>(i);
         id.name = "Flood " + std::to_string(i);
         const int detects = recorder.count("detect");
-        for (int attempt = 0; attempt < 40; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (!from.sendDiscoveryAnswer(id, claimed))
                 return false;
             if (waitUntil([&] {
@@ -244,8 +263,7 @@ TEST_F(DeviceList, SilentProcessorIsLostUnlessItAnswersWithinTheLostPeriod)
     nextQuery();
     letDiscoveryTick();
     EXPECT_EQ(0, recorder.count("lost")) << "lost before the lost period";
-    advanceClock(SCPDevice::kLostMs);
-    ASSERT_TRUE(recorder.waitFor("lost"));
+    ASSERT_TRUE(advancePastLostPeriod(1));
     EXPECT_TRUE(manager->devices().empty());
     EXPECT_EQ(1, recorder.count("detect"));
 }
@@ -275,8 +293,7 @@ TEST_F(DeviceList, TwoLostTogetherAreRemovedOneByOneAndAnEstablishedLinkClosesWi
     nextQuery();
     letDiscoveryTick();
     ASSERT_TRUE(settle());
-    advanceClock(SCPDevice::kLostMs);
-    ASSERT_TRUE(recorder.waitFor("lost", 2));
+    ASSERT_TRUE(advancePastLostPeriod(2));
     ASSERT_TRUE(recorder.waitFor("modelDeleted"));
     EXPECT_TRUE(manager->devices().empty());
     // The established one: lostDevice first, then its link's disconnectDevice.
@@ -444,7 +461,7 @@ TEST_F(DeviceList, AFloodOfAddressesStaysWithinTheCap)
     advanceClock(QWNT_ALIVE_MS + 100);
     letDiscoveryTick();
     advanceClock(SCPDevice::kLostMs + 100);
-    ASSERT_TRUE(waitUntil([&] { return manager->devices().empty(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return manager->devices().empty(); }));
     EXPECT_EQ(base, os_countSemaphores());
 
     late.setDiscoverySilent(false);

@@ -566,7 +566,7 @@ TEST_F(TFTPServerTest, ARequestBurstFromThePeerStaysBounded)
     int peak = baseline;
     // Collects answers until all but the waiting requests have one.
     auto collect = [&](size_t waiting) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestWait);
         while (unanswered.size() > waiting && std::chrono::steady_clock::now() < deadline) {
             for (auto it = unanswered.begin(); it != unanswered.end();) {
                 Packet p;

@@ -4,6 +4,7 @@
 
 #include "TFTPServer/ITFTPServerObserver.h"
 #include "TFTPServer/TFTPPacket.h"
+#include "TestWaits.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -42,7 +43,7 @@ public:
         ::sendto(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
     }
     // Next datagram within `timeoutMs`; its source port in `from`.
-    bool receive(std::vector<uint8_t>* bytes, uint16_t* from = nullptr, int timeoutMs = 3000)
+    bool receive(std::vector<uint8_t>* bytes, uint16_t* from = nullptr, int timeoutMs = kTestWait)
     {
         pollfd p{m_fd, POLLIN, 0};
         if (::poll(&p, 1, timeoutMs) <= 0)
@@ -100,7 +101,7 @@ public:
     void transferError(TFTPServer*, const vsock_address& p, int code, const std::string& m) override { add({Event::TransferError, m, code, ip(p)}); }
 
     // Waits until `count` events arrived; a hook runs inside each call first.
-    bool waitFor(size_t count, int timeoutMs = 5000)
+    bool waitFor(size_t count, int timeoutMs = kTestWait)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_events.size() >= count; });

@@ -1,6 +1,7 @@
 // Discovery on loopback against a simulated host at 127.0.0.2. Runs inside a
 // private network namespace: the queries are broadcasts to 127.255.255.255.
 #include "QwntTestSupport.h"
+#include "TestWaits.h"
 
 #include <chrono>
 #include <functional>
@@ -147,7 +148,7 @@ TEST_F(Discovery, QueriesFollowThePeriodOfTheTick)
 {
     sim->setQueryTimeoutMs(300);
     EXPECT_TRUE(sim->waitQuery().empty()) << "the clock stands still: no second query";
-    sim->setQueryTimeoutMs(20000);
+    sim->setQueryTimeoutMs(kTestWait);
     FakeTick::advance(5000);
     EXPECT_FALSE(sim->waitQuery().empty()) << "the period has passed";
     FakeTick::advance(5000);
@@ -291,7 +292,7 @@ TEST_F(Discovery, QueriesGoOutOnTimeDuringAFlood)
         // Less than half a period: never a second query before this one is read.
         uint32_t crept = 0;
         bool heard = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestWait);
         while (!heard && std::chrono::steady_clock::now() < deadline) {
             heard = !sim->waitQuery().empty();
             if (!heard && crept < 2000) {
@@ -444,7 +445,7 @@ TEST_F(Discovery, ARegistrationGoesWithItsThreadsId)
 
         ++probe;
         sim->answer(makePacket(device(probe)));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestWait);
         while (!(secondSeen.load() & (1u << probe)) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_TRUE(secondSeen.load() & (1u << probe)) << "a new host reaches the id's new holder";
@@ -527,7 +528,8 @@ TEST_F(DiscoveryApi, ProviderAnswersAQuery)
     q.flags = 0;
     const Bytes queryPacket = makePacket(q);
     Bytes answer;
-    for (int attempt = 0; attempt < 50 && answer.empty(); ++attempt) { // until the channel is open
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestWait);
+    while (answer.empty() && std::chrono::steady_clock::now() < deadline) { // until the channel is open
         querier.sendTo("127.0.0.1", p, queryPacket);
         querier.setTimeoutMs(100);
         answer = querier.receive();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OSLayer/OSLayer.h"
+#include "TestWaits.h"
 #include "qwnt/qwnt.h"
 #include "vsock/vsock.h"
 
@@ -88,7 +89,7 @@ public:
     std::vector<HostEvent> waitFor(size_t n)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_events.size() >= n; });
+        m_changed.wait_for(lock, std::chrono::milliseconds(kTestWait), [&] { return m_events.size() >= n; });
         return m_events;
     }
     // Waits (safety limit only) until some event satisfies `pred`.
@@ -96,7 +97,7 @@ public:
     std::vector<HostEvent> waitUntil(P pred)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(20), [&] {
+        m_changed.wait_for(lock, std::chrono::milliseconds(kTestWait), [&] {
             for (const HostEvent& e : m_events)
                 if (pred(e))
                     return true;
@@ -172,8 +173,7 @@ public:
         socklen_t len = sizeof sa;
         getsockname(m_fd, reinterpret_cast<sockaddr*>(&sa), &len);
         m_port = ntohs(sa.sin_port);
-        timeval tv{20, 0};
-        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        setTimeoutMs(kTestWait);
     }
     ~UdpSocket() { close(m_fd); }
     bool bound() const { return m_bound; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "OSLayer/OSLayer.h"
+#include "TestWaits.h"
 #include "vsock/vsock.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ public:
     std::vector<RecordedEvent> waitFor(int32_t code, size_t n)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return countLocked(code) >= n; });
+        m_changed.wait_for(lock, std::chrono::milliseconds(kTestWait), [&] { return countLocked(code) >= n; });
         std::vector<RecordedEvent> out;
         for (const auto& e : m_events)
             if (e.code == code)
@@ -125,7 +126,7 @@ public:
         socklen_t len = sizeof sa;
         getsockname(m_fd, reinterpret_cast<sockaddr*>(&sa), &len);
         m_port = ntohs(sa.sin_port);
-        timeval tv{20, 0};
+        timeval tv{kTestWait / 1000, (kTestWait % 1000) * 1000};
         setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     }
     ~Peer() { close(m_fd); }

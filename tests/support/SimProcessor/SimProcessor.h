@@ -14,7 +14,7 @@
 //     SimProcessor sim;                  // 127.0.0.2, ports 49280 and 54330
 //     ASSERT_TRUE(sim.start()) << sim.lastError();
 //     ... start discovery on 127.0.0.1/255.0.0.0 and connect the editor ...
-//     ASSERT_TRUE(sim.waitForLine("scpmode keepalive 10000", 5000));
+//     ASSERT_TRUE(sim.waitForLine("scpmode keepalive 10000", kTestWait));
 //     sim.notifySet("RDQ4:Current/ChProcIn/Fader/Level", 2, 0, "-200");
 // Tests that run side by side in one network namespace each need their own
 // address (127.0.0.3, ...), since the editor always dials port 49280.

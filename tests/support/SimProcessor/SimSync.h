@@ -8,7 +8,7 @@
 //     SimSync sync(sim);                  // installs the "event" handler
 //     sync.setFile("setup", bytes);
 //     ... the editor synchronises ...
-//     sync.waitForTransfers(1, 5000);
+//     sync.waitForTransfers(1, kTestWait);
 //
 // Answers: "event RDQ4:Authorize N \"CODE\"" -> Success, or Failure with the
 // reason set by setRefusal (or "Mismatch" when a passcode is set and differs);

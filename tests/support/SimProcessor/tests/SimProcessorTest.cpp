@@ -2,6 +2,7 @@
 // the editor and check the bytes that come back. Every test uses free ports
 // at 127.0.0.2, so tests may run side by side.
 #include "SimProcessor/SimProcessor.h"
+#include "TestWaits.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -17,7 +18,7 @@
 
 namespace {
 
-const int kWaitMs = 5000;
+const int kWaitMs = kTestWait;
 
 sockaddr_in endpoint(const char* address, uint16_t port)
 {
