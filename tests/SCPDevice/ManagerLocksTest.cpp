@@ -17,7 +17,6 @@ using namespace linktest;
 namespace {
 
 const uint8_t kLocalMac[6] = {0x02, 0, 0, 0, 0, 0x01};
-const int kLongWaitMs = 30000;
 
 // ---- Witness of what discovery passed on ---------------------------------------
 // Discovery calls its observers one after another in the order they registered,
@@ -49,7 +48,7 @@ public:
         std::promise<bool> registered;
         std::future<bool> result = registered.get_future();
         m_thread = std::thread([this, &registered] {
-            const bool ok = waitUntil([] { return qwnt_registerCallback(onHost) == QWNT_OK; }, kLongWaitMs);
+            const bool ok = waitUntil([] { return qwnt_registerCallback(onHost) == QWNT_OK; }, kTestWait);
             registered.set_value(ok);
             // The registration ends with this thread.
             std::unique_lock<std::mutex> lock(m_lock);
@@ -143,7 +142,7 @@ protected:
         SCPDeviceManager::setDiscoveryPort(port);
         releasePort();
         ASSERT_TRUE(manager->start(kLocalMac, ipv4Address("127.0.0.1"), ipv4Address("255.0.0.0")));
-        ASSERT_TRUE(sim->waitUntil([&] { return sim->discoveryQueryCount() > 0; }, kLongWaitMs));
+        ASSERT_TRUE(sim->waitUntil([&] { return sim->discoveryQueryCount() > 0; }, kTestWait));
     }
     void releasePort()
     {
@@ -159,7 +158,7 @@ protected:
         SimIdentity id = sim->identity();
         id.mac[5] = macTail;
         id.name = "Answer " + std::to_string(macTail);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongWaitMs);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestWait);
         while (std::chrono::steady_clock::now() < deadline) {
             if (!sim->sendDiscoveryAnswer(id))
                 return false;
@@ -207,15 +206,15 @@ TEST_F(ManagerLocks, ProcessorIsListedOnlyOnceItsLocksCanBeMade)
     sim->setDiscoverySilent(false);
     const int queries = sim->discoveryQueryCount();
     advanceClock(SCPDeviceManager::kQueryPeriodMs);
-    ASSERT_TRUE(sim->waitUntil([&] { return sim->discoveryQueryCount() > queries; }, kLongWaitMs));
-    ASSERT_TRUE(recorder.waitFor("detect", 1, kLongWaitMs));
+    ASSERT_TRUE(sim->waitUntil([&] { return sim->discoveryQueryCount() > queries; }, kTestWait));
+    ASSERT_TRUE(recorder.waitFor("detect", 1, kTestWait));
     const std::vector<SCPDevice*> listed = manager->devices();
     ASSERT_EQ(1u, listed.size());
     EXPECT_EQ(0, std::memcmp(sim->identity().mac, listed[0]->remoteMac(), 6));
     EXPECT_EQ(0, std::memcmp(ipv4Address(sim->address()).address, listed[0]->remoteAddress().address, 4));
     ASSERT_TRUE(manager->withDevice(sim->identity().mac, ipv4Address(sim->address()),
                                     [](SCPDevice* d) { EXPECT_TRUE(d->connect()); }));
-    EXPECT_TRUE(recorder.waitFor("connect", 1, kLongWaitMs));
+    EXPECT_TRUE(recorder.waitFor("connect", 1, kTestWait));
 }
 
 int main(int argc, char** argv)
