@@ -102,17 +102,33 @@ private:
     std::function<void(QMenu*)> m_during;
 };
 
-// Counts the context-menu events that reach the objects it filters: a right
-// press brings one on some platforms, and nobody may open a menu for it.
-class ContextMenuCounter : public QObject {
+// Counts the events of one type that reach the objects it filters.
+class FilteredEventCounter : public QObject {
 public:
+    explicit FilteredEventCounter(QEvent::Type type)
+        : m_type(type)
+    {
+    }
     int count = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::ContextMenu)
+        if (event->type() == m_type)
             ++count;
         return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+// Counts the context-menu events: a right press brings one on some platforms,
+// and nobody may open a menu for it.
+class ContextMenuCounter : public FilteredEventCounter {
+public:
+    ContextMenuCounter()
+        : FilteredEventCounter(QEvent::ContextMenu)
+    {
     }
 };

@@ -40,20 +40,6 @@ QColor backColor(QWidget* w)
     return w->palette().color(QPalette::Active, QPalette::Window);
 }
 
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 } // namespace
 
 class TestSpeakerMatrixInput : public QObject {
@@ -301,7 +287,7 @@ private slots:
     {
         m.reuse(EditorWindow::AdvancedUser);
         QVERIFY(m.show());
-        PaintCounter paints;
+        FilteredEventCounter paints(QEvent::Paint);
         m.view->matrix()->installEventFilter(&paints);
         deliverQueuedEvents();
         paints.count = 0;

@@ -33,20 +33,6 @@ namespace {
 const int kAdmin = EditorWindow::Administrator;
 const int kAdvanced = EditorWindow::AdvancedUser;
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 // A window over the real parameter API, built while `storedType` is the
 // stored user type. Speaker-matrix input 1 carries a type; set A (2
 // channels) bypasses the speaker matrix, so direct sends 1 and 2 are its;
@@ -190,7 +176,7 @@ private slots:
         rig.window->setUserType(from);
         QCOMPARE(p.locked(rig), from != kAdmin);
 
-        PaintCounter paints;
+        FilteredEventCounter paints(QEvent::Paint);
         QWidget* drawn = p.drawn ? p.drawn(rig) : nullptr;
         if (drawn != nullptr) {
             QVERIFY(QTest::qWaitForWindowExposed(rig.window.get(), kTestWait));
