@@ -142,19 +142,8 @@ private:
 };
 
 // The base of both test classes: its helpers, no test of its own.
-class MISCPageFixture : public QObject {
+class MISCPageFixture : public SharedScenePageTest<MISCSettingsTab> {
 protected:
-    EditorTestEnvironment m_env;
-    std::unique_ptr<RDQ4MemAPI> m_api;
-    std::unique_ptr<EditorWindow> m_window;
-    MISCSettingsTab* m_page = nullptr;
-    KeptParameterMemory m_built;
-
-    void dropWindow()
-    {
-        m_window.reset();
-        m_api.reset();
-    }
     // The page on the shared window, over factory values, an empty library
     // and the store question on; on a new window when the shared one would
     // not go back (the test's output says so).
@@ -162,11 +151,11 @@ protected:
     {
         const auto reset = [this] {
             m_window->setStoreConfirmation(true);
-            return m_built.restore(*m_api);
+            return true;
         };
         // A test may have left another tab chosen.
         if (m_window
-            && !(reopenSceneSettingsPage(*m_window, QStringLiteral("m_pMISCButton"), m_page, reset)
+            && !(reopenPage(QStringLiteral("m_pMISCButton"), reset)
                  && sharedWindowBack(QTest::qWaitForWindowActive(m_window.get(), kTestWait),
                                      "the window was not activated")
                  && sharedWindowBack(!m_api->isModified(), "the memory stays modified")))
@@ -174,9 +163,7 @@ protected:
         if (!m_window) {
             // The settings outlive a window that a test dropped.
             m_env.clearSettings();
-            m_api.reset(new RDQ4MemAPI);
-            m_window.reset(new EditorWindow(m_api.get(), nullptr));
-            m_built.keep(*m_api);
+            buildWindow();
             openSceneSettingsPage(*m_window, QString(), m_page);
         }
         QVERIFY(m_page != nullptr);

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "EditorTestEnvironment.h"
 #include "EditorWindow.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/RDQ4Presentation.h"
@@ -162,5 +164,61 @@ private:
             || message.startsWith(QLatin1String("This plugin does not support")))
             return;
         previous()(type, context, message);
+    }
+};
+
+// A child of `page` by its object name; null, after saying so in the test's
+// output, when there is none.
+template <class T = QWidget>
+T* findOnPage(const QWidget* page, const QString& name)
+{
+    T* found = page->findChild<T*>(name);
+    if (found == nullptr)
+        qWarning("no widget %s", qPrintable(name));
+    return found;
+}
+
+// The base of a test class whose tests share one window over the real
+// parameter memory, shown on a Scene page.
+template <class Page>
+class SharedScenePageTest : public QObject {
+protected:
+    EditorTestEnvironment m_env;
+    std::unique_ptr<RDQ4MemAPI> m_api;
+    std::unique_ptr<EditorWindow> m_window;
+    Page* m_page = nullptr;
+    // The memory as the window over it was built; every test starts from it.
+    KeptParameterMemory m_built;
+
+    // The window goes before its API.
+    void dropWindow()
+    {
+        m_page = nullptr;
+        m_window.reset();
+        m_api.reset();
+    }
+    // A new window over a new API, the memory kept as it finds it; `setUp`
+    // (when given) is done on the API before the window is built over it.
+    void buildWindow(const std::function<void(RDQ4MemAPI&)>& setUp = {})
+    {
+        m_api.reset(new RDQ4MemAPI);
+        if (setUp)
+            setUp(*m_api);
+        m_window.reset(new EditorWindow(m_api.get(), nullptr));
+        m_built.keep(*m_api);
+    }
+    // reopenSceneSettingsPage() on the shared window, if there is one, with the
+    // memory put back as the window was built over it, after `reset` (when
+    // given) has put back what the page holds apart from the memory.
+    [[nodiscard]] bool reopenPage(const QString& tabButton, const std::function<bool()>& reset = {})
+    {
+        return m_window && reopenSceneSettingsPage(*m_window, tabButton, m_page, [this, reset] {
+                   return (!reset || reset()) && m_built.restore(*m_api);
+               });
+    }
+    template <class T = QWidget>
+    T* widget(const QString& name) const
+    {
+        return findOnPage<T>(m_page, name);
     }
 };

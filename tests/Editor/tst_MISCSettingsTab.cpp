@@ -136,42 +136,18 @@ protected:
 
 } // namespace
 
-class TestMISCSettingsTab : public QObject {
+class TestMISCSettingsTab : public SharedScenePageTest<MISCSettingsTab> {
     Q_OBJECT
 
 private:
-    EditorTestEnvironment m_env;
-    std::unique_ptr<RDQ4MemAPI> m_api;
-    std::unique_ptr<EditorWindow> m_window;
-    MISCSettingsTab* m_page = nullptr;
-    // The memory as the shared window over it was built.
-    KeptParameterMemory m_built;
-
-    // The window goes before its API.
-    void dropWindow()
-    {
-        m_window.reset();
-        m_api.reset();
-    }
     // The page on the shared window, over factory values.
     void usePage()
     {
-        if (m_window && reopenSceneSettingsPage(*m_window, QString(), m_page, [this] { return m_built.restore(*m_api); }))
+        if (reopenPage(QString()))
             return;
         dropWindow();
-        m_api.reset(new RDQ4MemAPI);
-        m_window.reset(new EditorWindow(m_api.get(), nullptr));
-        m_built.keep(*m_api);
+        buildWindow();
         openSceneSettingsPage(*m_window, QString(), m_page);
-    }
-
-    template <class T>
-    T* widget(const QString& name) const
-    {
-        T* found = m_page->findChild<T*>(name);
-        if (found == nullptr)
-            qWarning("no widget %s", qPrintable(name));
-        return found;
     }
     QWidget* lowerOutputs(const char* section) const
     {

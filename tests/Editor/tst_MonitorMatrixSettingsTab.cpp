@@ -88,38 +88,28 @@ int limitAt(int rate)
 
 } // namespace
 
-class TestMonitorMatrixSettingsTab : public QObject {
+class TestMonitorMatrixSettingsTab : public SharedScenePageTest<MonitorMatrixSettingsTab> {
     Q_OBJECT
 
 private:
-    EditorTestEnvironment m_env;
     // Where the API sends what a processor would get; outlives the API.
     RecordingSink m_sink;
-    std::unique_ptr<RDQ4MemAPI> m_api;
-    std::unique_ptr<EditorWindow> m_window;
-    MonitorMatrixSettingsTab* m_page = nullptr;
-    // The memory as the window over it was built; put back before each test.
-    KeptParameterMemory m_built;
 
-    void dropWindow()
-    {
-        m_window.reset();
-        m_api.reset();
-    }
+public:
+    ~TestMonitorMatrixSettingsTab() override { dropWindow(); }
 
+private:
     // Settings > Scene > Monitor Matrix offline, the memory as a new API holds
     // it, no scene, no snapshot, nothing sent.
     void usePage()
     {
-        if (m_window && !reopenSceneSettingsPage(*m_window, kTab, m_page, [this] {
+        if (!reopenPage(kTab, [this] {
                 m_window->goOffline();
-                return m_built.restore(*m_api);
+                return true;
             }))
             dropWindow();
         if (!m_window) {
-            m_api.reset(new RDQ4MemAPI);
-            m_window.reset(new EditorWindow(m_api.get(), nullptr));
-            m_built.keep(*m_api);
+            buildWindow();
             m_api->setDeviceModel(&m_sink);
             openSceneSettingsPage(*m_window, kTab, m_page);
         }

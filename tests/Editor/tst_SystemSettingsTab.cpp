@@ -131,45 +131,24 @@ void defineItems(FakeMemAPI& api)
 
 } // namespace
 
-class TestSystemSettingsTab : public QObject {
+class TestSystemSettingsTab : public SharedScenePageTest<SystemSettingsTab> {
     Q_OBJECT
 
 private:
-    EditorTestEnvironment m_env;
-    std::unique_ptr<RDQ4MemAPI> m_api;
-    std::unique_ptr<EditorWindow> m_window;
-    SystemSettingsTab* m_page = nullptr;
-    // The memory as the window over it was built; every test starts from it.
-    KeptParameterMemory m_built;
-
     // Settings > Scene > System, on the window of an earlier test where there
     // is one, with the memory as a new window finds it.
     void openPage()
     {
-        if (m_window && reopenSceneSettingsPage(*m_window, QStringLiteral("m_pSystemButton"), m_page,
-                                                [this] { return m_built.restore(*m_api); }))
+        if (reopenPage(QStringLiteral("m_pSystemButton")))
             return;
         dropWindow();
-        m_api.reset(new RDQ4MemAPI);
-        m_window.reset(new EditorWindow(m_api.get(), nullptr));
-        m_built.keep(*m_api);
+        buildWindow();
         openSceneSettingsPage(*m_window, QStringLiteral("m_pSystemButton"), m_page);
     }
-    // The window goes before its API.
-    void dropWindow()
-    {
-        m_page = nullptr;
-        m_window.reset();
-        m_api.reset();
-    }
-
     template <class T = QWidget>
     T* child(const QString& name) const
     {
-        T* found = m_page->findChild<T*>(name);
-        if (found == nullptr)
-            qWarning("no widget %s", qPrintable(name));
-        return found;
+        return widget<T>(name);
     }
     // Writes through the real API and tells whether the memory then holds it.
     bool set(int item, int x, int y, int value)

@@ -45,40 +45,35 @@ QVector<int> eight(std::initializer_list<int> first)
 
 } // namespace
 
-class TestTalkbackDestinationSettingsTab : public QObject {
+class TestTalkbackDestinationSettingsTab : public SharedScenePageTest<TalkbackDestinationSettingsTab> {
     Q_OBJECT
 
 private:
-    EditorTestEnvironment m_env;
     RecordingSink m_sink;
-    std::unique_ptr<RDQ4MemAPI> m_api;
-    std::unique_ptr<EditorWindow> m_window;
-    KeptParameterMemory m_kept;
-    TalkbackDestinationSettingsTab* m_page = nullptr;
     // The window has shown the page, and no test on it has failed since.
     bool m_shown = false;
 
+public:
+    // The sink outlives the API.
+    ~TestTalkbackDestinationSettingsTab() override { dropWindow(); }
+
+private:
     // The page on the shared window as a new window shows it: destination 1,
     // the memory as the window was built over it, nothing sent.
     void usePage()
     {
-        if (m_window && m_shown && !reopenSceneSettingsPage(*m_window, kTab, m_page, [this] {
+        if (m_shown && !reopenPage(kTab, [this] {
                 // The one thing the page holds apart from the memory.
                 auto* first = m_window->findChild<QAbstractButton*>(QStringLiteral("m_pDestination1Button"));
                 if (first == nullptr)
                     return false;
                 first->click();
-                return m_kept.restore(*m_api);
-            })) {
-            m_window.reset();
-            m_api.reset();
-        }
+                return true;
+            }))
+            dropWindow();
         if (!m_window) {
             m_env.clearSettings();
-            m_api.reset(new RDQ4MemAPI);
-            m_api->setDeviceModel(&m_sink);
-            m_window.reset(new EditorWindow(m_api.get(), nullptr));
-            m_kept.keep(*m_api);
+            buildWindow([this](RDQ4MemAPI& api) { api.setDeviceModel(&m_sink); });
             m_shown = false;
         }
         if (!m_shown)
@@ -95,14 +90,6 @@ private:
         m_sink.clear();
     }
 
-    template <class T = QWidget>
-    T* widget(const QString& name) const
-    {
-        T* found = m_page->findChild<T*>(name);
-        if (found == nullptr)
-            qWarning("no widget %s", qPrintable(name));
-        return found;
-    }
     ButtonGroupController* group(const char* name) const
     {
         return widget<ButtonGroupController>(QLatin1String(name));

@@ -47,28 +47,19 @@ QString place(int n, const char* part = "")
 
 } // namespace
 
-class TestUserAssignableSettingsForm : public QObject {
+class TestUserAssignableSettingsForm : public SharedScenePageTest<UserAssignableSettingsTab> {
     Q_OBJECT
 
 private:
-    EditorTestEnvironment m_env;
-    std::unique_ptr<RDQ4MemAPI> m_api;
-    std::unique_ptr<EditorWindow> m_window;
-    KeptParameterMemory m_kept;
-    UserAssignableSettingsTab* m_page = nullptr;
     bool m_shown = false;
 
     void usePage()
     {
-        if (m_window && m_shown && !reopenSceneSettingsPage(*m_window, kTab, m_page, [this] { return m_kept.restore(*m_api); })) {
-            m_window.reset();
-            m_api.reset();
-        }
+        if (m_shown && !reopenPage(kTab))
+            dropWindow();
         if (!m_window) {
             m_env.clearSettings();
-            m_api.reset(new RDQ4MemAPI);
-            m_window.reset(new EditorWindow(m_api.get(), nullptr));
-            m_kept.keep(*m_api);
+            buildWindow();
             m_shown = false;
         }
         if (!m_shown)
@@ -77,29 +68,19 @@ private:
         m_shown = true;
     }
 
-    template <class T = QWidget>
-    T* widget(const QString& name) const
-    {
-        T* found = m_page->findChild<T*>(name);
-        if (found == nullptr)
-            qWarning("no widget %s", qPrintable(name));
-        return found;
-    }
 
 private slots:
     void initTestCase() { QuietWindowMessages::install(); }
     void cleanupTestCase()
     {
-        m_window.reset();
-        m_api.reset();
+        dropWindow();
         QuietWindowMessages::restore();
     }
     void cleanup()
     {
         if (!QTest::currentTestFailed())
             return;
-        m_window.reset();
-        m_api.reset();
+        dropWindow();
     }
 
     // ---- inventory -------------------------------------------------------------
@@ -363,7 +344,7 @@ private slots:
         QVERIFY(m_api->setString(SMD_UserAssignLabel, n - 1, 0, "Talk\nback"));
         QTRY_COMPARE_WITH_TIMEOUT(label->string(), QStringLiteral("Talk\nback"), kTestWait);
         QCOMPARE(neighbour->string(), before);
-        QVERIFY(m_kept.restore(*m_api));
+        QVERIFY(m_built.restore(*m_api));
         QCOMPARE(label->string(), QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
     }
 
