@@ -75,22 +75,11 @@ Q_DECLARE_METATYPE(ApplierCase)
 
 namespace applier {
 
-// Routing and port codes by their numbers as the menus show them.
-constexpr int analog(int n) { return n; }
-constexpr int aes(int n) { return 8 + n; }
-constexpr int dante(int n) { return 24 + n; }
+// Routing codes of the matrices' and direct speaker outputs by their numbers
+// as the menus show them.
 constexpr int monitorMatrixOut(int n) { return 143 + n; }
 constexpr int speakerMatrixOut(int n) { return 180 + n; }
 constexpr int directSpeakerOut(int n) { return 212 + n; }
-
-inline SetupWizard::MonitorSourceChoice source(int format, int firstSource, const QString& label = QString())
-{
-    SetupWizard::MonitorSourceChoice s;
-    s.format = format;
-    s.firstSource = firstSource;
-    s.label = label;
-    return s;
-}
 
 inline void cue(WizardRecord& r, int c, int format, int firstSource, int destination)
 {
@@ -149,7 +138,7 @@ inline ApplierCase fiveOneBassManaged()
     r.lfeFilter = 1;
     r.lfeTrim = 1;
     r.bassManagement = 1;
-    r.monitorSources[0] = source(3, dante(1), QStringLiteral("DAW"));
+    r.monitorSources[0] = src(3, dante(1), QStringLiteral("DAW"));
     r.speakerSetPorts[0] = analog(1);
     cue(r, 0, 2, analog(7), dante(1));
     r.talkbackMicSource = aes(1);
@@ -204,7 +193,7 @@ inline QList<ApplierCase> applierCases()
         WizardRecord& r = c.record;
         r.lfeFilter = 1;
         r.lfeTrim = 1;
-        r.monitorSources[0] = source(2, dante(1), QStringLiteral("DAW"));
+        r.monitorSources[0] = src(2, dante(1), QStringLiteral("DAW"));
         r.speakerSetPorts[0] = analog(1);
         c.writes << V(SMD_DevFsInfo, 0, 0, 1) << V(SMD_MonMtrxMainMonOutFormat, 0, 0, 2)
                  << V(SMD_MonProcMainMonOutChOrder, 0, 0, 1) << V(SMD_MonMtrxMainMonSourceFormat, 0, 0, 2)
@@ -229,7 +218,7 @@ inline QList<ApplierCase> applierCases()
         WizardRecord& r = c.record;
         r.speakerFormat = 3;
         r.channelOrder = 1;
-        r.monitorSources[0] = source(5, dante(1));
+        r.monitorSources[0] = src(5, dante(1));
         r.speakerSetPorts[0] = dante(1);
         c.watched = {SMD_MonProcMainMonOutChOrder, SMD_MonMtrxOutLabel, SMD_SpProcMtrxOutLabel, SMD_MonMtrxMtrxInInPatch,
                      SMD_SpProcMtrxInPatch};
@@ -254,8 +243,8 @@ inline QList<ApplierCase> applierCases()
         WizardRecord& r = c.record;
         r.speakerFormat = 2;
         r.channelOrder = 1;
-        r.monitorSources[0] = source(3, dante(1));
-        r.monitorSources[1] = source(4, dante(7));
+        r.monitorSources[0] = src(3, dante(1));
+        r.monitorSources[1] = src(4, dante(7));
         c.watched = {SMD_MonMtrxMainMonSourceFormat, SMD_MonMtrxMtrxInInPatch};
         c.writes << V(SMD_MonMtrxMainMonSourceFormat, 0, 0, 6) << V(SMD_MonMtrxMainMonSourceFormat, 1, 0, 8)
                  << matrixInputs(0, {dante(1), dante(3), dante(2), dante(6), dante(4), dante(5)})
@@ -317,7 +306,7 @@ inline QList<ApplierCase> applierCases()
         ApplierCase c;
         c.name = QStringLiteral("a cue mix without a destination");
         WizardRecord& r = c.record;
-        r.monitorSources[0] = source(2, analog(1));
+        r.monitorSources[0] = src(2, analog(1));
         cue(r, 0, 2, analog(3), dante(1));
         cue(r, 1, 1, analog(5), 0);
         cue(r, 2, 1, analog(6), dante(5));
@@ -346,8 +335,8 @@ inline QList<ApplierCase> applierCases()
         ApplierCase c;
         c.name = QStringLiteral("a monitor source without an input");
         WizardRecord& r = c.record;
-        r.monitorSources[0] = source(2, 0, QStringLiteral("Spare"));
-        r.monitorSources[1] = source(1, analog(1));
+        r.monitorSources[0] = src(2, 0, QStringLiteral("Spare"));
+        r.monitorSources[1] = src(1, analog(1));
         cue(r, 0, 2, analog(3), dante(1));
         c.watched = {SMD_MonMtrxMainMonSourceFormat, SMD_MonMtrxMainMonSourceSourceLabel, SMD_MonMtrxMtrxInInPatch,
                      SMD_MonMtrxMatrxinOn};
@@ -366,8 +355,8 @@ inline QList<ApplierCase> applierCases()
         WizardRecord& r = c.record;
         r.speakerFormat = 1;
         r.channelOrder = 1;
-        r.monitorSources[0] = source(3, dante(61));
-        r.monitorSources[1] = source(2, analog(1));
+        r.monitorSources[0] = src(3, dante(61));
+        r.monitorSources[1] = src(2, analog(1));
         cue(r, 0, 1, analog(3), analog(8));
         c.watched = {SMD_MonMtrxMainMonSourceFormat, SMD_MonMtrxMtrxInInPatch, SMD_MonMtrxMatrxinOn};
         c.writes << V(SMD_MonMtrxMainMonSourceFormat, 0, 0, 6) << V(SMD_MonMtrxMainMonSourceFormat, 1, 0, 2)

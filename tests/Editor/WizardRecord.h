@@ -1,6 +1,7 @@
 // The setup wizard's answer record as a plain value for test tables: read from
 // and written into a wizard, built by small edits of the fresh record, and
-// described as text so that a failed comparison shows what differs.
+// described as text so that a failed comparison shows what differs. The
+// answers' routing and port codes are written by the numbers the menus show.
 #pragma once
 
 #include <QMetaType>
@@ -99,3 +100,25 @@ struct WizardRecord {
     }
 };
 Q_DECLARE_METATYPE(WizardRecord)
+
+// An edit of the record, for tables of answers.
+using Edit = std::function<void(WizardRecord&)>;
+Q_DECLARE_METATYPE(Edit)
+
+using Source = SetupWizard::MonitorSourceChoice;
+using Cue = SetupWizard::CueMixChoice;
+
+// Routing and port codes by their port numbers.
+constexpr int analog(int n) { return n; }
+constexpr int aes(int n) { return 8 + n; }
+constexpr int dante(int n) { return 24 + n; }
+
+// A monitor source answer.
+inline Source src(int format, int firstSource, const QString& label = QString())
+{
+    Source s;
+    s.format = format;
+    s.firstSource = firstSource;
+    s.label = label;
+    return s;
+}

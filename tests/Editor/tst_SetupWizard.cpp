@@ -10,13 +10,9 @@
 #include <memory>
 
 #include "Controls/AbstractMenuModule.h"
-#include "EditorTestEnvironment.h"
-#include "EditorWindow.h"
-#include "MenuAnswer.h"
 #include "MessageBoxCatcher.h"
 #include "ParameterMemory/SmdItems.h"
-#include "RDQ4/RDQ4MemAPI.h"
-#include "WizardRecord.h"
+#include "WizardTestSupport.h"
 #include "Wizard/CueMixInPage.h"
 #include "Wizard/IntroPage.h"
 #include "Wizard/LastPage.h"
@@ -27,31 +23,10 @@
 #include "Wizard/TalkbackMicPage.h"
 
 using M = AbstractMenuModule;
-using Source = SetupWizard::MonitorSourceChoice;
-
-// A monitor source answer.
-inline Source src(int format, int firstSource, const QString& label = QString())
-{
-    Source s;
-    s.format = format;
-    s.firstSource = firstSource;
-    s.label = label;
-    return s;
-}
-using Cue = SetupWizard::CueMixChoice;
 using Call = std::function<QString(SetupWizard&)>;
 Q_DECLARE_METATYPE(Call)
 
 namespace {
-
-const QString kRoom = QStringLiteral("Insurfficient number of channels for the selected speaker format.");
-const QString kBudget = QStringLiteral("Maximum number of channels exceeded.");
-const QString kUsedIn = QStringLiteral("The selected destination is already used in ");
-
-// Routing and port codes by their port numbers.
-constexpr int analog(int n) { return n; }
-constexpr int aes(int n) { return 8 + n; }
-constexpr int dante(int n) { return 24 + n; }
 
 QString flag(bool value)
 {
@@ -151,10 +126,7 @@ private:
 
     std::unique_ptr<SetupWizard> newWizard(QStringList* warnings)
     {
-        std::unique_ptr<SetupWizard> wizard(new SetupWizard(m_window.get(), &m_api));
-        if (warnings != nullptr)
-            wizard->warningHook = [warnings](const QString& text) { *warnings << text; };
-        return wizard;
+        return ::newWizard(m_window.get(), &m_api, warnings);
     }
 
 private slots:
@@ -776,14 +748,6 @@ private slots:
         w->monitorSources[0] = src(2, dante(2));
         w->talkbackMicSource = 180;
         auto* button = new QPushButton(w.get());
-        auto entries = [](QMenu* menu, const QString& title) {
-            QStringList texts;
-            for (QAction* a : menu->actions())
-                if (a->text() == title && a->menu() != nullptr)
-                    for (QAction* e : a->menu()->actions())
-                        texts << e->text();
-            return texts;
-        };
         QStringList dante, direct;
         MenuAnswer sources({}, [&](QMenu* menu) {
             dante = entries(menu, "Dante1-32").mid(0, 4);

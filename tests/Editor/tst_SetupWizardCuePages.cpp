@@ -8,26 +8,12 @@
 #include <QMenu>
 #include <QtTest>
 
-#include <functional>
-#include <memory>
-
-#include "Controls/ButtonGroupController.h"
-#include "Controls/PullDownButtonController.h"
-#include "EditorTestEnvironment.h"
-#include "EditorWindow.h"
-#include "MenuAnswer.h"
 #include "ParameterMemory/SmdItems.h"
-#include "RDQ4/RDQ4MemAPI.h"
-#include "TestWaits.h"
-#include "WizardRecord.h"
+#include "WizardTestSupport.h"
 #include "Wizard/CueMixInPage.h"
 #include "Wizard/TalkbackMicPage.h"
 
-using Source = SetupWizard::MonitorSourceChoice;
-using Cue = SetupWizard::CueMixChoice;
-using Edit = std::function<void(WizardRecord&)>;
 using Change = std::function<void(SetupWizard&)>;
-Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(Change)
 
 // One choice from a format menu and what the page shows after it.
@@ -42,23 +28,6 @@ using FormatSteps = QVector<FormatStep>;
 Q_DECLARE_METATYPE(FormatSteps)
 
 namespace {
-
-const QString kRoom = QStringLiteral("Insurfficient number of channels for the selected speaker format.");
-const QString kBudget = QStringLiteral("Maximum number of channels exceeded.");
-const QString kUsedIn = QStringLiteral("The selected destination is already used in ");
-
-// Routing and port codes by their port numbers.
-constexpr int analog(int n) { return n; }
-constexpr int aes(int n) { return 8 + n; }
-constexpr int dante(int n) { return 24 + n; }
-
-Source src(int format, int firstSource)
-{
-    Source s;
-    s.format = format;
-    s.firstSource = firstSource;
-    return s;
-}
 
 // Cue mix `cue` (0..3) with its format, first input and first output.
 Edit cue(int cue, int format, int firstSource, int dest)
@@ -100,34 +69,6 @@ Edit inputsUsed(int inputs)
     };
 }
 
-bool groupsRegistered(const QWidget* root)
-{
-    for (const ButtonGroupController* group : root->findChildren<ButtonGroupController*>())
-        if (group->pendingChildren() != 0)
-            return false;
-    return true;
-}
-
-template <class T>
-T* child(const QObject* root, const QString& name)
-{
-    return root->findChild<T*>(name);
-}
-
-// The entries of the sub-menu `title`, or of the menu itself for an empty title.
-QStringList entries(QMenu* menu, const QString& title)
-{
-    QStringList texts;
-    QMenu* sub = title.isEmpty() ? menu : nullptr;
-    if (sub == nullptr)
-        if (QAction* action = MenuAnswer::find(menu, title))
-            sub = action->menu();
-    if (sub != nullptr)
-        for (QAction* a : sub->actions())
-            texts << a->text();
-    return texts;
-}
-
 QStringList numbered(const QString& pattern, int first, int last, int width = 0)
 {
     QStringList names;
@@ -138,41 +79,14 @@ QStringList numbered(const QString& pattern, int first, int last, int width = 0)
 
 } // namespace
 
-class TestSetupWizardCuePages : public QObject {
+class TestSetupWizardCuePages : public QObject, protected WizardFixture {
     Q_OBJECT
 
 private:
-    EditorTestEnvironment m_env;
-    RDQ4MemAPI m_api;
-    std::unique_ptr<EditorWindow> m_window;
-    std::unique_ptr<SetupWizard> m_wizard;
-    QStringList m_warnings;
-
-    QWidget* page(int id) const { return m_wizard->page(id); }
-
-    void next(int expected)
-    {
-        m_wizard->next();
-        QCOMPARE(m_wizard->currentId(), expected);
-        QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kTestWait);
-    }
-
-    void back(int expected)
-    {
-        m_wizard->back();
-        QCOMPARE(m_wizard->currentId(), expected);
-    }
-
     // A new wizard as New shows it, led by Next to the speaker set page.
     void open()
     {
-        m_warnings.clear();
-        m_wizard.reset(new SetupWizard(m_window.get(), &m_api));
-        EditorWindow::installFonts(m_wizard.get());
-        m_wizard->warningHook = [this](const QString& text) { m_warnings << text; };
-        m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get(), kTestWait));
-        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(m_wizard.get()), kTestWait);
+        showWizard();
         next(SetupWizard::SampleRatePageId);
         next(SetupWizard::MonitorSourcePageId);
         next(SetupWizard::SpeakerSetPageId);
@@ -214,17 +128,6 @@ private:
     {
         const QWidget* cues = page(SetupWizard::CueMixInPageId);
         return {child<QLabel>(cues, "m_FreeChNums")->text(), child<QLabel>(cues, "m_FreeOutChNums")->text()};
-    }
-
-    QString record() const { return WizardRecord::of(*m_wizard).describe(); }
-
-    // Clicks the button and answers the menu it opens by `path`.
-    MenuAnswer::Shown pick(QAbstractButton* button, const QStringList& path,
-                           const std::function<void(QMenu*)>& during = {})
-    {
-        MenuAnswer answer(path, during);
-        QTest::mouseClick(button, Qt::LeftButton);
-        return answer.shown;
     }
 
     QAbstractButton* talkbackButton() const

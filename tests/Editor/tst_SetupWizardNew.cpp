@@ -18,17 +18,12 @@
 #include <memory>
 #include <tuple>
 
-#include "Controls/ButtonGroupController.h"
 #include "Controls/MultiLineTextEditController.h"
-#include "EditorTestEnvironment.h"
-#include "EditorWindow.h"
-#include "MenuAnswer.h"
 #include "MessageBoxCatcher.h"
 #include "ParameterMemory/SmdItems.h"
 #include "ProjectFileAccess.h"
-#include "RDQ4/RDQ4MemAPI.h"
-#include "TestWaits.h"
 #include "WizardApplierTable.h"
+#include "WizardTestSupport.h"
 #include "Wizard/SetupWizard.h"
 
 namespace {
@@ -94,20 +89,6 @@ private:
     bool m_setLocPath = false;
     bool m_ok = false;
 };
-
-bool groupsRegistered(const QWidget* root)
-{
-    for (const ButtonGroupController* group : root->findChildren<ButtonGroupController*>())
-        if (group->pendingChildren() != 0)
-            return false;
-    return true;
-}
-
-template <class T>
-T* child(const QObject* root, const char* name)
-{
-    return root->findChild<T*>(QLatin1String(name));
-}
 
 } // namespace
 
@@ -177,7 +158,7 @@ private:
     {
         auto* button = child<QRadioButton>(w.page(page), name);
         QVERIFY2(button != nullptr && button->isVisible(), name);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+        ::clickRadio(button);
         QVERIFY2(button->isChecked(), name);
     }
 
@@ -186,9 +167,7 @@ private:
     {
         auto* button = child<QAbstractButton>(w.page(page), name);
         QVERIFY2(button != nullptr && button->isVisible(), name);
-        MenuAnswer answer(path);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY2(answer.shown.opened, name);
+        QVERIFY2(pick(button, path).opened, name);
     }
 
     static void typeLabel(SetupWizard& w, const char* name, const QString& text)

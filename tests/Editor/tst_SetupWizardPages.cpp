@@ -8,57 +8,12 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include <functional>
-#include <memory>
-
-#include "Controls/ButtonGroupController.h"
 #include "Controls/PullDownButtonController.h"
-#include "EditorTestEnvironment.h"
-#include "EditorWindow.h"
-#include "MenuAnswer.h"
-#include "RDQ4/RDQ4MemAPI.h"
-#include "TestWaits.h"
-#include "WizardRecord.h"
+#include "WizardTestSupport.h"
 #include "Wizard/LfeChannelPage.h"
 #include "Wizard/SampleRatePage.h"
 
-using Source = SetupWizard::MonitorSourceChoice;
-
-// A monitor source answer.
-inline Source src(int format, int firstSource, const QString& label = QString())
-{
-    Source s;
-    s.format = format;
-    s.firstSource = firstSource;
-    s.label = label;
-    return s;
-}
-using Cue = SetupWizard::CueMixChoice;
-using Edit = std::function<void(WizardRecord&)>;
-Q_DECLARE_METATYPE(Edit)
-
 namespace {
-
-
-bool groupsRegistered(const QWidget* root)
-{
-    for (const ButtonGroupController* group : root->findChildren<ButtonGroupController*>())
-        if (group->pendingChildren() != 0)
-            return false;
-    return true;
-}
-
-template <class T>
-T* child(const QWidget* root, const char* name)
-{
-    return root->findChild<T*>(QLatin1String(name));
-}
-
-// Clicks a radio button on its indicator, where a click always lands.
-void clickRadio(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
-}
 
 QStringList visibleTexts(const QList<QRadioButton*>& buttons)
 {
@@ -71,43 +26,10 @@ QStringList visibleTexts(const QList<QRadioButton*>& buttons)
 
 } // namespace
 
-class TestSetupWizardPages : public QObject {
+class TestSetupWizardPages : public QObject, protected WizardFixture {
     Q_OBJECT
 
 private:
-    EditorTestEnvironment m_env;
-    RDQ4MemAPI m_api;
-    std::unique_ptr<EditorWindow> m_window;
-    std::unique_ptr<SetupWizard> m_wizard;
-    QStringList m_warnings;
-
-    // A new wizard as New shows it, on its first page, its button groups registered.
-    void open()
-    {
-        m_warnings.clear();
-        m_wizard.reset(new SetupWizard(m_window.get(), &m_api));
-        EditorWindow::installFonts(m_wizard.get());
-        m_wizard->warningHook = [this](const QString& text) { m_warnings << text; };
-        m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get(), kTestWait));
-        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(m_wizard.get()), kTestWait);
-    }
-
-    QWidget* page(int id) const { return m_wizard->page(id); }
-
-    void next(int expected)
-    {
-        m_wizard->next();
-        QCOMPARE(m_wizard->currentId(), expected);
-        QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kTestWait);
-    }
-
-    void back(int expected)
-    {
-        m_wizard->back();
-        QCOMPARE(m_wizard->currentId(), expected);
-    }
-
     // Picks `entry` from the pull-down's own menu.
     void choose(const char* pullDown, const QString& entry)
     {
@@ -133,7 +55,7 @@ private slots:
 
     void opensOnTheFreshRecord()
     {
-        open();
+        showWizard();
         QCOMPARE(m_wizard->currentId(), 0);
         QCOMPARE(child<QLabel>(page(0), "m_Title")->text(), QStringLiteral("RDQ4 Setup Wizard"));
         QVERIFY(child<QLabel>(page(0), "label_3")->text().startsWith("This Setup Wizard is designed"));
@@ -175,7 +97,7 @@ private slots:
         QFETCH(QStringList, buttons);
         QFETCH(QString, fixedOrder);
         QFETCH(int, nextPage);
-        open();
+        showWizard();
         next(1);
         choose("m_FormatPullDown", "5.1");
         QCOMPARE(visibleTexts(orderButtons()), SetupWizard::channelOrderNames(1));
@@ -202,7 +124,7 @@ private slots:
 
     void stereoSkipsTheLfePage()
     {
-        open();
+        showWizard();
         next(1);
         next(3);
         back(1);
@@ -253,7 +175,7 @@ private slots:
         QFETCH(Edit, answers);
         QFETCH(QString, to);
         QFETCH(int, setA);
-        open();
+        showWizard();
         next(1);
         if (from != "Stereo")
             choose("m_FormatPullDown", from);
@@ -272,7 +194,7 @@ private slots:
     // The rate goes through the rules; the page's own values stay.
     void rateAndFormatRunTheRules()
     {
-        open();
+        showWizard();
         next(1);
         WizardRecord answers = WizardRecord::of(*m_wizard).with([](WizardRecord& r) {
             r.monitorSources[0] = src(2, 24 + 33, "Far");
@@ -328,7 +250,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, title);
         QFETCH(bool, bassManagement);
-        open();
+        showWizard();
         next(1);
         choose("m_FormatPullDown", format);
         next(2);
@@ -344,7 +266,7 @@ private slots:
     // Each click stores its answer; a hidden bass-management answer stays.
     void lfeAnswers()
     {
-        open();
+        showWizard();
         next(1);
         choose("m_FormatPullDown", "5.1");
         next(2);

@@ -11,69 +11,12 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-#include <functional>
-#include <memory>
-
-#include "Controls/ButtonGroupController.h"
 #include "Controls/MultiLineTextEditController.h"
-#include "EditorTestEnvironment.h"
-#include "EditorWindow.h"
-#include "MenuAnswer.h"
-#include "RDQ4/RDQ4MemAPI.h"
-#include "TestWaits.h"
-#include "WizardRecord.h"
+#include "WizardTestSupport.h"
 #include "Wizard/MonitorSourcePage.h"
 #include "Wizard/SpeakerSetPage.h"
 
-using Source = SetupWizard::MonitorSourceChoice;
-using Cue = SetupWizard::CueMixChoice;
-using Edit = std::function<void(WizardRecord&)>;
-Q_DECLARE_METATYPE(Edit)
-
 namespace {
-
-
-const QString kRoom = QStringLiteral("Insurfficient number of channels for the selected speaker format.");
-const QString kBudget = QStringLiteral("Maximum number of channels exceeded.");
-const QString kUsedIn = QStringLiteral("The selected destination is already used in ");
-
-// Routing and port codes by their port numbers.
-constexpr int analog(int n) { return n; }
-constexpr int aes(int n) { return 8 + n; }
-constexpr int dante(int n) { return 24 + n; }
-
-Source src(int format, int firstSource, const QString& label = QString())
-{
-    Source s;
-    s.format = format;
-    s.firstSource = firstSource;
-    s.label = label;
-    return s;
-}
-
-bool groupsRegistered(const QWidget* root)
-{
-    for (const ButtonGroupController* group : root->findChildren<ButtonGroupController*>())
-        if (group->pendingChildren() != 0)
-            return false;
-    return true;
-}
-
-template <class T>
-T* child(const QWidget* root, const QString& name)
-{
-    return root->findChild<T*>(name);
-}
-
-QStringList entriesOf(QMenu* menu, const QString& title)
-{
-    QStringList texts;
-    for (QAction* a : menu->actions())
-        if (a->text() == title && a->menu() != nullptr)
-            for (QAction* e : a->menu()->actions())
-                texts << e->text();
-    return texts;
-}
 
 // The rows of a grid image that are black from edge to edge (columns when
 // `columns`): the grid lines that show between the cells.
@@ -94,43 +37,23 @@ QList<int> blackLines(const QImage& image, bool columns)
 
 } // namespace
 
-class TestSetupWizardSourcePages : public QObject {
+class TestSetupWizardSourcePages : public QObject, protected WizardFixture {
     Q_OBJECT
 
 private:
-    EditorTestEnvironment m_env;
-    RDQ4MemAPI m_api;
-    std::unique_ptr<EditorWindow> m_window;
-    std::unique_ptr<SetupWizard> m_wizard;
-    QStringList m_warnings;
-
     // A new wizard as New shows it, on its first page, holding `record`.
     void open(const WizardRecord& record = WizardRecord())
     {
-        m_warnings.clear();
-        m_wizard.reset(new SetupWizard(m_window.get(), &m_api));
-        EditorWindow::installFonts(m_wizard.get());
-        m_wizard->warningHook = [this](const QString& text) { m_warnings << text; };
-        m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get(), kTestWait));
-        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(m_wizard.get()), kTestWait);
+        showWizard();
         record.writeTo(*m_wizard);
     }
 
-    QWidget* page(int id) const { return m_wizard->page(id); }
-
-    void next(int expected)
-    {
-        m_wizard->next();
-        QCOMPARE(m_wizard->currentId(), expected);
-        QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kTestWait);
-    }
-
+    // Back, and the page shown again.
     void back(int expected)
     {
-        m_wizard->back();
-        QCOMPARE(m_wizard->currentId(), expected);
-        QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kTestWait);
+        WizardFixture::back(expected);
+        if (!QTest::currentTestFailed())
+            QTRY_VERIFY_WITH_TIMEOUT(page(expected)->isVisible(), kTestWait);
     }
 
     // Opens a wizard on `record` and goes to the monitor source page with
@@ -159,18 +82,6 @@ private:
     QAbstractButton* portButton(int set) const { return button(4, "m_SourcePullDown", set); }
     QString freeInputs() const { return child<QLabel>(page(3), "m_FreeChNums")->text(); }
     QString freeOutputs() const { return child<QLabel>(page(3), "m_FreeOutChNums")->text(); }
-
-    // Clicks a button whose slot opens a menu, answers the menu with `path`
-    // (closes it when empty) and tells what it showed.
-    MenuAnswer::Shown click(QAbstractButton* target, const QStringList& path,
-                            const std::function<void(QMenu*)>& during = {})
-    {
-        MenuAnswer answer(path, during);
-        QTest::mouseClick(target, Qt::LeftButton);
-        return answer.shown;
-    }
-
-    QString record() const { return WizardRecord::of(*m_wizard).describe(); }
 
 private slots:
     void initTestCase() { m_window.reset(new EditorWindow(&m_api, nullptr)); }
@@ -208,7 +119,7 @@ private slots:
         QCOMPARE(freeInputs(), QStringLiteral("32"));
 
         QStringList shownEnabled;
-        const MenuAnswer::Shown shown = click(formatButton(0), {choice}, [&](QMenu* menu) {
+        const MenuAnswer::Shown shown = pick(formatButton(0), {choice}, [&](QMenu* menu) {
             for (QAction* a : menu->actions())
                 if (a->isEnabled())
                     shownEnabled << a->text();
@@ -225,7 +136,7 @@ private slots:
         QCOMPARE(freeOutputs(), outputsLeft);
 
         // The menu checks the row's format; closing it changes nothing.
-        QCOMPARE(click(formatButton(0), {}).checked, QStringList{choice});
+        QCOMPARE(pick(formatButton(0), {}).checked, QStringList{choice});
         QCOMPARE(m_wizard->monitorSources[0].format, SetupWizard::monitorSourceFormatNames.indexOf(choice));
         QCOMPARE(m_warnings, QStringList());
     }
@@ -314,7 +225,7 @@ private slots:
         QFETCH(QStringList, warnings);
         const WizardRecord before = WizardRecord().with(answers);
         enterSources(before);
-        QVERIFY(click(formatButton(1), {choice}).opened);
+        QVERIFY(pick(formatButton(1), {choice}).opened);
         QCOMPARE(record(), before.with(expected).describe());
         QCOMPARE((QStringList{formatButton(1)->text(), sourceButton(1)->text()}), captions);
         QCOMPARE((QStringList{freeInputs(), freeOutputs()}), counts);
@@ -362,7 +273,7 @@ private slots:
             r.monitorSources[5] = src(format, firstSource, "Tape");
         });
         enterSources(before);
-        const MenuAnswer::Shown shown = click(sourceButton(5), path);
+        const MenuAnswer::Shown shown = pick(sourceButton(5), path);
         QVERIFY(shown.opened);
         QCOMPARE(record(), before.with([&](WizardRecord& r) { r.monitorSources[5].firstSource = stored; }).describe());
         QCOMPARE(sourceButton(5)->text(), caption);
@@ -383,10 +294,10 @@ private slots:
         });
         enterSources(before);
         QStringList danteEntries, analogEntries, direct;
-        const MenuAnswer::Shown shown = click(sourceButton(2), {}, [&](QMenu* menu) {
-            danteEntries = entriesOf(menu, "Dante1-32").mid(0, 6);
-            analogEntries = entriesOf(menu, "Analog").mid(2, 3);
-            direct = entriesOf(menu, "Direct SPK Out").mid(0, 3);
+        const MenuAnswer::Shown shown = pick(sourceButton(2), {}, [&](QMenu* menu) {
+            danteEntries = entries(menu, "Dante1-32").mid(0, 6);
+            analogEntries = entries(menu, "Analog").mid(2, 3);
+            direct = entries(menu, "Direct SPK Out").mid(0, 3);
         });
         QVERIFY(shown.opened);
         QCOMPARE(danteEntries, (QStringList{"Dante In 01*", "Dante In 02*", "Dante In 03*", "Dante In 04*",
@@ -584,7 +495,7 @@ private slots:
         QFETCH(QStringList, warnings);
         const WizardRecord before = WizardRecord().with(answers);
         enterSpeakerSets(before);
-        const MenuAnswer::Shown shown = click(portButton(set), path);
+        const MenuAnswer::Shown shown = pick(portButton(set), path);
         QVERIFY(shown.opened);
         QCOMPARE(shown.font.toString(), portButton(set)->font().toString());
         QCOMPARE(record(), before.with([&](WizardRecord& r) { r.speakerSetPorts[set] = stored; }).describe());
@@ -704,10 +615,10 @@ private slots:
         });
         enterSpeakerSets(before);
         QStringList danteEntries, analogEntries, aesEntries;
-        const MenuAnswer::Shown shown = click(portButton(1), {}, [&](QMenu* menu) {
-            danteEntries = entriesOf(menu, danteGroup);
-            analogEntries = entriesOf(menu, "Analog");
-            aesEntries = entriesOf(menu, "AES/EBU");
+        const MenuAnswer::Shown shown = pick(portButton(1), {}, [&](QMenu* menu) {
+            danteEntries = entries(menu, danteGroup);
+            analogEntries = entries(menu, "Analog");
+            aesEntries = entries(menu, "AES/EBU");
         });
         QVERIFY(shown.opened);
         QCOMPARE(shown.top, top);

@@ -8,17 +8,11 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <memory>
 
-#include "Controls/ButtonGroupController.h"
 #include "Controls/MultiLineTextEditController.h"
-#include "EditorTestEnvironment.h"
-#include "EditorWindow.h"
 #include "ParameterMemory/SmdItems.h"
-#include "RDQ4/RDQ4MemAPI.h"
-#include "TestWaits.h"
 #include "WizardApplierTable.h"
-#include "WizardRecord.h"
+#include "WizardTestSupport.h"
 #include "Wizard/SetupWizard.h"
 
 using Texts = QMap<QString, QString>;
@@ -53,14 +47,6 @@ QStringList lines(const Texts& texts)
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
         out << it.key() + QStringLiteral(" = ") + it.value();
     return out;
-}
-
-bool groupsRegistered(const QWidget* root)
-{
-    for (const ButtonGroupController* group : root->findChildren<ButtonGroupController*>())
-        if (group->pendingChildren() != 0)
-            return false;
-    return true;
 }
 
 bool plainWidget(const QObject* object)
@@ -100,32 +86,16 @@ QStringList gridFaults(const QWidget* grid)
 
 } // namespace
 
-class TestSetupWizardSummary : public QObject {
+class TestSetupWizardSummary : public QObject, protected WizardFixture {
     Q_OBJECT
 
 private:
-    EditorTestEnvironment m_env;
-    RDQ4MemAPI m_api;
-    std::unique_ptr<EditorWindow> m_window;
-    std::unique_ptr<SetupWizard> m_wizard;
-
-    QWizardPage* summary() const { return m_wizard->page(SetupWizard::LastPageId); }
-
-    void next(int expected)
-    {
-        m_wizard->next();
-        QCOMPARE(m_wizard->currentId(), expected);
-        QTRY_VERIFY_WITH_TIMEOUT(m_wizard->page(expected)->isVisible(), kTestWait);
-    }
+    QWizardPage* summary() const { return page(SetupWizard::LastPageId); }
 
     // A new wizard as New shows it, led by Next to the talkback page.
     void open()
     {
-        m_wizard.reset(new SetupWizard(m_window.get(), &m_api));
-        EditorWindow::installFonts(m_wizard.get());
-        m_wizard->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_wizard.get(), kTestWait));
-        QTRY_VERIFY_WITH_TIMEOUT(groupsRegistered(m_wizard.get()), kTestWait);
+        showWizard(false);
         next(SetupWizard::SampleRatePageId);
         next(SetupWizard::MonitorSourcePageId);
         next(SetupWizard::SpeakerSetPageId);
@@ -250,8 +220,8 @@ private slots:
             r.lfeFilter = 1;
             r.lfeTrim = 1;
             r.bassManagement = 1;
-            r.monitorSources[0] = source(2, dante(1), QStringLiteral("DAW"));
-            r.monitorSources[1] = source(1, aes(3), QStringLiteral("Talk"));
+            r.monitorSources[0] = src(2, dante(1), QStringLiteral("DAW"));
+            r.monitorSources[1] = src(1, aes(3), QStringLiteral("Talk"));
             r.speakerSetPorts = {analog(1), dante(63), 0, 0};
             cue(r, 0, 1, analog(5), analog(3));
             cue(r, 1, 2, AbstractMenuModule::kFirstInsertSend, dante(1));
@@ -278,7 +248,7 @@ private slots:
             r.channelOrder = order;
             r.lfeFilter = 1;
             r.bassManagement = 1;
-            r.monitorSources[0] = source(3, dante(1));
+            r.monitorSources[0] = src(3, dante(1));
             r.speakerSetPorts[0] = dante(1);
             QTest::addRow("5.1 order %d", order)
                 << r
@@ -299,8 +269,8 @@ private slots:
             r.channelOrder = 1;
             r.lfeTrim = 1;
             r.bassManagement = 1;
-            r.monitorSources[0] = source(5, dante(1), QStringLiteral("Main Deck\nLeft Rt"));
-            r.monitorSources[1] = source(2, directSpeakerOut(1));
+            r.monitorSources[0] = src(5, dante(1), QStringLiteral("Main Deck\nLeft Rt"));
+            r.monitorSources[1] = src(2, directSpeakerOut(1));
             r.speakerSetPorts = {dante(1), analog(1), analog(3), 0};
             cue(r, 0, 2, aes(1), aes(1));
             cue(r, 3, 0, 0, analog(7));
@@ -339,8 +309,8 @@ private slots:
             WizardRecord r;
             r.sampleRate = rate;
             r.speakerFormat = 1;
-            r.monitorSources[0] = source(2, dante(32));
-            r.monitorSources[1] = source(3, dante(29));
+            r.monitorSources[0] = src(2, dante(32));
+            r.monitorSources[1] = src(3, dante(29));
             r.speakerSetPorts[0] = dante(32);
             cue(r, 0, 2, analog(8), aes(16));
             const bool cut = rate == 3;
@@ -360,8 +330,8 @@ private slots:
 
         {
             WizardRecord r;
-            r.monitorSources[2] = source(2, 0, QStringLiteral("Guitar"));
-            r.monitorSources[4] = source(0, dante(5), QStringLiteral("Vox"));
+            r.monitorSources[2] = src(2, 0, QStringLiteral("Guitar"));
+            r.monitorSources[4] = src(0, dante(5), QStringLiteral("Vox"));
             QTest::newRow("labels of sources not set")
                 << r << Texts{{"m_MonitorLabel_3", "Guitar"}, {"m_MonitorLabel_5", "Vox"}};
         }
@@ -393,13 +363,13 @@ private slots:
     {
         WizardRecord r;
         r.talkbackMicSource = dante(1);
-        r.monitorSources[0] = source(1, analog(2), QStringLiteral("Old"));
+        r.monitorSources[0] = src(1, analog(2), QStringLiteral("Old"));
         enterSummary(r);
         QCOMPARE(summary()->findChild<QLabel*>("m_TalkbackMic")->text(), QStringLiteral("Dante In 01"));
         m_wizard->back();
         QCOMPARE(m_wizard->currentId(), int(SetupWizard::TalkbackMicPageId));
         m_wizard->talkbackMicSource = aes(2);
-        m_wizard->monitorSources[0] = source(0, 0, QString());
+        m_wizard->monitorSources[0] = src(0, 0, QString());
         next(SetupWizard::LastPageId);
         QCOMPARE(summary()->findChild<QLabel*>("m_TalkbackMic")->text(), QStringLiteral("AES/EBU In 02"));
         QCOMPARE(summary()->findChild<QLabel*>("m_Monitor1")->text(), QStringLiteral("-"));

@@ -2,10 +2,10 @@
 # wizard without its pages; and the first pages shown and driven offscreen.
 set(wizard_libs EditorLib EditorTestSupport)
 rdq4_qtest(tst_SetupWizard Editor
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SetupWizard.cpp ${CMAKE_CURRENT_LIST_DIR}/WizardRecord.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SetupWizard.cpp ${CMAKE_CURRENT_LIST_DIR}/WizardRecord.h ${CMAKE_CURRENT_LIST_DIR}/WizardTestSupport.h
     ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
   LIBS ${wizard_libs})
 rdq4_qtest(tst_SetupWizardPages Editor
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SetupWizardPages.cpp ${CMAKE_CURRENT_LIST_DIR}/WizardRecord.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SetupWizardPages.cpp ${CMAKE_CURRENT_LIST_DIR}/WizardRecord.h ${CMAKE_CURRENT_LIST_DIR}/WizardTestSupport.h
     ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
   LIBS ${wizard_libs})

@@ -2,11 +2,11 @@
 # the appliers' writes on the real parameter memory and New driven offscreen
 # from the question through every page to Finish or Cancel.
 rdq4_qtest(tst_SetupWizardSummary Editor
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SetupWizardSummary.cpp ${CMAKE_CURRENT_LIST_DIR}/WizardRecord.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SetupWizardSummary.cpp ${CMAKE_CURRENT_LIST_DIR}/WizardRecord.h ${CMAKE_CURRENT_LIST_DIR}/WizardTestSupport.h
     ${CMAKE_CURRENT_LIST_DIR}/WizardApplierTable.h
   LIBS EditorLib EditorTestSupport)
 rdq4_qtest(tst_SetupWizardNew Editor
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SetupWizardNew.cpp ${CMAKE_CURRENT_LIST_DIR}/WizardRecord.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SetupWizardNew.cpp ${CMAKE_CURRENT_LIST_DIR}/WizardRecord.h ${CMAKE_CURRENT_LIST_DIR}/WizardTestSupport.h
     ${CMAKE_CURRENT_LIST_DIR}/WizardApplierTable.h ${CMAKE_CURRENT_LIST_DIR}/MenuAnswer.h
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxCatcher.h
   LIBS EditorLib EditorTestSupport)

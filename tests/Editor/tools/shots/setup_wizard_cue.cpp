@@ -4,31 +4,12 @@
 // answers go into the record on the speaker set page; Next then shows each
 // page as a user reaches it. Each grab is the screen and, at twice the size,
 // the wizard alone.
-#include "../ScreenshotSteps.h"
-
-#include "EditorWindow.h"
-#include "RDQ4/RDQ4MemAPI.h"
-#include "Wizard/SetupWizard.h"
-
-#include <QPixmap>
-#include <QPointer>
-#include <QTimer>
-
-#include <functional>
+#include "WizardShots.h"
 
 namespace {
 
-void grabBoth(ShotContext& c, SetupWizard* wizard, const QString& name)
-{
-    c.grab(name + QStringLiteral(".png"));
-    const QPixmap alone = wizard->grab();
-    alone.scaled(alone.size() * 2).save(c.dir + QLatin1Char('/') + name + QStringLiteral("-2x.png"));
-}
-
 const ShotRegistration registration("setup-wizard-cue", [](ShotContext& c, std::function<void()> next) {
-    auto* wizard = new SetupWizard(&c.window, &c.memAPI);
-    EditorWindow::installFonts(wizard);
-    wizard->show();
+    SetupWizard* wizard = showWizard(c);
     wizard->next();   // sample rate
     wizard->next();   // monitor sources (Stereo skips the LFE page)
     wizard->next();   // speaker sets
@@ -49,12 +30,12 @@ const ShotRegistration registration("setup-wizard-cue", [](ShotContext& c, std::
     QPointer<SetupWizard> guard(wizard);
     QTimer::singleShot(400, [&c, guard, next] {
         if (!guard.isNull()) {
-            grabBoth(c, guard, QStringLiteral("wizard-5-cue-mix"));
+            grabWizard(c, guard, QStringLiteral("wizard-5-cue-mix"));
             guard->next();
         }
         QTimer::singleShot(400, [&c, guard, next] {
             if (!guard.isNull())
-                grabBoth(c, guard, QStringLiteral("wizard-6-talkback-mic"));
+                grabWizard(c, guard, QStringLiteral("wizard-6-talkback-mic"));
             delete guard.data();
             next();
         });

@@ -3,43 +3,14 @@
 // their lines, the same page's format menu open, and the speaker sets at
 // 48 kHz and at 192 kHz with 9.1.2, where set D is off. Each grab is the
 // screen and, at twice the size, the wizard alone.
-#include "../ScreenshotSteps.h"
+#include "WizardShots.h"
 
 #include "Controls/MultiLineTextEditController.h"
-#include "Controls/PullDownButtonController.h"
-#include "EditorWindow.h"
-#include "RDQ4/RDQ4MemAPI.h"
-#include "Wizard/SetupWizard.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QMenu>
-#include <QPixmap>
-#include <QPointer>
-#include <QTimer>
-
-#include <functional>
-#include <memory>
-#include <vector>
 
 namespace {
-
-struct Shot {
-    const char* name;
-    std::function<void(SetupWizard&)> prepare;
-};
-
-void setRate(SetupWizard& wizard, int rate)
-{
-    if (auto* pullDown = wizard.page(1)->findChild<PullDownButtonController*>(QStringLiteral("m_FsPullDown")))
-        pullDown->setValue(rate);
-}
-
-void setFormat(SetupWizard& wizard, int format)
-{
-    if (auto* pullDown = wizard.page(1)->findChild<PullDownButtonController*>(QStringLiteral("m_FormatPullDown")))
-        pullDown->setValue(format);
-}
 
 void setLabel(SetupWizard& wizard, int row, const QString& text)
 {
@@ -65,35 +36,8 @@ void backTo(SetupWizard& wizard, int id)
         wizard.back();
 }
 
-void showShots(ShotContext& c, QPointer<SetupWizard> wizard, std::shared_ptr<std::vector<Shot>> shots, size_t index,
-               std::function<void()> next)
-{
-    if (wizard.isNull() || index >= shots->size()) {
-        delete wizard.data();
-        next();
-        return;
-    }
-    (*shots)[index].prepare(*wizard);
-    QTimer::singleShot(400, [&c, wizard, shots, index, next] {
-        if (!wizard.isNull()) {
-            const QString name = QLatin1String((*shots)[index].name);
-            c.grab(name + QStringLiteral(".png"));
-            const QPixmap alone = wizard->grab();
-            alone.scaled(alone.size() * 2).save(c.dir + QLatin1Char('/') + name + QStringLiteral("-2x.png"));
-        }
-        // A menu left open for its grab is closed, and the next shot waits
-        // until the menu's own loop has ended.
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        QTimer::singleShot(0, [&c, wizard, shots, index, next] { showShots(c, wizard, shots, index + 1, next); });
-    });
-}
-
 const ShotRegistration registration("setup-wizard-sources", [](ShotContext& c, std::function<void()> next) {
-    auto* wizard = new SetupWizard(&c.window, &c.memAPI);
-    EditorWindow::installFonts(wizard);
-    wizard->show();
-    auto shots = std::make_shared<std::vector<Shot>>(std::vector<Shot>{
+    runWizardShots(c, {
         {"wizard-3-sources", [](SetupWizard& w) {
              w.next();
              setFormat(w, 1);
@@ -133,10 +77,7 @@ const ShotRegistration registration("setup-wizard-sources", [](ShotContext& c, s
              w.speakerSetPorts[0] = 29;  // Dante Out 05 - 16
              forwardTo(w, 4);
          }},
-    });
-    QTimer::singleShot(400, [&c, wizard = QPointer<SetupWizard>(wizard), shots, next] {
-        showShots(c, wizard, shots, 0, next);
-    });
+    }, next);
 });
 
 } // namespace

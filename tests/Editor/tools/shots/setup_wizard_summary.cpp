@@ -4,17 +4,7 @@
 // outputs. The answers go into the record on the talkback microphone page;
 // Next then shows the summary as a user reaches it. The grab is the screen
 // and, at twice the size, the wizard alone.
-#include "../ScreenshotSteps.h"
-
-#include "EditorWindow.h"
-#include "RDQ4/RDQ4MemAPI.h"
-#include "Wizard/SetupWizard.h"
-
-#include <QPixmap>
-#include <QPointer>
-#include <QTimer>
-
-#include <functional>
+#include "WizardShots.h"
 
 namespace {
 
@@ -28,9 +18,7 @@ SetupWizard::MonitorSourceChoice source(int format, int firstSource, const char*
 }
 
 const ShotRegistration registration("setup-wizard-summary", [](ShotContext& c, std::function<void()> next) {
-    auto* wizard = new SetupWizard(&c.window, &c.memAPI);
-    EditorWindow::installFonts(wizard);
-    wizard->show();
+    SetupWizard* wizard = showWizard(c);
     for (int page = 0; page < 5; ++page)
         wizard->next();   // sample rate, monitor sources (Stereo skips the LFE page) ... talkback microphone
     wizard->speakerFormat = 3;                    // 7.1.2
@@ -56,11 +44,8 @@ const ShotRegistration registration("setup-wizard-summary", [](ShotContext& c, s
     wizard->next();   // the summary
     QPointer<SetupWizard> guard(wizard);
     QTimer::singleShot(400, [&c, guard, next] {
-        if (!guard.isNull()) {
-            c.grab(QStringLiteral("wizard-7-summary.png"));
-            const QPixmap alone = guard->grab();
-            alone.scaled(alone.size() * 2).save(c.dir + QStringLiteral("/wizard-7-summary-2x.png"));
-        }
+        if (!guard.isNull())
+            grabWizard(c, guard, QStringLiteral("wizard-7-summary"));
         delete guard.data();
         next();
     });
