@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -37,8 +38,9 @@ double residentMiB()
 }
 
 // Builds with `make`, keeps the result while memory is read, then lets `drop`
-// free it; returns the times in ms and the memory growth in MiB.
-void measure(const char* name, const std::function<void()>& make, const std::function<void()>& drop, double target)
+// free it; prints the times in ms and the memory growth in MiB, and returns
+// the median time and the first build's memory.
+std::pair<double, double> measure(const char* name, const std::function<void()>& make, const std::function<void()>& drop, double target)
 {
     std::vector<double> times, memory;
     for (int s = 0; s < kSamples; ++s) {
@@ -58,6 +60,7 @@ void measure(const char* name, const std::function<void()>& make, const std::fun
                 (std::string(name) + ": resident memory added").c_str(), memory.front(),
                 bench::summarize(std::vector<double>(memory.begin() + 1, memory.end())).min,
                 bench::summarize(std::vector<double>(memory.begin() + 1, memory.end())).max);
+    return {bench::summarize(times).median, memory.front()};
 }
 
 }  // namespace
@@ -71,7 +74,7 @@ int main(int argc, char** argv)
     std::printf("resident at start: %.1f MiB\n", residentMiB());
 
     std::unique_ptr<QWidget> empty;
-    measure("empty Qt window (floor)", [&] {
+    const std::pair<double, double> floor = measure("empty Qt window (floor)", [&] {
                 empty.reset(new QWidget);
                 empty->resize(1360, 760);
                 empty->winId();  // a native window, as the main window has
@@ -80,8 +83,19 @@ int main(int argc, char** argv)
 
     RDQ4MemAPI api;
     std::unique_ptr<EditorWindow> window;
-    measure("main window with all views", [&] { window.reset(new EditorWindow(&api, nullptr)); },
-            [&] { window.reset(); }, 0);
+    const std::pair<double, double> whole = measure(
+        "main window with all views", [&] { window.reset(new EditorWindow(&api, nullptr)); },
+        [&] { window.reset(); }, 0);
+    std::printf("%-56s construction %.0fx, memory %.0fx the empty window (no target)\n",
+                "main window with all views / floor", floor.first > 0 ? whole.first / floor.first : 0.0,
+                floor.second > 0 ? whole.second / floor.second : 0.0);
+
+    {
+        // What the window holds: every page built at start counts here.
+        EditorWindow counted(&api, nullptr);
+        std::printf("the whole window: %d widgets, %d QObjects\n", int(counted.findChildren<QWidget*>().size()),
+                    int(counted.findChildren<QObject*>().size()));
+    }
 
     EditorWindow host(&api, nullptr);
     std::unique_ptr<SpeakerManagementView> view;
