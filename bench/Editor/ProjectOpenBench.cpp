@@ -14,6 +14,8 @@
 // leaves the process.
 //
 // Usage: ProjectOpenBench [processes]   (9 by default)
+//        ProjectOpenBench --child core|window FILE   (one first open, for a profiler)
+//        ProjectOpenBench --write FOLDER             (writes the two projects there)
 #include "BenchProcess.h"
 #include "BenchStats.h"
 #include "EditorWindow.h"
@@ -204,9 +206,10 @@ int main(int argc, char** argv)
     bench::usePrivateRuntimeFolder(runtime);
     if (argc == 4 && std::string(argv[1]) == "--child")
         return childMain(argv[2], argv[3]);
-    const int processes = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 9;
+    const int processes = argc == 2 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 9;
 
-    bench::TempFolder folder;
+    bench::TempFolder temporary;
+    const std::string folder = argc == 3 && std::string(argv[1]) == "--write" ? argv[2] : temporary.path();
     std::string paths[2];
     size_t size = 0;
     {
@@ -215,7 +218,7 @@ int main(int argc, char** argv)
         for (int variant = 0; variant < 2; ++variant) {
             setCurrentValues(maker, variant);
             const std::vector<uint8_t> bytes = projectfixtures::writeProject(maker);
-            paths[variant] = folder.path() + "/project-" + std::to_string(variant) + ".rdq4";
+            paths[variant] = folder + "/project-" + std::to_string(variant) + ".rdq4";
             if (bytes.empty() || !writeFile(paths[variant], bytes)) {
                 std::fprintf(stderr, "cannot write the projects\n");
                 return 1;
@@ -224,6 +227,8 @@ int main(int argc, char** argv)
         }
     }
     std::printf("projects of %zu bytes, 20 scenes x 20 snapshots\n", size);
+    if (folder != temporary.path())
+        return 0;
 
     // The first open in a new process: each figure from processes of its own.
     const std::string self = bench::executablePath();

@@ -86,9 +86,8 @@ int main(int argc, char** argv)
     const std::pair<double, double> whole = measure(
         "main window with all views", [&] { window.reset(new EditorWindow(&api, nullptr)); },
         [&] { window.reset(); }, 0);
-    std::printf("%-56s construction %.0fx, memory %.0fx the empty window (no target)\n",
-                "main window with all views / floor", floor.first > 0 ? whole.first / floor.first : 0.0,
-                floor.second > 0 ? whole.second / floor.second : 0.0);
+    std::printf("%-56s construction +%.2f ms, memory +%.2f MiB over the empty window (no target)\n",
+                "main window with all views - floor", whole.first - floor.first, whole.second - floor.second);
 
     {
         // What the window holds: every page built at start counts here.

@@ -3,7 +3,9 @@
 // main window (the first window of the class named by RDQ4_PROBE_WINDOW) has
 // finished its first paint, and answers the editor's user-type dialog with
 // "Offline" as soon as that dialog has painted, as a user who knows the
-// answer would. Each line is "<what> <CLOCK_MONOTONIC seconds>".
+// answer would. Each line is "<what> <CLOCK_MONOTONIC seconds>". With
+// RDQ4_PROBE_EXIT set the program ends right after that paint, for profilers
+// that should see the start-up and nothing after it.
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
@@ -53,7 +55,11 @@ public:
             m_painted = true;
             // The rest of the frame and its flush follow within the same pass
             // of the event loop.
-            QTimer::singleShot(0, widget, [] { tell("window"); });
+            QTimer::singleShot(0, widget, [] {
+                tell("window");
+                if (!qEnvironmentVariableIsEmpty("RDQ4_PROBE_EXIT"))
+                    _exit(0);
+            });
         }
         return false;
     }
