@@ -44,8 +44,7 @@ void fitLabelEditors(const QList<TextEditController*>& editors, QValidator* vali
         // margins that respect the (empty) safe area would be clamped to zero.
         editor->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
         editor->setContentsMargins(4, -1, 4, -1);
-        if (QLineEdit* lineEdit = editor->lineEdit())
-            lineEdit->setValidator(validator);
+        editor->setValidator(validator);
     }
 }
 
@@ -81,10 +80,8 @@ MISCSettingsTab::MISCSettingsTab(QWidget* parent, EditorWindow* editorWindow, IM
         &MISCSettingsTab::changedSceneName17, &MISCSettingsTab::changedSceneName18,
         &MISCSettingsTab::changedSceneName19, &MISCSettingsTab::changedSceneName20,
     };
-    for (int i = 0; i < 20; ++i) {
-        if (QLineEdit* lineEdit = names[i]->lineEdit())
-            lineEdit->setValidator(validator);
-    }
+    for (int i = 0; i < 20; ++i)
+        names[i]->setValidator(validator);
     for (int i = 0; i < 20; ++i)
         connect(names[i], &TextEditController::valueUpdated, this, renames[i]);
 

@@ -95,8 +95,7 @@ InformationView::InformationView(EditorWindow* window, IMemAPI* memAPI)
     m_pUi->setupUi(this);
     m_pUi->m_pEditorVersionLabel->setText(QString::fromLatin1(kEditorVersion));
     m_pUi->m_pCopyrightLabel->setText(tr(kCopyright));
-    if (QLineEdit* edit = m_pUi->m_pInformationNickname->lineEdit())
-        edit->setValidator(new QRegExpValidator(QRegExp(kNicknameInputPattern), this));
+    m_pUi->m_pInformationNickname->setValidator(new QRegExpValidator(QRegExp(kNicknameInputPattern), this));
     m_pUi->m_pInformationConnectInformation->viewport()->setCursor(Qt::ArrowCursor);
     m_pUi->m_pInformationErrorInformation->viewport()->setCursor(Qt::ArrowCursor);
     // The mode label binds itself once the window hands the API down; a view
