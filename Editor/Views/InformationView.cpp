@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QRegExp>
 #include <QRegExpValidator>
 #include <QStandardPaths>
@@ -125,6 +126,17 @@ InformationView::InformationView(EditorWindow* window, IMemAPI* memAPI)
 InformationView::~InformationView()
 {
     setObserved(false);
+}
+
+void InformationView::showEvent(QShowEvent* event)
+{
+    // The background is decoded on the view's first show, not while the
+    // window builds every view at start.
+    if (!m_backgroundLoaded) {
+        m_backgroundLoaded = true;
+        m_pUi->m_pBackground->setPixmap(QPixmap(QStringLiteral(":/Editor/Images/info_back.png")));
+    }
+    EditorView::showEvent(event);
 }
 
 void InformationView::setObserved(bool observed)
