@@ -33,6 +33,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -110,6 +111,15 @@ double msSince(double t0)
     return (bench::nowSeconds() - t0) * 1e3;
 }
 
+// Page faults of this process so far: on a fresh process most of a large
+// read's time is the kernel handing out the pages it fills.
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // Counts paints anywhere in the application.
 class PaintCounter : public QObject {
 public:
@@ -177,24 +187,29 @@ int childMain(const std::string& mode, const std::string& path)
     char name[] = "ProjectOpenBench";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    long faults = pageFaults();
     double t0 = bench::nowSeconds();
     const std::vector<uint8_t> bytes = readBytes(path);
     const double readMs = msSince(t0);
+    const long readFaults = pageFaults() - faults;
     if (bytes.empty())
         return 1;
     double ms = -1;
     if (mode == "core") {
         RDQ4MemAPI api;
+        faults = pageFaults();
         t0 = bench::nowSeconds();
         if (projectfixtures::readProject(api, bytes))
             ms = msSince(t0);
     } else {
         Editor editor;
+        faults = pageFaults();
         ms = editor.open(path);
     }
+    faults = pageFaults() - faults;
     if (ms < 0)
         return 1;
-    std::printf("%.4f %.4f\n", readMs, ms);
+    std::printf("%.4f %.4f %ld %ld\n", readMs, ms, readFaults, faults);
     return 0;
 }
 
@@ -232,7 +247,7 @@ int main(int argc, char** argv)
 
     // The first open in a new process: each figure from processes of its own.
     const std::string self = bench::executablePath();
-    std::vector<double> fileMs, coreMs, windowMs;
+    std::vector<double> fileMs, coreMs, windowMs, fileFaults, coreFaults, windowFaults;
     for (int i = 0; i < processes; ++i) {
         for (const char* mode : {"core", "window"}) {
             int fds[2];
@@ -254,12 +269,16 @@ int main(int argc, char** argv)
             int status = 0;
             waitpid(pid, &status, 0);
             double read = 0, ms = 0;
-            if (!got || std::sscanf(line.c_str(), "%lf %lf", &read, &ms) != 2) {
+            long readFaults = 0, faults = 0;
+            if (!got || std::sscanf(line.c_str(), "%lf %lf %ld %ld", &read, &ms, &readFaults, &faults) != 4) {
                 std::fprintf(stderr, "a %s process failed\n", mode);
                 return 1;
             }
             fileMs.push_back(read);
-            (std::string(mode) == "core" ? coreMs : windowMs).push_back(ms);
+            fileFaults.push_back(double(readFaults));
+            const bool core = std::string(mode) == "core";
+            (core ? coreMs : windowMs).push_back(ms);
+            (core ? coreFaults : windowFaults).push_back(double(faults));
         }
     }
     std::printf("-- first open in a new process, %d processes each\n", processes);
@@ -271,6 +290,9 @@ int main(int argc, char** argv)
     bench::reportRatio("openFile until the window has repainted / core read", opened, core, "ms", kTargetRatio);
     bench::reportRatio("openFile until the window has repainted / file read", opened, file, "ms", 0);
     bench::report("openFile until the window has repainted", opened, "ms", kTargetMs);
+    std::printf("page faults (median): file read %.0f, core read %.0f, openFile until repainted %.0f\n",
+                bench::summarize(fileFaults).median, bench::summarize(coreFaults).median,
+                bench::summarize(windowFaults).median);
 
     // Opens repeated in this process, the projects alternating.
     qputenv("QT_QPA_PLATFORM", "offscreen");
