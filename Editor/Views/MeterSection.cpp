@@ -294,8 +294,12 @@ void MeterSection::updateChannelLabels()
 // ---------------------------------------------------------------------------
 // Bus header
 
-void MeterSection::paintEvent(QPaintEvent*)
+void MeterSection::paintEvent(QPaintEvent* event)
 {
+    // Only the bus header is drawn here: the bars below it repaint many times
+    // a second and need none of this.
+    if (!event->rect().intersects(QRect(0, 0, width(), kColumnTop)))
+        return;
     QPainter painter(this);
     QFont captionFont = font();
     captionFont.setPixelSize(10);
