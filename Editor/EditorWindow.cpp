@@ -218,8 +218,6 @@ void EditorWindow::createActions()
     m_newAction->setShortcut(administrator ? QKeySequence(Qt::CTRL | Qt::Key_N) : QKeySequence());
     m_openAction->setShortcut(administrator ? QKeySequence(Qt::CTRL | Qt::Key_O) : QKeySequence());
     m_saveAction->setShortcut(administrator ? QKeySequence(Qt::CTRL | Qt::Key_S) : QKeySequence());
-    // New without the setup wizard's appliers could only ask and stop.
-    m_newAction->setEnabled(false);
     addAction(m_newAction);
     addAction(m_openAction);
     addAction(m_saveAction);

@@ -42,6 +42,7 @@ class InformationView;
 class MeterSection;
 class SelectDeviceDialog;
 class EditorView;
+class SetupWizard;
 
 namespace Ui {
 class EditorWindow;
@@ -229,6 +230,14 @@ public slots:
     bool fileOpen();
     bool fileSave();
     bool fileSaveAs();
+    // Applying a finished setup wizard to a memory just reset to its factory
+    // defaults (New): each only reads the wizard's answers and does nothing
+    // for a null wizard; wizardNew calls the others.
+    void wizardNew(SetupWizard* pSetupWizard);
+    void setSpeakerOutputLabel(SetupWizard* pSetupWizard);
+    void setBassManagement(SetupWizard* pSetupWizard);
+    void setLFEProcessSetting(SetupWizard* pSetupWizard, int addressX);
+    void initUserAsignable(SetupWizard* pSetupWizard);
     bool channelCopy();
     bool channelPaste();
     void selectSceneMenu();

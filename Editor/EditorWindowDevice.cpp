@@ -6,6 +6,7 @@
 
 #include "ui_EditorWindow.h"
 
+#include "Controls/AbstractMenuModule.h"
 #include "EditorFonts.h"
 #include "ParameterMemory/SmdItems.h"
 #include "PasscodeDialog.h"
@@ -604,7 +605,8 @@ void EditorWindow::selectSceneMenu()
         QString name;
         if (!sceneExists(d, &name))
             continue;
-        QAction* entry = menu->addAction(name);
+        // A scene name is data: "&" in it is shown, not taken as a shortcut.
+        QAction* entry = menu->addAction(AbstractMenuModule::shownText(name));
         entry->setData(d);
         if (d == m_currentScene) {
             entry->setCheckable(true);
@@ -626,6 +628,8 @@ void EditorWindow::selectSceneMenu()
                                                         : tr("Recall %1 ?").arg(name);
                 QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::Ok | QMessageBox::Cancel,
                                 this);
+                // The scene name is shown as it is, never as markup.
+                box.setTextFormat(Qt::PlainText);
                 box.setDefaultButton(QMessageBox::Cancel);
                 if (box.exec() != QMessageBox::Ok) {
                     m_ui->m_pFileLabel->setText(currentSceneName());

@@ -6,6 +6,7 @@
 #include "ParameterMemory/SmdItems.h"
 #include "ui_EditorWindow.h"
 
+#include "Controls/PlainToolTip.h"
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Views/MainView.h"
 #include "Views/SettingsView.h"
@@ -83,8 +84,8 @@ void EditorWindow::showFileError(const QString& text)
 
 void EditorWindow::setFilePathTips(const QString& path)
 {
-    m_ui->m_pFileNameLabel->setToolTip(path);
-    m_ui->m_pTitleLabel->setToolTip(path);
+    m_ui->m_pFileNameLabel->setToolTip(plainToolTip(path));
+    m_ui->m_pTitleLabel->setToolTip(plainToolTip(path));
 }
 
 bool EditorWindow::loadFile(const QString& path)
@@ -283,8 +284,11 @@ bool EditorWindow::fileNew()
         EditorFonts::install(wizard.get());
         if (wizard->exec() != QDialog::Accepted)
             return true;
-        // A finished wizard's answers are written by the wizard's appliers,
-        // which New does not have yet (its menu entry and Ctrl+N stay off).
+        if (RDQ4MemAPI* api = rdq4())
+            api->suspendDeviceLink();
+        m_memAPI->initialize();
+        wizardNew(wizard.get());
+        newProject();
         return true;
     }
     case QMessageBox::No:
@@ -323,10 +327,8 @@ void EditorWindow::openFileMenu()
     QAction* saveAction = menu.addAction(tr("Save") + QLatin1Char('\t') + tr("Ctrl+S"));
     QAction* saveAsAction = menu.addAction(tr("Save As"));
     QAction* exitAction = menu.addAction(tr("Exit") + QLatin1Char('\t') + tr("Alt+F4"));
-    for (QAction* action : {openAction, saveAction, saveAsAction})
+    for (QAction* action : {newAction, openAction, saveAction, saveAsAction})
         action->setEnabled(administrator);
-    // New stays off until a finished setup wizard can be applied.
-    newAction->setEnabled(false);
     connect(newAction, &QAction::triggered, this, &EditorWindow::fileNew);
     connect(openAction, &QAction::triggered, this, &EditorWindow::fileOpen);
     connect(saveAction, &QAction::triggered, this, &EditorWindow::fileSave);

@@ -453,15 +453,20 @@ bool SceneManager::hasCopiedScene() {
     return copiedScene_ != nullptr;
 }
 
+// Like a rename, a lock from the processor or the editor reaches the views
+// showing the scene list.
 bool SceneManager::setSceneLock(int position, bool locked) {
-    SmdScopedLock lock(engine());
-    Scene* existing = findScene(position);
-    if (!existing)
-        return false;
-    existing->setLocked(locked);
-    api_.setModified();
-    if (ISceneDeviceCommands* commands = deviceCommands())
-        commands->setSceneLock(position, locked);
+    {
+        SmdScopedLock lock(engine());
+        Scene* existing = findScene(position);
+        if (!existing)
+            return false;
+        existing->setLocked(locked);
+        api_.setModified();
+        if (ISceneDeviceCommands* commands = deviceCommands())
+            commands->setSceneLock(position, locked);
+    }
+    notifyListObservers();
     return true;
 }
 

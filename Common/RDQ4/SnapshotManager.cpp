@@ -312,15 +312,20 @@ bool SnapshotManager::hasCopiedSnapshot() {
     return copiedSnapshot_ != nullptr;
 }
 
+// Whoever changed the lock (the processor or the editor), the views showing
+// the list must follow it, as they follow a rename.
 bool SnapshotManager::setSnapshotLock(int position, bool locked) {
-    SmdScopedLock lock(engine());
-    Snapshot* existing = findSnapshot(position);
-    if (!existing)
-        return false;
-    existing->setLocked(locked);
-    api_.setModified();
-    if (ISceneDeviceCommands* commands = deviceCommands(api_))
-        commands->setSnapshotLock(position, locked);
+    {
+        SmdScopedLock lock(engine());
+        Snapshot* existing = findSnapshot(position);
+        if (!existing)
+            return false;
+        existing->setLocked(locked);
+        api_.setModified();
+        if (ISceneDeviceCommands* commands = deviceCommands(api_))
+            commands->setSnapshotLock(position, locked);
+    }
+    notifyListObservers();
     return true;
 }
 

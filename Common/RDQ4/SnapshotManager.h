@@ -35,7 +35,7 @@ public:
 class ISnapshotListObserver {
 public:
     virtual ~ISnapshotListObserver() = default;
-    // The snapshot list changed (stored, deleted, renamed, reordered, replaced).
+    // The snapshot list changed (stored, deleted, renamed, locked, reordered, replaced).
     virtual void onUpdateList() = 0;
 };
 

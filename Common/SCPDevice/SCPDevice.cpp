@@ -243,6 +243,7 @@ bool SCPDevice::openLink()
         SemaphoreGuard send(m_sendLock);
         SemaphoreGuard receive(m_receiveLock);
         m_socket.store(fd);
+        m_peerGone = false;
     }
     m_established.store(false);
     disconnectRequest.store(0);
@@ -383,6 +384,13 @@ bool SCPDevice::isLost()
     return timerExpired(m_lostTimer);
 }
 
+bool SCPDevice::isGoing()
+{
+    std::lock_guard<std::mutex> lock(m_timerLock);
+    const int32_t state = os_pollTimer(&m_lostTimer);
+    return state == OS_SUCCESS || state == OS_TIMER_EXPIRED;
+}
+
 void SCPDevice::requestProtocolVersion()
 {
     request(ProtocolVersion);
@@ -417,6 +425,18 @@ void SCPDevice::request(Answer which)
         m_answered[which] = false;
     }
     sendLine(kQuestions[which]);
+}
+
+bool SCPDevice::isWithoutLink()
+{
+    if (!m_locksMade)
+        return true;
+    // A socket in use needs no lock to tell; a close that dials again swaps
+    // its socket under the device lock, so only the lock tells the gap apart.
+    if (m_socket.load() >= 0)
+        return false;
+    DeviceLock lock(*this);
+    return m_socket.load() < 0 && !m_closing;
 }
 
 void SCPDevice::updateDiscovery(uint8_t flags, const std::string& maker, const std::string& modelName,
@@ -492,6 +512,7 @@ void SCPDevice::closeLink()
         m_socket.store(-1);
         m_sendBuffer.clear();
         m_receiveBuffer.clear();
+        m_peerGone = false;
     }
     m_established.store(false);
     disconnectRequest.store(0);
@@ -719,7 +740,7 @@ void SCPDevice::runReceive()
                     continue;
                 }
                 if (n == 0) {
-                    ended = true; // the peer closed; the command timer notices the silence
+                    ended = true; // the peer closed its side
                     break;
                 }
                 if (errno == EAGAIN || errno == EWOULDBLOCK)
@@ -735,8 +756,12 @@ void SCPDevice::runReceive()
                 if (++retries >= kReceiveRetries)
                     break;
             }
+            // Nothing more can come after an end or a reset: the link is
+            // closed at once rather than left to the command timer, while
+            // edits would go into a dead socket.
+            if (failed || ended)
+                m_peerGone = true;
         }
-        // Nothing more can come after an end or a reset.
         if (failed || ended)
             break;
         if (os_waitFlag(&got, 0, kReceivePeriodMs) == OS_E_TERMINATED)
@@ -767,12 +792,15 @@ void SCPDevice::runIdle()
     while (os_waitFlag(&got, 0, kIdlePeriodMs) != OS_E_TERMINATED) {
         lines.clear();
         bool overflow = false;
+        bool peerGone = false;
         {
             SemaphoreGuard receive(m_receiveLock);
             m_receiveBuffer.cut(lines);
             overflow = m_receiveBuffer.overflowed();
             if (overflow)
                 m_receiveBuffer.clear();
+            // Read with the lines: every complete line before the end is in them.
+            peerGone = m_peerGone;
         }
         for (const std::string& line : lines)
             handleLine(line);
@@ -780,6 +808,8 @@ void SCPDevice::runIdle()
             OS_TRACE("SCPDevice: line longer than %u bytes", static_cast<unsigned>(SCPLineBuffer::kLimit));
             disconnectRequest.store(1);
         }
+        if (peerGone)
+            disconnectRequest.store(1);
         if (timerExpired(m_commandTimer))
             disconnectRequest.store(1);
         if (timerExpired(m_keepAliveTimer)) {

@@ -8,6 +8,9 @@
 // through ISCPDeviceManagerObserver (connectDevice, failedDevice,
 // disconnectDevice). Those calls never run under the device lock, so an
 // observer may take a lock of its own and call disconnect() under it.
+// The link closes when the GUI asks, when the consumer asks, after 15 s
+// without a line, and as soon as the processor closes or resets it (after
+// the lines it sent before that have been handled).
 //
 // Devices are created and destroyed by SCPDeviceManager only. An observer gets
 // the device pointer and must not use it after lostDevice, or after the
@@ -73,6 +76,8 @@ public:
     void startLostTimer();
     void stopLostTimer();
     bool isLost();
+    // Discovery reported it lost: its lost timer runs or has expired.
+    bool isGoing();
     void requestProtocolVersion();
     void requestParamSetVersion();
     void requestVersion();
@@ -94,6 +99,12 @@ private:
     class DeviceLock;
     enum Answer { ProtocolVersion, ParamSetVersion, Version, ProductName, DeviceName, AnswerCount };
 
+    // False when the device could not make its locks: such a device could
+    // never open a link and is not listed.
+    bool isUsable() const { return m_locksMade; }
+    // No link is open, opening or closing. Only connect() could start one,
+    // and the device list's callers make it under the list lock.
+    bool isWithoutLink();
     // Replaces the discovery flags and strings (the device answered again).
     void updateDiscovery(uint8_t flags, const std::string& maker, const std::string& modelName,
                          const std::string& name, const std::string& fourth);
@@ -166,6 +177,9 @@ private:
 
     std::string m_sendBuffer;      // under the send lock
     SCPLineBuffer m_receiveBuffer; // under the receive lock
+    // Under the receive lock: the peer closed or reset the link. The idle task
+    // closes it once the lines that came before have been handled.
+    bool m_peerGone = false;
 
     // the consumer, under the device lock
     SCPDeviceModel* m_model = nullptr;

@@ -288,12 +288,15 @@ void SCPDeviceManager::onDiscovery(const QwntLocalHost* host, int32_t alive)
     }
 }
 
+bool SCPDeviceManager::sameAddress(const vsock_address& a, const vsock_address& b)
+{
+    return a.family == b.family && std::memcmp(a.address, b.address, sizeof a.address) == 0 && a.scopeId == b.scopeId;
+}
+
 // The same device: the whole address record, and the MAC's first four bytes.
 bool SCPDeviceManager::matches(SCPDevice* device, const uint8_t mac[6], const vsock_address& address)
 {
-    const vsock_address& a = device->remoteAddress();
-    return a.family == address.family && std::memcmp(a.address, address.address, sizeof a.address) == 0
-           && a.scopeId == address.scopeId && std::memcmp(device->remoteMac(), mac, 4) == 0;
+    return sameAddress(device->remoteAddress(), address) && std::memcmp(device->remoteMac(), mac, 4) == 0;
 }
 
 void SCPDeviceManager::addDevice(const uint8_t mac[6], const vsock_address& address, uint8_t flags,
@@ -315,9 +318,52 @@ void SCPDeviceManager::addDevice(const uint8_t mac[6], const vsock_address& addr
         os_signalSemaphore(m_listLock);
         return;
     }
+    // A new identity. Any host can answer with another MAC each time: at an
+    // address that already has a device without a link, the new one takes
+    // its place (a device with a link stays). At the cap, a device that
+    // stopped answering and has no link is as good as gone and makes room;
+    // otherwise nothing new is listed. Discovery tells a host only when its
+    // answer changes, so an answer ignored here would not come back while
+    // the host keeps answering: room is made where it can be.
+    SCPDevice* replaced = nullptr;
+    for (SCPDevice* device : m_devices) {
+        if (sameAddress(device->remoteAddress(), address) && device->isWithoutLink()) {
+            replaced = device;
+            break;
+        }
+    }
+    if (replaced == nullptr && m_devices.size() >= kMaxDevices) {
+        for (SCPDevice* device : m_devices) {
+            if (device->isGoing() && device->isWithoutLink()) {
+                replaced = device;
+                break;
+            }
+        }
+    }
+    if (replaced == nullptr && m_devices.size() >= kMaxDevices) {
+        if (!m_fullTold)
+            OS_TRACE("SCPDeviceManager: %u devices listed, further ones ignored", static_cast<unsigned>(kMaxDevices));
+        m_fullTold = true;
+        os_signalSemaphore(m_listLock);
+        return;
+    }
     SCPDevice* device =
         new SCPDevice(m_localMac, m_localAddress, mac, address, flags, strings[0], strings[1], strings[2], strings[3]);
+    if (!device->isUsable()) {
+        // It could never connect: no row that fails on every attempt.
+        OS_TRACE("SCPDeviceManager: no locks for a new device");
+        delete device;
+        os_signalSemaphore(m_listLock);
+        return;
+    }
+    if (replaced != nullptr) {
+        if (ISCPDeviceManagerObserver* o = currentObserver())
+            o->lostDevice(replaced);
+        m_devices.remove(replaced);
+        delete replaced;
+    }
     m_devices.push_back(device);
+    m_fullTold = m_fullTold && m_devices.size() >= kMaxDevices;
     os_signalSemaphore(m_listLock);
     // Only stop() destroys a device that is not lost, and it ends discovery
     // (this task) first, so the device is still there.

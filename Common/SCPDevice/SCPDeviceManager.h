@@ -17,7 +17,9 @@
 
 // Told about the presence and the link of each device. Threads:
 //   detectDevice, updateDevice  the discovery task (or the thread calling start)
-//   lostDevice                  the reaper task; the device is destroyed right after
+//   lostDevice                  the reaper task, or the discovery task when a
+//                               new device takes the place of one without a
+//                               link (see kMaxDevices); destroyed right after
 //   connectDevice               the device's idle task
 //   failedDevice, disconnectDevice
 //                               the device's idle or connect task, or whichever
@@ -47,6 +49,14 @@ public:
     static constexpr uint16_t kDiscoveryPort = 54330;
     static constexpr uint32_t kQueryPeriodMs = 5000;
     static constexpr uint32_t kReaperPeriodMs = 100;
+    // Far more processors than any studio has. Each device holds three locks
+    // of the task layer's table, so answers from ever new identities must not
+    // each make one: a new MAC at the address of a device without a link
+    // replaces that device, and with this many listed a new identity only
+    // takes the place of a device without a link that discovery reported
+    // lost; otherwise it is ignored until devices go. A flood of forged
+    // answers then cannot take what a real processor needs.
+    static constexpr size_t kMaxDevices = 64;
 
     SCPDeviceManager();
     virtual ~SCPDeviceManager();
@@ -103,6 +113,7 @@ private:
     void addDevice(const uint8_t mac[6], const vsock_address& address, uint8_t flags, const std::string strings[4]);
     void startLostTimer(const uint8_t mac[6], const vsock_address& address);
     static bool matches(SCPDevice* device, const uint8_t mac[6], const vsock_address& address);
+    static bool sameAddress(const vsock_address& a, const vsock_address& b);
     void endDiscovery(int32_t* result);
 
     bool isInstance() const { return s_instance.load() == this; }
@@ -121,6 +132,7 @@ private:
     vsock_address m_localAddress = {};
     vsock_address m_netmask = {};
     std::list<SCPDevice*> m_devices; // owning, under the list lock
+    bool m_fullTold = false;         // under the list lock: the cap was traced
     std::mutex m_establishedLock;
     std::list<SCPDevice*> m_established; // not owning
 };

@@ -180,8 +180,8 @@ public:
     static void setAESEBUOutSourceCaption(int port, QAbstractButton* button, IMemAPI* memAPI);
     static void setDanteOutSourceCaption(int port, QAbstractButton* button, IMemAPI* memAPI);
 
-    // A name as the text of a menu entry or button: '&' stays visible instead
-    // of making a keyboard shortcut.
+    // A name as the text of a menu entry or of a widget that reads '&' as a
+    // mnemonic: '&' stays visible instead of making a keyboard shortcut.
     static QString shownText(const QString& name);
 
 protected:
@@ -201,5 +201,7 @@ private:
                              int y);
     static void selectRange(MenuKind kind, QWidget* parent, QWidget* button, IMemAPI* memAPI, int item, int first,
                             int count, int y, int lockItem);
+    // The editor's own buttons draw their caption as it is; only a button
+    // that reads '&' as a mnemonic gets it doubled.
     static void setCaption(QAbstractButton* button, const QString& text);
 };

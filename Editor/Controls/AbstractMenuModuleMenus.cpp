@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "Controls/PushButtonController.h"
 #include "ParameterMemory/SmdItems.h"
 #include "RDQ4/IMemAPI.h"
 #include "Wizard/SetupWizard.h"
@@ -506,8 +507,9 @@ int AbstractMenuModule::execInputSourceMenu(QWidget* parent, int index, QWidget*
 
 void AbstractMenuModule::setCaption(QAbstractButton* button, const QString& text)
 {
-    if (button != nullptr)
-        button->setText(shownText(text));
+    if (button == nullptr)
+        return;
+    button->setText(qobject_cast<PushButtonController*>(button) != nullptr ? text : shownText(text));
 }
 
 void AbstractMenuModule::setMonitorMatrixInSourceCaption(int input, QAbstractButton* button, IMemAPI* memAPI)

@@ -1,5 +1,8 @@
 #include "Controls/FaderController.h"
 
+#include "RDQ4/RDQ4MemAPI.h"
+#include "RDQ4/RDQ4Presentation.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
@@ -53,9 +56,25 @@ int FaderController::valueAtPosition(double position, int minimum, int maximum)
     return int(std::trunc(qBound(double(minimum), v, double(maximum))));
 }
 
+int FaderController::shownValue() const
+{
+    int shown = value();
+    // A raw value off the table comes through the parameter API unconverted,
+    // where it would read as a step index far outside the track (or as the
+    // wrong step): the raw value itself decides the nearest step.
+    auto* api = dynamic_cast<RDQ4MemAPI*>(memAPI());
+    if (api != nullptr && isBound() && api->engine() != nullptr) {
+        bool ok = false;
+        int32_t step = api->readValue(address(), addressX(), addressY(), &ok, false);
+        if (ok && rdq4present::tableSnap(*api->engine(), address(), step) && rdq4present::tableToIndex(address(), step))
+            shown = step;
+    }
+    return qBound(minimumValue(), shown, maximumValue());
+}
+
 double FaderController::handlePosition() const
 {
-    return positionOfValue(value(), minimumValue(), maximumValue());
+    return positionOfValue(shownValue(), minimumValue(), maximumValue());
 }
 
 QRect FaderController::grabRect() const
@@ -167,7 +186,7 @@ void FaderController::wheelEvent(QWheelEvent* event)
     if (isEnabled() && rect().contains(event->position().toPoint())) {
         const int step = m_wheel.add(event->angleDelta().y());
         if (step != 0)
-            setValue(value() + step);
+            setValue(shownValue() + step);
     }
     setFocus(Qt::MouseFocusReason);
     event->accept();

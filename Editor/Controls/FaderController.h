@@ -46,7 +46,11 @@ public:
     static int levelBarX(int widgetWidth) { return widgetWidth / 2 - levelBarWidth(widgetWidth) / 2; }
     // The band a press must hit to grab the handle.
     QRect grabRect() const;
-    // The handle position of the current value.
+    // The step the fader shows: the value, or for a value that is none of its
+    // table's steps (a processor may send one) the nearest step, always
+    // within the range. The memory keeps such a value until the fader moves.
+    int shownValue() const;
+    // The handle position of the shown value.
     double handlePosition() const;
 
     bool isDragging() const { return m_dragging; }

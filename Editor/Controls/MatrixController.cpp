@@ -76,8 +76,12 @@ MatrixController::MatrixController(const QPoint& position, int rows, int columns
     m_editor = new MonMatrixTextEdit(this, memAPI);
     m_editor->hide();
     connect(m_editor, &QLineEdit::editingFinished, this, &MatrixController::editFinish, Qt::QueuedConnection);
-    if (m_window != nullptr)
+    if (m_window != nullptr) {
         connect(m_window, &EditorWindow::interrupted, this, &MatrixController::cancelDragSelect);
+        // The locked columns of the speaker matrix depend on the user type;
+        // clicks ask it anew, the drawing must follow it too.
+        connect(m_window, &EditorWindow::userTypeChanged, this, qOverload<>(&QWidget::update));
+    }
 
     m_rateIndex = readRateIndex();
 

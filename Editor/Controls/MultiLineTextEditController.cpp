@@ -1,5 +1,7 @@
 #include "Controls/MultiLineTextEditController.h"
 
+#include "Controls/PlainToolTip.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -292,7 +294,7 @@ void MultiLineTextEditController::refreshToolTip()
         if (height > contentsRect().height())
             fits = false;
     }
-    setToolTip(fits ? QString() : text);
+    setToolTip(fits ? QString() : plainToolTip(text));
 }
 
 // ---------------------------------------------------------------------------

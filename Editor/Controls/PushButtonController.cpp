@@ -1,5 +1,7 @@
 #include "Controls/PushButtonController.h"
 
+#include "Controls/PlainToolTip.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -257,7 +259,7 @@ void PushButtonController::refreshToolTip()
     const QRect area = textRect();
     const QRect needed = fontMetrics().boundingRect(area, textFlags(), text());
     const bool clipped = needed.width() > area.width() || needed.height() > area.height();
-    setToolTip(clipped ? text() : QString());
+    setToolTip(clipped ? plainToolTip(text()) : QString());
 }
 
 void PushButtonController::showEvent(QShowEvent* event)

@@ -1,5 +1,7 @@
 #include "Controls/TextLabelController.h"
 
+#include "Controls/PlainToolTip.h"
+
 #include <QPainter>
 #include <QThread>
 
@@ -90,7 +92,7 @@ void TextLabelController::refreshToolTip()
         return;
     }
     const QString text = string() + m_suffix;
-    setToolTip(fontMetrics().horizontalAdvance(text) > freeLength() ? text : QString());
+    setToolTip(fontMetrics().horizontalAdvance(text) > freeLength() ? plainToolTip(text) : QString());
 }
 
 void TextLabelController::updateValue()

@@ -12,9 +12,16 @@
 // leaves the matrices 16 channels, outputs 17 to 32 of both lists are hidden;
 // the page applies that only on a change of item 177, not when it is built.
 //
-// The scene list and the sample-rate change are not built yet: their slots do
-// nothing, and the two scene-list calls that the container forwards are only
-// counted.
+// The scene list shows the 20 places of the scene library; one row is always
+// selected (framed in white) and the row of the window's current scene is
+// green. Its operations act on the selected row; store and delete are
+// refused while the window synchronises or the processor is busy, copy,
+// paste and rename never. The list reads everything again from the library
+// at each rebuild; no rebuild ever hands a name back to the library.
+//
+// The sample-rate selector is not bound: a choice is written by the page,
+// after the snapshot question when the current scene holds snapshots, and
+// put back when refused.
 //
 // Threads: updateValue and onUpdateList may be called on a worker thread;
 // there they only emit _updateValue or _onUpdateList, queued to the same slot
@@ -31,6 +38,7 @@
 
 class EditorWindow;
 class QLabel;
+class QMouseEvent;
 class TextEditController;
 class Ui_MISCSettingsTab;
 
@@ -42,10 +50,10 @@ public:
     ~MISCSettingsTab() override;
 
     // The container forwards the window's two scene-list calls here.
+    // updateSceneList rebuilds the rows (a call during a rebuild does
+    // nothing); refreshSceneList also moves the frame to the selected row.
     void updateSceneList();
     void refreshSceneList();
-    int updateSceneListCount() const { return m_updateSceneListCount; }
-    int refreshSceneListCount() const { return m_refreshSceneListCount; }
 
 signals:
     void _onUpdateList();
@@ -85,8 +93,19 @@ public slots:
 private slots:
     void updateSampleRate();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void changedSceneName(int sceneIndex);
+    void installSceneListFilters();
+    void updateSelectionFrame();
+    void popupSceneMenu(QMouseEvent* event);
+    // Asks with OK and Cancel, Cancel the default; true only for OK.
+    bool ask(const QString& question);
+    // True, after the window's message, while the window synchronises or the
+    // processor is busy.
+    bool refusedWhileBusy();
     // Rewrite all 32 type texts, or all 32 speaker-set letters, from the
     // items as they are now.
     void updateMonitorMatrixOutType();
@@ -106,7 +125,4 @@ private:
     QList<QLabel*> m_speakerMatrixOutSpeakerSetLabels;
     bool m_updatingList = false;
     bool m_updatingSceneList = false;
-
-    int m_updateSceneListCount = 0;
-    int m_refreshSceneListCount = 0;
 };

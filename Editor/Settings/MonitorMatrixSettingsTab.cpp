@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int kRows = 8;
+// Monitor sources, cue sources, cue and studio-speaker buses: eight rows each.
+constexpr int kRows = SMD_MONITOR_SOURCE_COUNT;
+static_assert(SMD_CUE_COUNT == kRows && SMD_STUDIO_SPEAKER_COUNT == kRows, "one row count for every column");
 // The main monitor is a stereo bus at least; the other formats may be 0, unused.
 constexpr int kMainMonitorMinimum = 2;
 constexpr int kFullLimit = 32;

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kStudioSpeakers = 8;
-constexpr int kChannels = 8;
+constexpr int kStudioSpeakers = SMD_STUDIO_SPEAKER_COUNT;
+constexpr int kChannels = SMD_CHANNEL_COUNT;
 // Sample-rate indexes up to which the processor has these rows and ports.
 constexpr int kLastRateOfChannels5To8 = 3;
 constexpr int kLastRateOfDante17To32 = 3;

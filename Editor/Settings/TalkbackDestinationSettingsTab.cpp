@@ -11,10 +11,11 @@
 
 namespace {
 
-constexpr int kDestinations = 8;
-constexpr int kOutputs = 8;     // cue and studio speaker outputs each
+constexpr int kDestinations = SMD_TALKBACK_DEST_COUNT;
+constexpr int kOutputs = SMD_CUE_COUNT; // cue and studio speaker outputs each
+static_assert(SMD_CUE_COUNT == SMD_STUDIO_SPEAKER_COUNT, "one loop walks both output kinds");
 constexpr int kAuxRows = 30;
-constexpr int kMatrixOutputs = 32;
+constexpr int kMatrixOutputs = SMD_MATRIX_OUT_COUNT;
 constexpr int kHighRateOutputs = 16; // at 176.4 and 192 kHz
 constexpr int kHighRates = 4;        // the first sample-rate index of them
 

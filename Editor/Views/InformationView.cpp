@@ -426,11 +426,14 @@ void InformationView::firmwareUpdate()
         return;
     }
 
-    // One pass, so a version text holding "%2" is shown as it is.
+    // One pass, so a version text holding "%2" is shown as it is; plain text,
+    // since the version comes from the package.
     const QString question = QStringLiteral("V%1 %2 V%3 Update?")
                                  .arg(window()->firmwareVersionText(), QString(QChar(0x2192)),
                                       QString::fromUtf8(package.version.c_str()));
-    if (QMessageBox::question(this, caption, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    QMessageBox confirm(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No, this);
+    confirm.setTextFormat(Qt::PlainText);
+    if (confirm.exec() != QMessageBox::Yes)
         return;
     auto* api = dynamic_cast<RDQ4MemAPI*>(m_pMemAPI);
     if (api == nullptr || !api->startFirmwareUpdate(package.files))

@@ -105,8 +105,12 @@ InputPatchTab::InputPatchTab(QWidget* parent, EditorWindow* window, IMemAPI* mem
     PatchTabSupport::connectSources(this, m_speakerMatrixInSources, kSpeakerMatrixInSlots);
     PatchTabSupport::connectSources(this, m_directSpeakerSendSources, kDirectSpeakerSendSlots);
     PatchTabSupport::connectSources(this, m_talkbackMicInSources, kTalkbackMicInSlots);
-    if (m_pEditorWindow != nullptr)
+    if (m_pEditorWindow != nullptr) {
         connect(m_pEditorWindow, &EditorWindow::interrupted, this, &InputPatchTab::cancelMultiSelect);
+        // The window exists before the user type of this run is chosen: the
+        // locks follow every change of it, not only the one at construction.
+        connect(m_pEditorWindow, &EditorWindow::userTypeChanged, this, &InputPatchTab::applyUserType);
+    }
 
     for (int x = 0; x < kMonitorMatrixInCount; ++x) {
         if (QAbstractButton* b = at(m_monitorMatrixInSources, x)) {
@@ -252,6 +256,15 @@ void InputPatchTab::updateSpeakerMatrixInEnabled(int x)
 {
     if (QAbstractButton* b = at(m_speakerMatrixInSources, x))
         b->setEnabled(!isSpeakerMatrixInLocked(x));
+}
+
+void InputPatchTab::applyUserType()
+{
+    // The menus make no lock test of their own (see updateValue).
+    closeSourceMenus();
+    for (int x = 0; x < kSpeakerMatrixInCount; ++x)
+        updateSpeakerMatrixInEnabled(x);
+    updateDirectSpeakerSendEnabled();
 }
 
 void InputPatchTab::updateDirectSpeakerSendEnabled()

@@ -8,7 +8,8 @@
 // The page follows the memory through its observer registrations: captions,
 // the monitor-matrix type labels, which speaker inputs and direct sends a
 // user other than Administrator may patch, and the rows that exist only at
-// the lower sample rates. It writes nothing itself; the source menus write.
+// the lower sample rates. The locks also follow the window's user type. It
+// writes nothing itself; the source menus write.
 //
 // Threads: widgets are touched on the GUI thread only. updateValue called on
 // another thread only emits _updateValue, queued back to the same slot.
@@ -55,6 +56,8 @@ public:
     // The first sends, as many as the unprocessed speaker sets have
     // channels, are kept from users other than Administrator.
     void updateDirectSpeakerSendEnabled();
+    // Both rules again, for the user type now in force.
+    void applyUserType();
     // "Monitor Source n", "Cue Source n" or nothing for input b (0..31).
     void updateMonitorMatrixInType(int b);
     // Channels of the speaker sets that bypass the speaker matrix.

@@ -191,9 +191,20 @@ QString SetupWizard::bassManagementText() const
 
 // ---- range texts ------------------------------------------------------------------
 
+// The summary names a port by its place, never by what the current project
+// or the wizard's answers make of it: the direct speaker outputs, which the
+// parameter memory names after the speaker sets of the project about to be
+// replaced, read "Direct SPK Out 1" to "Direct SPK Out 6" here.
+QString SetupWizard::defaultName(int code, bool outputNames) const
+{
+    if (code >= kFirstDirectSpeakerOut && code <= kLastCode)
+        return directSpeakerOutBaseName + QLatin1Char(' ') + QString::number(code - kFirstDirectSpeakerOut + 1);
+    return sourceName(sampleRate, code, memAPI, outputNames, true, nullptr);
+}
+
 QString SetupWizard::rangeText(int first, int count, bool outputNames) const
 {
-    auto name = [&](int code) { return sourceName(sampleRate, code, memAPI, outputNames, true, nullptr); };
+    auto name = [&](int code) { return defaultName(code, outputNames); };
     const int end = sourceBlockEnd(first, sampleRate);
     if (count <= 1 || end <= first)
         return name(first);
@@ -209,7 +220,7 @@ QString SetupWizard::talkbackMicText() const
 {
     if (talkbackMicSource == 0)
         return QStringLiteral("-");
-    return sourceName(sampleRate, talkbackMicSource, memAPI, false, true, nullptr);
+    return defaultName(talkbackMicSource, false);
 }
 
 QString SetupWizard::monitorSourceText(int source) const

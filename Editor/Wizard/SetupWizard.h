@@ -136,6 +136,7 @@ private:
     // The last code of the range of (first, count); below first when the
     // rate cuts first's block short of it.
     int rangeEnd(int first, int count) const;
+    QString defaultName(int code, bool outputNames) const;
     QString rangeText(int first, int count, bool outputNames) const;
     void dropCueMix(int cue);
 };

@@ -20,6 +20,7 @@
 #include "MessageBoxCatcher.h"
 
 #include "RDQ4/RDQ4MemAPI.h"
+#include "ShownText.h"
 
 namespace {
 
@@ -400,8 +401,9 @@ private slots:
             QVERIFY(!api.isModified());
             QCOMPARE(window.settings().value(QStringLiteral("DocumentsPath")).toString(),
                      QFileInfo(root + written).absolutePath());
-            QCOMPARE(tip, root + written);
-            QCOMPARE(window.findChild<QWidget*>(QStringLiteral("m_pFileNameLabel"))->toolTip(), root + written);
+            QCOMPARE(shownToolTip(tip), root + written);
+            QCOMPARE(shownToolTip(window.findChild<QWidget*>(QStringLiteral("m_pFileNameLabel"))->toolTip()),
+                     root + written);
         } else {
             QCOMPARE(boxes.texts, QStringList{"Failed to save file."});
             QVERIFY(api.isModified());

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "EditorApplication.h"
@@ -23,7 +24,9 @@
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "LegalDialog.h"
+#include "MenuAnswer.h"
 #include "MessageBoxCatcher.h"
+#include "ParameterMemory/SmdItems.h"
 #include "SelectUserTypeDialog.h"
 #include "SingleInstance.h"
 #include "Views/ChannelSection.h"
@@ -497,25 +500,30 @@ private slots:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("cleared");
+        QTest::addColumn<bool>("finish");  // the wizard, when it runs: Finish, else Cancel
         const QString wizard = QStringLiteral("Do you want to use the Setup Wizard?");
         const QString ask = QStringLiteral("Do you want to save?");
         const QString inSync = QStringLiteral("This process could not be executed because the devices are in sync.");
         const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel;
-        QTest::newRow("basic user refused") << 2 << false << QList<int>{no} << false << false << QStringList() << false;
-        QTest::newRow("cancel") << 0 << false << QList<int>{cancel} << false << true << QStringList{wizard} << false;
-        QTest::newRow("no") << 0 << false << QList<int>{no} << false << true << QStringList{wizard} << true;
+        QTest::newRow("basic user refused") << 2 << false << QList<int>{no} << false << false << QStringList() << false
+                                            << false;
+        QTest::newRow("cancel") << 0 << false << QList<int>{cancel} << false << true << QStringList{wizard} << false
+                                << false;
+        QTest::newRow("no") << 0 << false << QList<int>{no} << false << true << QStringList{wizard} << true << false;
         QTest::newRow("advanced user, no") << 1 << true << QList<int>{no} << false << true << QStringList{wizard}
-                                           << true;
+                                           << true << false;
+        QTest::newRow("yes, wizard finished") << 0 << false << QList<int>{yes} << false << true
+                                              << QStringList{wizard} << true << true;
         QTest::newRow("yes, wizard cancelled") << 0 << false << QList<int>{yes} << false << true
-                                               << QStringList{wizard} << false;
+                                               << QStringList{wizard} << false << false;
         QTest::newRow("unsaved, cancel") << 0 << true << QList<int>{cancel} << false << false << QStringList{ask}
-                                         << false;
+                                         << false << false;
         QTest::newRow("unsaved, not saved, no") << 0 << true << QList<int>{no, no} << false << true
-                                                << QStringList{ask, wizard} << true;
+                                                << QStringList{ask, wizard} << true << false;
         QTest::newRow("no, then synchronising") << 0 << false << QList<int>{no} << true << true
-                                                << QStringList{wizard, inSync} << false;
+                                                << QStringList{wizard, inSync} << false << false;
         QTest::newRow("yes, then synchronising") << 0 << false << QList<int>{yes} << true << true
-                                                 << QStringList{wizard, inSync} << false;
+                                                 << QStringList{wizard, inSync} << false << false;
     }
     void newAnswers()
     {
@@ -526,6 +534,7 @@ private slots:
         QFETCH(bool, result);
         QFETCH(QStringList, messages);
         QFETCH(bool, cleared);
+        QFETCH(bool, finish);
         const QString path = file("current.RDQ4", "RDQ4 Project");
         {
             MessageBoxCatcher quiet;
@@ -551,13 +560,20 @@ private slots:
             }
             return true;
         };
-        // The wizard is cancelled as a user would, from its first page.
+        // The wizard is cancelled as a user would, from its first page, or
+        // finished on the answers it starts with.
         int wizardPage = -1;
         boxes.onDialog = [&](QWidget* dialog) {
             auto* wizard = qobject_cast<QWizard*>(dialog);
             QVERIFY(wizard != nullptr);
             wizardPage = wizard->currentId();
-            wizard->button(QWizard::CancelButton)->click();
+            if (finish) {
+                for (int pages = 0; pages < 8 && !wizard->button(QWizard::FinishButton)->isVisible(); ++pages)
+                    wizard->button(QWizard::NextButton)->click();
+                wizard->button(QWizard::FinishButton)->click();
+            }
+            if (wizard->isVisible())
+                wizard->button(QWizard::CancelButton)->click();
         };
         QCOMPARE(m_window->fileNew(), result);
         QCOMPARE(boxes.texts, messages);
@@ -565,6 +581,14 @@ private slots:
         QCOMPARE(boxes.dialogs, wizardRuns ? QStringList{"SetupWizard"} : QStringList());
         QCOMPARE(wizardPage, wizardRuns ? 0 : -1);
         QCOMPARE(m_api.calls("initialize"), cleared ? 1 : 0);
+        // Only a finished wizard's answers are written: here the sample rate
+        // and the Stereo speakers it starts with.
+        const std::vector<FakeMemAPI::Write> writes = m_api.writes();
+        auto written = [&writes](const FakeMemAPI::Write& w) {
+            return std::find(writes.begin(), writes.end(), w) != writes.end();
+        };
+        QCOMPARE(written({SMD_DevFsInfo, 0, 0, 1}), wizardRuns && finish);
+        QCOMPARE(written({SMD_MonMtrxMainMonOutFormat, 0, 0, 2}), wizardRuns && finish);
         if (cleared) {
             QVERIFY(m_window->filePath().isEmpty());
             QVERIFY(!m_api.isModified());
@@ -586,7 +610,7 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("Administrator") << 0
-                                       << QStringList{"New\tCtrl+N [off]", "Open\tCtrl+O", "Save\tCtrl+S", "Save As",
+                                       << QStringList{"New\tCtrl+N", "Open\tCtrl+O", "Save\tCtrl+S", "Save As",
                                                       "Exit\tAlt+F4"};
         const QStringList others{"New\tCtrl+N [off]", "Open\tCtrl+O [off]", "Save\tCtrl+S [off]", "Save As [off]",
                                  "Exit\tAlt+F4"};
@@ -609,10 +633,31 @@ private slots:
         QCOMPARE(boxes.menus, QList<QStringList>{entries});
         QCOMPARE(at, button->mapToGlobal(button->rect().bottomLeft()));
         QVERIFY(m_window->findChildren<QMenu*>().isEmpty());
-        // Ctrl+N stays off with the menu entry.
+        // Ctrl+N goes with the menu entry: on for the Administrator only.
+        int ctrlN = 0;
         for (QAction* action : m_window->actions())
-            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_N))
-                QVERIFY(!action->isEnabled());
+            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_N) && action->isEnabled())
+                ++ctrlN;
+        QCOMPARE(ctrlN, type == EditorWindow::Administrator ? 1 : 0);
+    }
+
+    // The File menu's entry and Ctrl+N both lead to New's question.
+    void newFromTheMenuAndCtrlN()
+    {
+        m_window->setUserType(EditorWindow::Administrator);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        MessageBoxCatcher boxes(QMessageBox::Cancel);
+        QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Do you want to use the Setup Wizard?"}, 30000);
+        {
+            MenuAnswer entry({QStringLiteral("New\tCtrl+N")});
+            QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("m_pFileButton")), Qt::LeftButton);
+            QVERIFY(entry.shown.opened);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 2, 30000);
+        QCOMPARE(boxes.texts.last(), QStringLiteral("Do you want to use the Setup Wizard?"));
+        QCOMPARE(m_api.calls("initialize"), 0);
     }
 
     // ---- the hand-off as the running editor handles it -----------------------------

@@ -1,12 +1,19 @@
 // The channel fader: value and handle position, grabbing only the handle,
 // drags past the ends, double-click jumps, Ctrl reset, wheel remainders, an
-// item with a single value, and the painted handle.
+// item with a single value, the painted handle, and a level from the
+// processor that is none of the fader table's steps.
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "Controls/FaderController.h"
 #include "FakeMemAPI.h"
+#include "ParameterMemory/SmdItems.h"
+#include "RDQ4/ParameterTable.h"
+#include "RDQ4/RDQ4MemAPI.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,6 +56,8 @@ private slots:
     void singleValueRangeDrawsAtBottomAndWritesNothing();
     void processorChangeMovesTheHandleQuietly();
     void handleIsTwoBarsWithAGapAtTheValue();
+    void offTableLevelSitsAtTheNearestStep_data();
+    void offTableLevelSitsAtTheNearestStep();
 };
 
 void TestFaderController::positionAndValue_data()
@@ -245,6 +254,69 @@ void TestFaderController::handleIsTwoBarsWithAGapAtTheValue()
     const QColor bar = image.pixelColor(15, 150);
     QVERIFY(bar != background);
     QVERIFY(image.pixelColor(15, 150) == image.pixelColor(15, 20));
+}
+
+void TestFaderController::offTableLevelSitsAtTheNearestStep_data()
+{
+    // The raw fader level and the index of its nearest step (a tie goes to
+    // the lower step). The steps around: index 0 -1351, 1 -1150, 2 -900;
+    // 189 -2, 190 0, 191 2; 254 118, 255 120.
+    QTest::addColumn<int>("raw");
+    QTest::addColumn<int>("step");
+    QTest::newRow("just above the lowest step") << -1350 << 0;
+    QTest::newRow("between two steps, nearer the upper") << -1000 << 2;
+    QTest::newRow("midway between two steps") << -1025 << 1;
+    QTest::newRow("just below 0 dB") << -1 << 189;
+    QTest::newRow("just above 0 dB, a number that is also an index") << 1 << 190;
+    QTest::newRow("just below the top step") << 119 << 254;
+}
+
+void TestFaderController::offTableLevelSitsAtTheNearestStep()
+{
+    QFETCH(int, raw);
+    QFETCH(int, step);
+    const std::vector<int32_t>& steps = ParameterTableRegistry::find(SMD_ChProcInFaderLevel)->steps();
+    QVERIFY(!std::binary_search(steps.begin(), steps.end(), raw));
+    RDQ4MemAPI api;
+    auto memory = [&api] {
+        bool ok = false;
+        const int v = api.readValue(SMD_ChProcInFaderLevel, 0, 0, &ok, false);
+        return ok ? v : INT32_MIN;
+    };
+    ShownFader shown;
+    FaderController& fader = shown.fader;
+    fader.setAddress(SMD_ChProcInFaderLevel);
+    fader.setMemAPI(&api);
+    // As a processor's level arrives: written raw, not through the table.
+    QVERIFY(api.writeValue(SMD_ChProcInFaderLevel, 0, 0, raw, false));
+    QCOMPARE(memory(), raw);
+
+    // Drawn at the nearest step, on the track, and the memory keeps the value.
+    QCOMPARE(fader.shownValue(), step);
+    const double position = fader.handlePosition();
+    QCOMPARE(position, FaderController::positionOfValue(step, fader.minimumValue(), fader.maximumValue()));
+    QVERIFY(position >= FaderController::kTop && position <= FaderController::kBottom);
+    const QImage image = fader.grab().toImage();
+    const int y = int(std::trunc(position));
+    QCOMPARE(image.pixelColor(4, y - 2), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(4, y + 2), QColor(Qt::white));
+    QCOMPARE(memory(), raw);
+
+    // The handle is grabbed where it is drawn; a drag writes a step.
+    const int to = y > 100 ? y - 20 : y + 20;
+    QTest::mousePress(shown.window(), Qt::LeftButton, Qt::NoModifier, QPoint(15, y));
+    QVERIFY(fader.isDragging());
+    QTest::mouseMove(shown.window(), QPoint(15, to));
+    QTest::mouseRelease(shown.window(), Qt::LeftButton, Qt::NoModifier, QPoint(15, to));
+    QVERIFY(memory() != raw);
+    QVERIFY(std::binary_search(steps.begin(), steps.end(), memory()));
+    QCOMPARE(fader.shownValue(), fader.value());
+
+    // A wheel notch steps from the step shown.
+    QVERIFY(api.writeValue(SMD_ChProcInFaderLevel, 0, 0, raw, false));
+    sendWheel(&fader, step < 255 ? 120 : -120);
+    QCOMPARE(fader.value(), step < 255 ? step + 1 : step - 1);
+    QCOMPARE(memory(), steps[std::size_t(fader.value())]);
 }
 
 QTEST_MAIN(TestFaderController)

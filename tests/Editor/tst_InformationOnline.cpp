@@ -251,6 +251,9 @@ private slots:
                                                << false;
         QTest::newRow("confirmation declined") << QStringList{"OK", "OK", "No"} << true << "percent"
                                                << QStringList{save, select, "Vfw \u2192 V%2 %1 Update?"} << false;
+        // The version is the package's text: shown as it is, never as markup.
+        QTest::newRow("markup in the version") << QStringList{"OK", "OK", "No"} << true << "markup"
+                                               << QStringList{save, select, "Vfw \u2192 V<b>9</b> Update?"} << false;
         QTest::newRow("bad CRC") << QStringList{"OK", "OK", "OK"} << true << "crc"
                                  << QStringList{save, select, "Invalid File"} << false;
         QTest::newRow("entry TFTP cannot serve") << QStringList{"OK", "OK", "Yes", "OK"} << true << "blocks"
@@ -274,6 +277,8 @@ private slots:
             path = makePackage(package, "2.00", modules);
         } else if (package == "percent") {
             path = makePackage(package, "%2 %1", modules);
+        } else if (package == "markup") {
+            path = makePackage(package, "&lt;b&gt;9&lt;/b&gt;", modules);
         } else if (package == "crc") {
             path = makePackage(package, "2.00", modules, "-0");
             QFile f(path);
@@ -302,11 +307,12 @@ private slots:
 
         MessageBoxCatcher boxes;
         QStringList given = answers;
+        QList<Qt::TextFormat> formats;
         boxes.onBox = [&](QMessageBox* box) {
             const QString answer = given.isEmpty() ? QStringLiteral("OK") : given.takeFirst();
             boxes.setAnswer(answer == "OK" ? QMessageBox::Ok : answer == "Cancel" ? QMessageBox::Cancel
                             : answer == "Yes" ? QMessageBox::Yes : QMessageBox::No);
-            Q_UNUSED(box);
+            formats << box->textFormat();
             return true;
         };
         const QString backup = m_files.path() + QStringLiteral("/backup-%1.RDQ4").arg(QTest::currentDataTag());
@@ -331,6 +337,9 @@ private slots:
         QTest::mouseClick(view()->findChild<QPushButton*>(QStringLiteral("m_pUpdateButton")), Qt::LeftButton);
         const QStringList shown = boxes.texts.mid(0, texts.size());
         QCOMPARE(shown, texts);
+        for (int i = 0; i < shown.size(); ++i)
+            if (shown[i].endsWith(QLatin1String("Update?")))
+                QCOMPARE(formats.value(i), Qt::PlainText);
         QCOMPARE(QFileInfo::exists(backup), saved);
         if (texts.contains("Would you select the firmware file?") && answers.value(1) == "OK")
             QCOMPARE(fileDialogs.value(1), QStringLiteral("open ")

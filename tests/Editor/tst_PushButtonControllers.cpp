@@ -13,6 +13,7 @@
 #include "Controls/PullDownButtonController.h"
 #include "Controls/PushButtonController.h"
 #include "FakeMemAPI.h"
+#include "ShownText.h"
 
 using Write = FakeMemAPI::Write;
 
@@ -244,22 +245,22 @@ void TestPushButtonControllers::toolTipShowsAClippedCaption()
     QCOMPARE(button.toolTip(), QString());
 
     button.setTextLeftMargin(195);
-    QCOMPARE(button.toolTip(), QString("OK"));
+    QCOMPARE(shownToolTip(button.toolTip()), QString("OK"));
     button.setTextLeftMargin(0);
     QCOMPARE(button.toolTip(), QString());
     button.setFrameThick(99);
-    QCOMPARE(button.toolTip(), QString("OK"));
+    QCOMPARE(shownToolTip(button.toolTip()), QString("OK"));
 
     button.setAutoToolTip(false);
     QCOMPARE(button.toolTip(), QString());
     button.setAutoToolTip(true);
-    QCOMPARE(button.toolTip(), QString("OK"));
+    QCOMPARE(shownToolTip(button.toolTip()), QString("OK"));
 
     // A new caption is checked when it is painted.
     button.setFrameThick(0);
     button.setText("A caption far too long to fit into two hundred pixels of button");
     button.grab(); // paints
-    QCOMPARE(button.toolTip(), button.text());
+    QCOMPARE(shownToolTip(button.toolTip()), button.text());
 }
 
 void TestPushButtonControllers::stepButton_data()

@@ -405,7 +405,7 @@ private slots:
         QVERIFY(select(sim));
         QTest::mouseClick(deviceToEditor(), Qt::LeftButton);
         QVERIFY(sim.waitForLinkCount(1, kWaitMs));
-        // The link hears nothing more and gives up.
+        // The reset ends the opening exchange.
         QVERIFY(advancePastSilence([&] { return !boxes.texts.isEmpty(); }));
         QCOMPARE(boxes.texts, QStringList{kFailed});
         QCOMPARE(boxes.titles, QStringList{"Select RDQ4"});
@@ -649,8 +649,8 @@ private slots:
         }
     }
 
-    // An established link closes by itself (the processor vanished and the
-    // link timed out) while the user takes it offline.
+    // An established link closes by itself (the processor reset it, or a
+    // time-out) while the user takes it offline.
     void linkClosingByItselfWhileTheGuiDisconnects()
     {
         SimProcessor& sim = addSim("Studio");

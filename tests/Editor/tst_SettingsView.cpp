@@ -1,7 +1,7 @@
 // The settings view and its two containers: the tab rows switch pages on a
 // left press only, a chosen tab survives leaving and returning, the form rows
 // lie where the pages and the window expect them, and the window's preference
-// and scene-list calls reach the Editor and MISC pages (seen in what they show).
+// calls reach the Editor page (seen in what it shows).
 #include <QAbstractButton>
 #include <QLabel>
 #include <QSettings>
@@ -17,7 +17,6 @@
 #include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "Settings/EditorSettingsTab.h"
-#include "Settings/MISCSettingsTab.h"
 #include "Views/SettingsView.h"
 
 namespace {
@@ -186,7 +185,6 @@ private:
                     checked << button->text();
         return checked;
     }
-    MISCSettingsTab* miscPage() const { return m_window->findChild<MISCSettingsTab*>(); }
 
 private slots:
     // Every test starts on an empty store, so a new window reads no value
@@ -405,27 +403,21 @@ private slots:
     {
         QTest::addColumn<int>("call");
         QTest::addColumn<QString>("changed"); // the page's entry that changes, and how
-        QTest::addColumn<int>("refreshes");
-        QTest::addColumn<int>("updates");
         // The window starts on the defaults: Linear, both confirmations on,
         // Latch, no cough status, no lock.
-        QTest::newRow("knob type") << 0 << "knob 0" << 0 << 0;
-        QTest::newRow("SPL lock") << 1 << "lock true" << 0 << 0;
-        QTest::newRow("recall confirmation") << 2 << "recall false" << 0 << 0;
-        QTest::newRow("cough status, channel 9") << 3 << QString() << 0 << 0;
-        QTest::newRow("cough status, channel -1") << 4 << QString() << 0 << 0;
-        QTest::newRow("store confirmation") << 5 << "store false" << 0 << 0;
-        QTest::newRow("talkback behaviour") << 6 << "talkback 1" << 0 << 0;
-        QTest::newRow("refresh scene list") << 7 << QString() << 1 << 0;
-        QTest::newRow("update scene list") << 8 << QString() << 0 << 1;
-        QTest::newRow("cough status, channel 4") << 9 << "cough 4 true" << 0 << 0;
+        QTest::newRow("knob type") << 0 << "knob 0";
+        QTest::newRow("SPL lock") << 1 << "lock true";
+        QTest::newRow("recall confirmation") << 2 << "recall false";
+        QTest::newRow("cough status, channel 9") << 3 << QString();
+        QTest::newRow("cough status, channel -1") << 4 << QString();
+        QTest::newRow("store confirmation") << 5 << "store false";
+        QTest::newRow("talkback behaviour") << 6 << "talkback 1";
+        QTest::newRow("cough status, channel 4") << 7 << "cough 4 true";
     }
     void forwardersReachThePages()
     {
         QFETCH(int, call);
         QFETCH(QString, changed);
-        QFETCH(int, refreshes);
-        QFETCH(int, updates);
         const std::function<void(SettingsView*)> calls[] = {
             [](SettingsView* v) { v->setKnobOperationType(0); },
             [](SettingsView* v) { v->setLockSPLLevel(true); },
@@ -434,8 +426,6 @@ private slots:
             [](SettingsView* v) { v->setShowVoiceOver(-1, true); },
             [](SettingsView* v) { v->setStoreConfirmation(false); },
             [](SettingsView* v) { v->setTalkbackButtonBehavior(1); },
-            [](SettingsView* v) { v->refreshSceneList(); },
-            [](SettingsView* v) { v->updateSceneList(); },
             [](SettingsView* v) { v->setShowVoiceOver(4, true); },
         };
         useSharedWindow();
@@ -443,7 +433,6 @@ private slots:
         // window shows another view.
         press(kView, 1);
         m_window->selectMainView();
-        QVERIFY(!miscPage()->isVisible());
         QVERIFY(!editorPage()->isVisible());
 
         QStringList expected = editorPageState();
@@ -456,21 +445,9 @@ private slots:
             QVERIFY(expected.at(at) != changed);
             expected[at] = changed;
         }
-        const int refreshedBefore = miscPage()->refreshSceneListCount();
-        const int updatedBefore = miscPage()->updateSceneListCount();
         calls[call](m_window->settingsView());
         QCoreApplication::processEvents();
         QCOMPARE(editorPageState(), expected);
-        QCOMPARE(miscPage()->refreshSceneListCount() - refreshedBefore, refreshes);
-        QCOMPARE(miscPage()->updateSceneListCount() - updatedBefore, updates);
-    }
-
-    void loadingAProjectRefreshesTheSceneList()
-    {
-        useSharedWindow();
-        const int before = miscPage()->refreshSceneListCount();
-        m_window->resetAfterLoad(0);
-        QCOMPARE(miscPage()->refreshSceneListCount(), before + 1);
     }
 };
 

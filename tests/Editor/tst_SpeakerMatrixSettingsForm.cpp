@@ -2,7 +2,9 @@
 // API, as the page builds it: its 321 widgets with their classes, parents,
 // order, page geometry, texts, entry lists and bindings, the looks and
 // settings of each kind of cell, and the images behind them, including the
-// two pull-down images whose names hold a blank before ".png".
+// two pull-down images whose names hold a blank before ".png". What the page
+// sets over the form at once (the row cells' lists and looks, the sources,
+// the allocation's values) is read from a second form built on a bare widget.
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include "RDQ4/RDQ4MemAPI.h"
 #include "Settings/SpeakerMatrixSettingsTab.h"
 #include "SettingsPageSupport.h"
+#include "ui_SpeakerMatrixSettingsTab.h"
 
 namespace {
 
@@ -114,11 +117,22 @@ private:
     std::unique_ptr<EditorWindow> m_window;
     SpeakerMatrixSettingsTab* m_page = nullptr;
     KeptParameterMemory m_built;
+    // The same form on a widget of its own, without the page's behaviour.
+    std::unique_ptr<QWidget> m_bare;
+    Ui_SpeakerMatrixSettingsTab m_bareUi;
 
     template <class T = QWidget>
     T* widget(const QString& name) const
     {
         auto* found = m_page->findChild<T*>(name);
+        if (found == nullptr)
+            qWarning("no widget %s", qPrintable(name));
+        return found;
+    }
+    template <class T = QWidget>
+    T* formWidget(const QString& name) const
+    {
+        auto* found = m_bare->findChild<T*>(name);
         if (found == nullptr)
             qWarning("no widget %s", qPrintable(name));
         return found;
@@ -141,9 +155,12 @@ private slots:
         m_window.reset(new EditorWindow(m_api.get(), nullptr));
         m_built.keep(*m_api);
         openSceneSettingsPage(*m_window, QStringLiteral("m_pSpeakerMatrixButton"), m_page);
+        m_bare.reset(new QWidget);
+        m_bareUi.setupUi(m_bare.get());
     }
     void cleanupTestCase()
     {
+        m_bare.reset();
         m_window.reset();
         m_api.reset();
         QuietWindowMessages::restore();
@@ -195,7 +212,7 @@ private slots:
             expected << setName(set, "MatrixButton");
         QStringList found;
         int buttons = 0;
-        for (QAbstractButton* button : m_page->findChildren<QAbstractButton*>()) {
+        for (QAbstractButton* button : m_bare->findChildren<QAbstractButton*>()) {
             ++buttons;
             if (button->isCheckable())
                 found << button->objectName();
@@ -393,8 +410,8 @@ private slots:
             QCOMPARE(widget<QLabel>(title.first)->text(), title.second);
         for (int n = 1; n <= kRows; ++n) {
             QCOMPARE(widget<QLabel>(rowName(n, "Number"))->text(), QString::number(n));
-            // The page writes the patched source's name later; the form leaves it empty.
-            QCOMPARE(widget<TextLabelController>(rowName(n, "Source"))->string(), QString());
+            // The page writes the patched source's name; the form leaves it empty.
+            QCOMPARE(formWidget<TextLabelController>(rowName(n, "Source"))->string(), QString());
         }
     }
 
@@ -413,13 +430,13 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QStringList, entries);
         for (int n = 1; n <= kRows; ++n) {
-            auto* pullDown = widget<PullDownButtonController>(rowName(n, qPrintable(suffix)));
+            auto* pullDown = formWidget<PullDownButtonController>(rowName(n, qPrintable(suffix)));
             QCOMPARE(pullDown->textList(), entries);
             QCOMPARE(pullDown->value(), 0);
             QCOMPARE(pullDown->text(), entries.value(0));
         }
         for (const char* set : kSets) {
-            auto* format = widget<PullDownButtonController>(setName(set, "Format"));
+            auto* format = formWidget<PullDownButtonController>(setName(set, "Format"));
             QVERIFY(format->textList().isEmpty());
             QVERIFY(format->text().isEmpty());
         }
@@ -557,7 +574,7 @@ private slots:
         QFETCH(int, group);
         QFETCH(int, role);
         QFETCH(QColor, colour);
-        QCOMPARE(widget(name)->palette().color(QPalette::ColorGroup(group), QPalette::ColorRole(role)), colour);
+        QCOMPARE(formWidget(name)->palette().color(QPalette::ColorGroup(group), QPalette::ColorRole(role)), colour);
     }
 
     void fonts_data()
@@ -630,7 +647,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, value);
         QFETCH(bool, enabled);
-        auto* pullDown = widget<PullDownButtonController>(name);
+        auto* pullDown = formWidget<PullDownButtonController>(name);
         QVERIFY(pullDown->setValue(value));
         QCOMPARE(pullDown->value(), value);
         pullDown->setEnabled(enabled);

@@ -381,10 +381,11 @@ void TestSubViewSnapshots::focusSelectsAndRefreshesTheButtons()
     QVERIFY(rig.storeButton()->isEnabled());
     QVERIFY(rig.recallButton()->isEnabled());
 
-    // The lock changes behind the view's back (the list tells nobody); the
-    // row focused again re-reads the buttons.
+    // A lock from elsewhere (the processor) reaches the buttons at once: the
+    // list tells its observers; the row focused again reads the same.
     QVERIFY(snapshots(rig.api)->setSnapshotLock(5, true));
-    QVERIFY(rig.storeButton()->isEnabled());
+    QVERIFY(!rig.storeButton()->isEnabled());
+    QCOMPARE(rig.row(5)->lockSwitch()->value(), 1);
     rig.row(5)->clearFocus();
     rig.select(5);
     QVERIFY(!rig.storeButton()->isEnabled());

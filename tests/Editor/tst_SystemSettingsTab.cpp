@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AttachedProcessor.h"
+#include "Controls/PlainToolTip.h"
 #include "Controls/ButtonGroupController.h"
 #include "Controls/ColorPushButtonController.h"
 #include "Controls/TextLabelController.h"
@@ -650,7 +651,7 @@ private slots:
         QVERIFY(setText(item, x, "x"));
         QVERIFY(setText(item, x, text.toStdString()));
         QCOMPARE(label->shownText(), text);
-        QCOMPARE(label->toolTip(), cut ? text : QString());
+        QCOMPARE(label->toolTip(), cut ? plainToolTip(text) : QString());
         QCOMPARE(label->palette().color(QPalette::Window), QColor(0, 0, 0));
         QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(153, 153, 153));
         // The tool tip goes when the text fits again.

@@ -13,6 +13,7 @@
 #include "Controls/TextEditController.h"
 #include "Controls/TextLabelController.h"
 #include "FakeMemAPI.h"
+#include "ShownText.h"
 
 namespace {
 
@@ -249,12 +250,12 @@ void TestTextControllers::labelToolTip()
     label.setSuffix(suffix);
     label.setLeftMargin(margins);
     label.setRightMargin(margins);
-    QCOMPARE(label.toolTip(), tipped ? text + suffix : QString());
+    QCOMPARE(shownToolTip(label.toolTip()), tipped ? text + suffix : QString());
     // No tip while the field is open over the label.
     label.editStart();
     QCOMPARE(label.toolTip(), QString());
     label.editFinish();
-    QCOMPARE(label.toolTip(), tipped ? text + suffix : QString());
+    QCOMPARE(shownToolTip(label.toolTip()), tipped ? text + suffix : QString());
 }
 
 // ---------------------------------------------------------------------------
@@ -571,7 +572,7 @@ void TestTextControllers::multiLineToolTip()
     field.resize(size);
     field.setSingleLine(singleLine);
     field.setString(text);
-    QCOMPARE(field.toolTip(), tipped ? text : QString());
+    QCOMPARE(shownToolTip(field.toolTip()), tipped ? text : QString());
 }
 
 // ---------------------------------------------------------------------------

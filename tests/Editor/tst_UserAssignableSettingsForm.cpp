@@ -207,7 +207,6 @@ private slots:
         QCOMPARE(p->geometry(), QRect(at, QSize(70, 70)));
         QCOMPARE(p->focusPolicy(), Qt::ClickFocus);
         QVERIFY(p->autoFillBackground());
-        QCOMPARE(p->palette().color(QPalette::Disabled, QPalette::WindowText), kDisabledText);
         auto* number = widget<QLabel>(place(n, "Number"));
         QCOMPARE(number->geometry(), QRect(0, 0, 20, 15));
         QCOMPARE(number->text(), QString::number(n));
@@ -469,6 +468,7 @@ private slots:
             QCOMPARE(p->palette().color(QPalette::Active, QPalette::Window), kGreen);
             QCOMPARE(p->palette().color(QPalette::Disabled, QPalette::Window), kGreen);
             QCOMPARE(p->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::white));
+            QCOMPARE(p->palette().color(QPalette::Disabled, QPalette::WindowText), kDisabledText);
             QVERIFY(host.findChild<QLabel*>(place(n, "Label"))->text().isEmpty());
             // The form writes no instance for key 1: the controller's own 0.
             QCOMPARE(host.findChild<MultiLineTextEditController*>(key(n, "Label"))->addressX(), n - 1);

@@ -176,14 +176,8 @@ TEST_F(OnlineEndToEnd, EditsScenesPastesBatchesAndTheLossOfTheLink) {
 
     // The link is lost: the model is detached before its link deletes it.
     ASSERT_TRUE(rig->sim->dropLink(SimDrop::Rst));
-    // The link notices the silence; a line still on its way restarts that
-    // wait, so the clock moves on again until it does.
-    bool lost = false;
-    for (int i = 0; i < 10 && !lost; ++i) {
-        online::advanceClock(SCPDevice::kCommandMs);
-        lost = rig->connector.waitForDisconnects(1, 1000);
-    }
-    ASSERT_TRUE(lost);
+    // The reset closes the link at once; the clock stays where it is.
+    ASSERT_TRUE(rig->connector.waitForDisconnects(1, kWaitMs));
     EXPECT_EQ(nullptr, api->attachedModel());
     EXPECT_EQ(4, api->getSynchronizeError());
     EXPECT_TRUE(api->setValue(SMD_ChProcInTrim, 2, 0, 40));  // offline: local only

@@ -63,7 +63,7 @@ TEST_F(SnapshotListTest, SnapshotListScenarios) {
     const std::vector<Step> steps = {
         {"paste without clipboard", [](ISnapshotManager& l) { return l.pasteSnapshot(1); }, false, 0},
         {"store 0", [](ISnapshotManager& l) { return l.storeSnapshot(0); }, true, 1},
-        {"lock", [](ISnapshotManager& l) { return l.setSnapshotLock(0, true); }, true, 0},
+        {"lock tells the list observers", [](ISnapshotManager& l) { return l.setSnapshotLock(0, true); }, true, 1},
         {"store onto locked", [](ISnapshotManager& l) { return l.storeSnapshot(0); }, false, 0},
         {"rename locked", [](ISnapshotManager& l) { return l.renameSnapshot(0, "x"); }, false, 0},
         {"delete locked", [](ISnapshotManager& l) { return l.deleteSnapshot(0); }, false, 0},
@@ -74,7 +74,7 @@ TEST_F(SnapshotListTest, SnapshotListScenarios) {
         {"count", [](ISnapshotManager& l) { return l.snapshotCount() == 2; }, true, 0},
         {"lock missing", [](ISnapshotManager& l) { return l.setSnapshotLock(7, true); }, false, 0},
         {"pasted copy is locked", [](ISnapshotManager& l) { return l.deleteSnapshot(3); }, false, 0},
-        {"unlock 3", [](ISnapshotManager& l) { return l.setSnapshotLock(3, false); }, true, 0},
+        {"unlock 3", [](ISnapshotManager& l) { return l.setSnapshotLock(3, false); }, true, 1},
         {"delete 3", [](ISnapshotManager& l) { return l.deleteSnapshot(3); }, true, 1},
         {"clear", [](ISnapshotManager& l) { return l.clearSnapshots(); }, true, 1},
         {"clear empty", [](ISnapshotManager& l) { return l.clearSnapshots(); }, true, 1},

@@ -188,6 +188,78 @@ TEST_F(ControlLink, SilenceClosesTheLinkAfterTheCommandTimerAndTheObserverHearsI
     EXPECT_EQ(2, sim->linkCount());
 }
 
+// A processor that closes (FIN) or resets (RST) the link: the link closes at
+// once through the same reports as the time-out, established or not, and the
+// lines sent before the close still reach the consumer first. The clock is
+// never moved, so the 15 s command time-out cannot be what closes it.
+TEST_F(ControlLink, APeerThatClosesOrResetsTheLinkClosesItAtOnce)
+{
+    struct Row {
+        const char* what;
+        bool established;
+        SimDrop drop;
+        const char* outcome;
+    };
+    const Row rows[] = {
+        {"established, closed", true, SimDrop::Fin, "disconnect"},
+        {"established, reset", true, SimDrop::Rst, "disconnect"},
+        {"opening exchange, closed", false, SimDrop::Fin, "failed"},
+        {"opening exchange, reset", false, SimDrop::Rst, "failed"},
+    };
+    const std::string lastWord = "NOTIFY devstatus runmode \"emergency\"";
+    std::atomic<bool> lastWordFirst{false};
+    recorder.hook = [&](const std::string& kind, SCPDevice* d) {
+        if (kind == "connect")
+            new RecordingModel(d, &recorder, log);
+        if (kind == "disconnect")
+            lastWordFirst = log->count(lastWord) == 1;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        device.reset();
+        sim.reset();
+        ASSERT_TRUE(startSim(sim));
+        makeDevice(sim->address());
+        const int connects = recorder.count("connect");
+        const int disconnects = recorder.count("disconnect");
+        const int failures = recorder.count("failed");
+        std::chrono::steady_clock::time_point dropped;
+        if (row.established) {
+            ASSERT_TRUE(device->connect());
+            ASSERT_TRUE(recorder.waitFor("connect", connects + 1));
+            ASSERT_TRUE(log->waitFor("OK devstatus error 0"));
+            lastWordFirst = false;
+            dropped = std::chrono::steady_clock::now();
+            ASSERT_TRUE(sim->sendLine(lastWord));
+            ASSERT_TRUE(sim->dropLink(row.drop));
+        } else {
+            sim->setDropOnAccept(row.drop);
+            dropped = std::chrono::steady_clock::now();
+            ASSERT_TRUE(device->connect());
+        }
+        const bool told = row.established ? recorder.waitFor("disconnect", disconnects + 1)
+                                           : recorder.waitFor("failed", failures + 1);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - dropped);
+        ASSERT_TRUE(told) << "still open " << took.count() << " ms after the close";
+        EXPECT_LT(took.count(), int64_t(SCPDevice::kCommandMs) / 3);
+        if (row.established && row.drop == SimDrop::Fin)
+            EXPECT_TRUE(lastWordFirst.load()) << "a line sent before the close was lost";
+        EXPECT_TRUE(sim->waitForUnlinked(kWaitMs));
+        // One report, nothing else.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(disconnects + (row.established ? 1 : 0), recorder.count("disconnect"));
+        EXPECT_EQ(failures + (row.established ? 0 : 1), recorder.count("failed"));
+        EXPECT_EQ(connects + (row.established ? 1 : 0), recorder.count("connect"));
+        // And the device dials again as before.
+        sim->setDropOnAccept(std::nullopt);
+        ASSERT_TRUE(device->connect());
+        ASSERT_TRUE(recorder.waitFor("connect", recorder.count("connect") + 1));
+    }
+    device.reset();
+    recorder.hook = nullptr;
+}
+
 // A processor that takes the link but never completes the opening exchange,
 // by silence or by answers that are not quite right.
 TEST_F(ControlLink, IncompleteOpeningFailsAfterTheCommandTimer)
@@ -475,9 +547,8 @@ TEST_F(ControlLink, ConnectWhileACloseIsToldEndsInOneOutcome)
             if (row.closer == Closer::TestThread) {
                 device->disconnect();
             } else if (row.closer == Closer::IdleTask) {
+                // The idle task closes the link as soon as it sees the end.
                 ASSERT_TRUE(sim->dropLink(SimDrop::Fin));
-                ASSERT_TRUE(settle());
-                advanceClock(SCPDevice::kCommandMs);
             } else {
                 ASSERT_TRUE(device->connect());
             }

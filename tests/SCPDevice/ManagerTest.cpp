@@ -97,6 +97,31 @@ protected:
             ASSERT_TRUE(waitUntil([&] { return sims[i]->discoveryQueryCount() > before[i]; }));
     }
 
+    // Sends answer `i` of a flood from `from` to the querier: a MAC of its
+    // own (in the four bytes that tell devices apart) and the claimed
+    // address. True once the device list has dealt with it: a device was
+    // added, or the list is full. An answer the discovery layer dropped while
+    // its host table was full is sent again.
+    bool floodAnswer(SimProcessor& from, int i, const std::string& claimed)
+    {
+        SimIdentity id;
+        id.mac[0] = 0x06;
+        id.mac[1] = static_cast<uint8_t>(i >> 16);
+        id.mac[2] = static_cast<uint8_t>(i >> 8);
+        id.mac[3] = static_cast<uint8_t>(i);
+        id.name = "Flood " + std::to_string(i);
+        const int detects = recorder.count("detect");
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            if (!from.sendDiscoveryAnswer(id, claimed))
+                return false;
+            if (waitUntil([&] {
+                    return recorder.count("detect") > detects
+                           || manager->devices().size() >= SCPDeviceManager::kMaxDevices;
+                }, 500))
+                return true;
+        }
+        return false;
+    }
     std::vector<std::unique_ptr<SimProcessor>> sims;
 
 private:
@@ -340,6 +365,94 @@ TEST_F(DeviceList, RestartsAndDestructionWhileAnswersArrive)
     advanceClock(SCPDeviceManager::kQueryPeriodMs);
     manager.reset();
     EXPECT_EQ(0, recorder.count("lost"));
+}
+
+// One host answers with a new MAC each time, as anyone on the network can:
+// each new identity at its address replaces the device there that has no
+// link, a device with a link stays, and the locks in use stay bounded. A
+// processor that answers afterwards is found and connects.
+TEST_F(DeviceList, AFloodOfIdentitiesFromOneAddressKeepsOneDeviceThere)
+{
+    startSims(2);
+    SimProcessor& flooder = *sims[0];
+    SimProcessor& late = *sims[1];
+    late.setDiscoverySilent(true);
+    attachModelOnConnect();
+    ASSERT_TRUE(startDiscovery());
+    ASSERT_TRUE(recorder.waitFor("detect"));
+    SCPDevice* linked = deviceAt(flooder.address());
+    ASSERT_NE(nullptr, linked);
+    ASSERT_TRUE(linked->connect());
+    ASSERT_TRUE(recorder.waitFor("connect"));
+    const int32_t semaphores = os_countSemaphores();
+
+    for (int i = 1; i <= 300; ++i) {
+        ASSERT_TRUE(floodAnswer(flooder, i, flooder.address())) << "answer " << i;
+        ASSERT_EQ(2u, manager->devices().size()) << "answer " << i;
+    }
+    // Each answer but the first replaced the one before; the three locks of
+    // one device are all the flood holds.
+    EXPECT_EQ(301, recorder.count("detect"));
+    EXPECT_EQ(299, recorder.count("lost"));
+    EXPECT_EQ(semaphores + 3, os_countSemaphores());
+    EXPECT_EQ(linked, deviceAt(flooder.address())) << "the device with a link was replaced";
+    EXPECT_EQ(0, recorder.count("disconnect"));
+    EXPECT_TRUE(flooder.isLinked());
+
+    late.setDiscoverySilent(false);
+    nextQuery();
+    ASSERT_TRUE(waitUntil([&] { return deviceAt(late.address()) != nullptr; }));
+    ASSERT_TRUE(manager->withDevice(late.identity().mac, ipv4Address(late.address()),
+                                    [](SCPDevice* d) { EXPECT_TRUE(d->connect()); }));
+    ASSERT_TRUE(recorder.waitFor("connect", 2));
+    EXPECT_EQ(0, recorder.count("failed"));
+}
+
+// Answers that claim ever new addresses: the list never holds more than its
+// cap (devices that stopped answering make room for new ones), the locks in
+// use stay bounded, and once the flood has gone a processor is found and
+// connects. The discovery layer keeps 32 hosts alive at a time, so the flood
+// comes in waves, each after the clock has let the last one go silent.
+TEST_F(DeviceList, AFloodOfAddressesStaysWithinTheCap)
+{
+    startSims(2);
+    SimProcessor& flooder = *sims[0];
+    SimProcessor& late = *sims[1];
+    flooder.setDiscoverySilent(true);
+    late.setDiscoverySilent(true);
+    attachModelOnConnect();
+    ASSERT_TRUE(startDiscovery());
+    ASSERT_TRUE(flooder.waitUntil([&] { return flooder.discoveryQueryCount() > 0; }, kWaitMs));
+    const int32_t base = os_countSemaphores();
+
+    size_t most = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (i > 0 && i % QWNT_MAX_HOSTS == 0) {
+            advanceClock(QWNT_ALIVE_MS + 100);
+            letDiscoveryTick();
+        }
+        const std::string claimed = "10.77." + std::to_string(i / 200) + "." + std::to_string(1 + i % 200);
+        ASSERT_TRUE(floodAnswer(flooder, i, claimed)) << "answer " << i;
+        const size_t listed = manager->devices().size();
+        ASSERT_LE(listed, SCPDeviceManager::kMaxDevices) << "answer " << i;
+        ASSERT_LE(os_countSemaphores() - base, int32_t(3 * SCPDeviceManager::kMaxDevices)) << "answer " << i;
+        most = std::max(most, listed);
+    }
+    EXPECT_EQ(SCPDeviceManager::kMaxDevices, most) << "the flood never filled the list; the cap went untested";
+
+    // The flood ends: its hosts go silent, are reported lost and removed.
+    advanceClock(QWNT_ALIVE_MS + 100);
+    letDiscoveryTick();
+    advanceClock(SCPDevice::kLostMs + 100);
+    ASSERT_TRUE(waitUntil([&] { return manager->devices().empty(); }, 30000));
+    EXPECT_EQ(base, os_countSemaphores());
+
+    late.setDiscoverySilent(false);
+    nextQuery();
+    ASSERT_TRUE(waitUntil([&] { return deviceAt(late.address()) != nullptr; }));
+    ASSERT_TRUE(manager->withDevice(late.identity().mac, ipv4Address(late.address()),
+                                    [](SCPDevice* d) { EXPECT_TRUE(d->connect()); }));
+    ASSERT_TRUE(recorder.waitFor("connect"));
 }
 
 int main(int argc, char** argv)

@@ -557,6 +557,9 @@ void SimProcessor::readDiscovery(int fd)
         if (static_cast<size_t>(got) > kMaxDatagram || !isControlServiceQuery(buffer, static_cast<size_t>(got)))
             continue;
         ++m_queries;
+        sockaddr_storage querier{};
+        std::memcpy(&querier, &from, std::min<size_t>(len, sizeof querier));
+        m_lastQuerier = std::make_pair(querier, static_cast<unsigned>(len));
         if (!m_discoverySilent) {
             const std::vector<uint8_t> answer = discoveryAnswer();
             sendto(m_udpFd, answer.data(), answer.size(), MSG_DONTWAIT,
@@ -568,12 +571,17 @@ void SimProcessor::readDiscovery(int fd)
 
 std::vector<uint8_t> SimProcessor::discoveryAnswer() const
 {
+    return discoveryAnswer(m_identity, m_address);
+}
+
+std::vector<uint8_t> SimProcessor::discoveryAnswer(const SimIdentity& identity, uint32_t address) const
+{
     std::vector<uint8_t> data;
     if (m_serviceData) {
         data = *m_serviceData;
         data.resize(std::min<size_t>(data.size(), 1024));
     } else {
-        for (const std::string* s : {&m_identity.maker, &m_identity.model, &m_identity.name, &m_identity.fourth}) {
+        for (const std::string* s : {&identity.maker, &identity.model, &identity.name, &identity.fourth}) {
             const size_t n = std::min<size_t>(s->size(), 255);
             data.push_back(static_cast<uint8_t>(n));
             data.insert(data.end(), s->begin(), s->begin() + static_cast<long>(n));
@@ -581,17 +589,32 @@ std::vector<uint8_t> SimProcessor::discoveryAnswer() const
     }
     std::vector<uint8_t> packet = {'Q', 'W', 'N', 'T'};
     put16(packet, 27 + kServiceNameLength + data.size());
-    packet.push_back(static_cast<uint8_t>(0x80 | (m_identity.discoveryFlags & 0x0F)));
+    packet.push_back(static_cast<uint8_t>(0x80 | (identity.discoveryFlags & 0x0F)));
     packet.push_back(4);
     for (int shift = 24; shift >= 0; shift -= 8)
-        packet.push_back(static_cast<uint8_t>((m_address >> shift) & 0xFF));
+        packet.push_back(static_cast<uint8_t>((address >> shift) & 0xFF));
     packet.insert(packet.end(), 12, 0);
-    packet.insert(packet.end(), m_identity.mac, m_identity.mac + 6);
+    packet.insert(packet.end(), identity.mac, identity.mac + 6);
     packet.push_back(static_cast<uint8_t>(kServiceNameLength));
     packet.insert(packet.end(), kServiceName, kServiceName + kServiceNameLength);
     put16(packet, data.size());
     packet.insert(packet.end(), data.begin(), data.end());
     return packet;
+}
+
+bool SimProcessor::sendDiscoveryAnswer(const SimIdentity& identity, const std::string& claimedAddress)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    in_addr claimed{};
+    claimed.s_addr = htonl(m_address);
+    if (!claimedAddress.empty() && inet_pton(AF_INET, claimedAddress.c_str(), &claimed) != 1)
+        return false;
+    if (m_udpFd < 0 || !m_lastQuerier)
+        return false;
+    const std::vector<uint8_t> answer = discoveryAnswer(identity, ntohl(claimed.s_addr));
+    return sendto(m_udpFd, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&m_lastQuerier->first),
+                  m_lastQuerier->second)
+           == static_cast<ssize_t>(answer.size());
 }
 
 SimIdentity SimProcessor::identity() const

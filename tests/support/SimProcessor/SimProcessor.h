@@ -30,6 +30,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <sys/socket.h>
+#include <utility>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -120,6 +122,12 @@ public:
     void setServiceData(std::optional<std::vector<uint8_t>> data);
     // Valid queries for "_kvn-scp" seen so far, answered or not.
     int discoveryQueryCount() const;
+    // Sends one discovery answer, unasked, from the discovery socket to
+    // where the last query came from: `identity` in place of the processor's
+    // own, carrying `claimedAddress` (empty: its own) as the address to dial.
+    // Any host on a network can do this; a flood is many calls. False before
+    // any query was heard, or when it was not sent.
+    bool sendDiscoveryAnswer(const SimIdentity& identity, const std::string& claimedAddress = std::string());
 
     // ---- Values and status --------------------------------------------------
     // A value is kept as the text that follows "PATH X Y" on the wire, quotes
@@ -218,6 +226,7 @@ private:
     std::string lineEnd();
     std::string mangle(const std::string& line);
     std::vector<uint8_t> discoveryAnswer() const;
+    std::vector<uint8_t> discoveryAnswer(const SimIdentity& identity, uint32_t address) const;
     void installBuiltIns();
     void answerDevinfo(const SimCommand& command, std::vector<std::string>& replies);
     void answerDevstatus(const SimCommand& command, std::vector<std::string>& replies);
@@ -279,4 +288,5 @@ private:
 
     std::vector<std::string> m_received;
     int m_queries = 0;
+    std::optional<std::pair<sockaddr_storage, unsigned>> m_lastQuerier;
 };
