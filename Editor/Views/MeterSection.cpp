@@ -188,6 +188,8 @@ void MeterSection::updateValue(int address, int addressX, int addressY)
     case SMD_MonMtrxCueOutFormat:
     case SMD_MonMtrxSlsOutFormat:
         updateChannelLabels();
+        // The bus header's lines and captions follow the formats.
+        update(0, 0, width(), kColumnTop);
         break;
     case SMD_MonProcMtrxOutTbInt:
         if (addressX >= 0 && addressX < kChannels)
