@@ -173,8 +173,8 @@ public:
     static void setSubtreeAddressX(QObject* root, int addressX);
     // Sets the property operationType of every KnobController in the tree.
     static void setKnobOperationTypeRecursive(QWidget* root, int type);
-    // Posts a left-button release to every enabled button of the tree (hidden
-    // subtrees skipped), so a held button is let go.
+    // Sends, from the event loop, a left-button release to every enabled
+    // button of the tree (hidden subtrees skipped), so a held button is let go.
     static void cancelPressedButtons(QObject* root);
 
 signals:

@@ -24,6 +24,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,33 @@ const QString kDocumentsPath = QStringLiteral("DocumentsPath");
 QString fileFilter()
 {
     return EditorWindow::tr("RDQ4 Files (*.RDQ4)");
+}
+
+// The content of the file open on `fd`, `size` bytes when it was checked, read
+// into one buffer of that size (and one byte more, which tells a file that
+// grew meanwhile); a file that grew is read on up to one byte over `limit`,
+// which the caller refuses. False on a read error.
+bool readWhole(int fd, qint64 size, qint64 limit, std::vector<uint8_t>* bytes)
+{
+    bytes->resize(size_t(qMin(size, limit)) + 1);
+    size_t done = 0;
+    for (;;) {
+        if (done == bytes->size()) {
+            if (done > size_t(limit))
+                break;
+            bytes->resize(qMin(done * 2, size_t(limit) + 1));
+        }
+        const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    bytes->resize(done);
+    return true;
 }
 
 } // namespace
@@ -75,20 +103,13 @@ bool EditorWindow::loadFile(const QString& path)
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        showFileError(tr("File cannot be opened."));
-        return false;
-    }
-    if (file.size() > kMaxProjectFileSize) {
-        showFileError(tr("File cannot be read."));
-        return false;
-    }
-    // Bounded even if the file grows while it is read.
-    const QByteArray bytes = file.read(kMaxProjectFileSize + 1);
-    file.close();
-    if (bytes.isEmpty() || bytes.size() > kMaxProjectFileSize) {
+    // Read once, in a buffer of the file's own size, and handed on without a
+    // copy: the largest project is about 5 MB. Bounded even if the file grows
+    // while it is read.
+    std::vector<uint8_t> bytes;
+    const bool read = info.st_size <= kMaxProjectFileSize && readWhole(fd, info.st_size, kMaxProjectFileSize, &bytes);
+    ::close(fd);
+    if (!read || bytes.empty() || qint64(bytes.size()) > kMaxProjectFileSize) {
         showFileError(tr("File cannot be read."));
         return false;
     }
@@ -98,7 +119,7 @@ bool EditorWindow::loadFile(const QString& path)
     RDQ4MemAPI* api = rdq4();
     if (api != nullptr)
         api->suspendDeviceLink();
-    if (!m_projectFiles->readProject(bytes)) {
+    if (!m_projectFiles->takeProject(bytes)) {
         // Resumed before the message, so the processor is heard while it is open.
         if (api != nullptr)
             api->resumeDeviceLink();

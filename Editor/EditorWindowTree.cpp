@@ -9,7 +9,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QVector>
 
 QFont EditorWindow::menuFont() const
 {
@@ -58,21 +61,51 @@ void EditorWindow::setKnobOperationTypeRecursive(QWidget* root, int type)
             setKnobOperationTypeRecursive(static_cast<QWidget*>(child), type);
 }
 
-void EditorWindow::cancelPressedButtons(QObject* root)
+namespace {
+
+// The enabled buttons of the tree; hidden subtrees are skipped: their buttons
+// cannot be held.
+void collectButtons(QObject* root, QVector<QPointer<QAbstractButton>>& buttons)
 {
-    if (root == nullptr)
-        return;
     if (auto* button = qobject_cast<QAbstractButton*>(root)) {
         if (button->isEnabled())
-            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(0, 0),
-                                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            buttons.append(button);
     }
     for (QObject* child : root->children()) {
         if (!child->isWidgetType())
             continue;
-        // Hidden subtrees are skipped: their buttons cannot be held.
         if (static_cast<QWidget*>(child)->isHidden())
             continue;
-        cancelPressedButtons(child);
+        collectButtons(child, buttons);
     }
+}
+
+} // namespace
+
+void EditorWindow::cancelPressedButtons(QObject* root)
+{
+    if (root == nullptr)
+        return;
+    QVector<QPointer<QAbstractButton>> buttons;
+    collectButtons(root, buttons);
+    if (buttons.isEmpty())
+        return;
+    // One queued pass for the whole tree, with the cursor position asked
+    // once: an event posted per button woke the event loop once per button
+    // (hundreds per view switch), and a release built without a position
+    // asks the window system where the cursor is, on X11 a round trip to the
+    // server per button.
+    const QPointF cursor = QCursor::pos();
+    QMetaObject::invokeMethod(
+        root,
+        [buttons, cursor] {
+            for (const QPointer<QAbstractButton>& button : buttons) {
+                if (button.isNull())
+                    continue;
+                QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), QPointF(0, 0), cursor,
+                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(button, &release);
+            }
+        },
+        Qt::QueuedConnection);
 }

@@ -4,6 +4,7 @@
 #include "RDQ4/RDQ4MemAPI.h"
 #include "RDQ4/RDQ4Stream.h"
 
+#include <utility>
 #include <vector>
 
 SerializerProjectFileAccess::SerializerProjectFileAccess(RDQ4MemAPI& api)
@@ -18,6 +19,19 @@ bool SerializerProjectFileAccess::readProject(const QByteArray& bytes)
     RDQ4Stream stream;
     if (!stream.setContent(bytes.constData(), uint32_t(bytes.size())))
         return false;
+    return read(stream);
+}
+
+bool SerializerProjectFileAccess::takeProject(std::vector<uint8_t>& bytes)
+{
+    RDQ4Stream stream;
+    if (!stream.setContent(std::move(bytes)))
+        return false;
+    return read(stream);
+}
+
+bool SerializerProjectFileAccess::read(RDQ4Stream& stream)
+{
     // The serializer checks the whole file before it replaces anything.
     ProjectSerializer serializer(m_api);
     return serializer.readProject(stream);

@@ -175,6 +175,22 @@ bool RDQ4Stream::setContent(const void* bytes, uint32_t length) {
     return true;
 }
 
+bool RDQ4Stream::setContent(std::vector<uint8_t>&& bytes) {
+    failed_ = false;
+    readPos_ = 0;
+    writePos_ = 0;
+    if (bytes.size() > std::numeric_limits<uint32_t>::max()) {
+        data_.clear();
+        bytes.clear();
+        failed_ = true;
+        return false;
+    }
+    data_.swap(bytes);
+    bytes.clear();
+    writePos_ = data_.size();
+    return true;
+}
+
 bool RDQ4Stream::getContent(std::vector<uint8_t>& out) {
     if (failed_)
         return false;

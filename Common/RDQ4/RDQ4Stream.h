@@ -80,6 +80,11 @@ public:
     // Replaces the content with `length` bytes and clears the failed state.
     // Read position 0, write position at the end.
     bool setContent(const void* bytes, uint32_t length);
+    // The same with `bytes` taken over as the content instead of copied (a
+    // large file is not copied once more on its way in); `bytes` is left
+    // empty. Fails, leaving the stream empty and failed, for more bytes than
+    // a 32-bit length holds.
+    bool setContent(std::vector<uint8_t>&& bytes);
     // A copy of the whole content. Fails (leaving `out` untouched) when the
     // content does not fit the 32-bit length the file formats use. The write
     // position is kept; the read position is left at the end of the content.

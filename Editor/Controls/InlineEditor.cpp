@@ -16,16 +16,35 @@ void closeToInputMethods(QWidget* field)
 
 } // namespace
 
-InlineEditorSlot::InlineEditorSlot(QWidget* owner, QWidget* field, std::function<void()> place,
+InlineEditorSlot::InlineEditorSlot(QWidget* owner, std::function<QWidget*()> make, std::function<void()> place,
                                    std::function<void()> commit)
     : m_owner(owner)
-    , m_field(field)
+    , m_make(std::move(make))
     , m_place(std::move(place))
     , m_commit(std::move(commit))
 {
-    field->hide();
-    closeToInputMethods(field);
     owner->installEventFilter(this);
+}
+
+QWidget* InlineEditorSlot::fieldWidget() const
+{
+    if (!m_made) {
+        m_made = true;
+        QWidget* field = m_make();
+        field->hide();
+        closeToInputMethods(field);
+        // A field made with its owner followed it in the window's focus
+        // chain, so Tab from the open field reached the owner's neighbour;
+        // one made later must sit there too, not at the chain's end. The
+        // order can only be set between widgets that take focus.
+        const Qt::FocusPolicy policy = m_owner->focusPolicy();
+        if (policy == Qt::NoFocus)
+            m_owner->setFocusPolicy(Qt::ClickFocus);
+        QWidget::setTabOrder(m_owner, field);
+        m_owner->setFocusPolicy(policy);
+        m_field = field;
+    }
+    return m_field.data();
 }
 
 InlineEditorSlot::~InlineEditorSlot()
@@ -48,28 +67,32 @@ bool InlineEditorSlot::eventFilter(QObject* watched, QEvent* event)
 
 bool InlineEditorSlot::prepare()
 {
-    if (!m_field || isOpen())
+    QWidget* field = fieldWidget();
+    if (field == nullptr || isOpen())
         return false;
-    if (m_field->parentWidget() != m_owner->window())
-        m_field->setParent(m_owner->window());
+    if (field->parentWidget() != m_owner->window())
+        field->setParent(m_owner->window());
     return true;
 }
 
 void InlineEditorSlot::place(const QRect& rect, bool kept)
 {
-    if (!m_field)
+    QWidget* field = fieldWidget();
+    if (field == nullptr)
         return;
-    QWidget* host = m_field->parentWidget();
+    QWidget* host = field->parentWidget();
     if (host == nullptr || host == m_owner) {
-        m_field->setGeometry(rect);
+        field->setGeometry(rect);
         return;
     }
     const QRect onHost(m_owner->mapTo(host, rect.topLeft()), rect.size());
-    m_field->setGeometry(kept ? keptInside(onHost, host->size()) : onHost);
+    field->setGeometry(kept ? keptInside(onHost, host->size()) : onHost);
 }
 
 void InlineEditorSlot::show()
 {
+    if (!m_field)
+        return;
     closeToInputMethods(m_field);
     m_field->raise();
     m_field->show();

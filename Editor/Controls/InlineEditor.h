@@ -5,6 +5,10 @@
 // the window is its parent; the field reaches the owner only through a guarded
 // pointer. The open field follows the owner: moved or resized, it is placed
 // again; hidden (a page turned while typing), it commits what was typed.
+//
+// The field is made when it is first needed (an edit starts, or a page asks
+// for it to configure it) and kept from then on: a window holds about a
+// thousand of these owners, and at most one edits at a time.
 #pragma once
 
 #include <QLineEdit>
@@ -16,12 +20,16 @@
 
 class InlineEditorSlot : public QObject {
 public:
-    // Takes `field` (a child of `owner`), hidden and closed to input methods.
-    // `place` lays the open field over the owner, `commit` ends the edit.
-    InlineEditorSlot(QWidget* owner, QWidget* field, std::function<void()> place, std::function<void()> commit);
+    // `make` builds the field as a child of `owner` when it is first needed;
+    // it is kept hidden and closed to input methods. `place` lays the open
+    // field over the owner, `commit` ends the edit.
+    InlineEditorSlot(QWidget* owner, std::function<QWidget*()> make, std::function<void()> place,
+                     std::function<void()> commit);
     ~InlineEditorSlot() override;
 
     bool isOpen() const { return m_field && !m_field->isHidden(); }
+    // Whether the field has been made (it may have been deleted since).
+    bool isMade() const { return m_made; }
 
     // Moves the field onto the owner's window; false when there is no field
     // left or it is open already.
@@ -45,12 +53,15 @@ public:
     static QRect keptInside(const QRect& rect, const QSize& window);
 
 protected:
-    QWidget* fieldWidget() const { return m_field.data(); }
+    // The field, made on the first call; null only once its window deleted it.
+    QWidget* fieldWidget() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_owner;
-    QPointer<QWidget> m_field;
+    std::function<QWidget*()> m_make;
+    mutable QPointer<QWidget> m_field;
+    mutable bool m_made = false;
     std::function<void()> m_place;
     std::function<void()> m_commit;
 };
@@ -59,8 +70,10 @@ private:
 template <typename Field>
 class InlineEditor : public InlineEditorSlot {
 public:
-    InlineEditor(QWidget* owner, Field* field, std::function<void()> place, std::function<void()> commit)
-        : InlineEditorSlot(owner, field, std::move(place), std::move(commit))
+    InlineEditor(QWidget* owner, std::function<Field*()> make, std::function<void()> place,
+                 std::function<void()> commit)
+        : InlineEditorSlot(owner, [make] { return static_cast<QWidget*>(make()); }, std::move(place),
+                           std::move(commit))
     {
     }
     Field* field() const { return static_cast<Field*>(fieldWidget()); }

@@ -48,16 +48,21 @@ KnobController* LineEdit::knob() const
 
 KnobController::KnobController(QWidget* parent)
     : QWidget(parent)
-    , m_editor(this, new KnobControllerPrivate::LineEdit(this), [this] { placeEditor(); }, [this] { editFinish(); })
+    , m_editor(this, [this] { return makeEditor(); }, [this] { placeEditor(); }, [this] { editFinish(); })
 {
     setFocusPolicy(Qt::WheelFocus);
     setMaximumValue(100);
-    m_editor.field()->setAlignment(Qt::AlignCenter);
-    connect(m_editor.field(), &QLineEdit::editingFinished, this, &KnobController::editFinish,
-            Qt::QueuedConnection);
-    connect(m_editor.field(), &InlineLineEdit::discardRequested, this, [this] { discardEdit(); });
     connect(this, &KnobController::_updateValue, this,
             qOverload<>(&KnobController::updateValue), Qt::QueuedConnection);
+}
+
+KnobControllerPrivate::LineEdit* KnobController::makeEditor()
+{
+    auto* field = new KnobControllerPrivate::LineEdit(this);
+    field->setAlignment(Qt::AlignCenter);
+    connect(field, &QLineEdit::editingFinished, this, &KnobController::editFinish, Qt::QueuedConnection);
+    connect(field, &InlineLineEdit::discardRequested, this, [this] { discardEdit(); });
+    return field;
 }
 
 KnobController::~KnobController()

@@ -82,7 +82,8 @@ public:
     QString suffix() const { return m_suffix; }
     void setSuffix(const QString& suffix);
 
-    // The inline value field (null only once its window deleted it).
+    // The inline value field (null only once its window deleted it), made on
+    // the first call or edit.
     QLineEdit* lineEdit() const;
     bool isEditing() const;
 
@@ -136,6 +137,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    KnobControllerPrivate::LineEdit* makeEditor();
     void placeEditor();
     // Escape in the field: hide it so the queued commit finds nothing to write.
     void discardEdit();

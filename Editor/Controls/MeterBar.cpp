@@ -37,8 +37,23 @@ void MeterBar::setLevel(int code)
 {
     if (code == m_level)
         return;
+    const int previous = m_level;
     m_level = code;
-    update();
+    const int before = litTop(previous, height());
+    const int after = litTop(code, height());
+    if (before != after)
+        update(0, qMin(before, after), width(), qAbs(before - after));
+    if ((previous > kTopCode) != (code > kTopCode))
+        update(0, 0, width(), kOverRows);
+}
+
+int MeterBar::litTop(int code, int height)
+{
+    const int usable = height - 6;
+    const double lit = fraction(code);
+    if (code <= 0 || lit <= 0.0 || usable <= 0)
+        return height;
+    return height - int(lit * usable + 0.5);
 }
 
 double MeterBar::fraction(int code)
@@ -58,22 +73,19 @@ void MeterBar::renderTo(QPainter& painter, int width, int height) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (code > kTopCode) {
-        fill(painter, overColor(), 0, 0, width - 1, 3);
+        fill(painter, overColor(), 0, 0, width - 1, kOverRows - 1);
         code = kTopCode;
     }
-    const int usable = height - 6;
-    const double lit = fraction(code);
     // A bar too short for its margins shows only the over mark.
-    if (lit > 0.0 && usable > 0) {
-        const int greenTop = height - int(fraction(kTopGreen) * usable + 0.5);
-        if (code > kTopGreen) {
-            const int top = height - int(lit * usable + 0.5);
-            if (greenTop - top - 1 >= 0)
-                fill(painter, highColor(), 0, top, width - 1, greenTop - top - 1);
-            code = kTopGreen;
+    const int top = litTop(code, height);
+    if (top < height) {
+        const int greenTop = litTop(kTopGreen, height);
+        if (top < greenTop) {
+            fill(painter, highColor(), 0, top, width - 1, greenTop - top - 1);
+            fill(painter, normalColor(), 0, greenTop, width - 1, height - greenTop - 1);
+        } else {
+            fill(painter, normalColor(), 0, top, width - 1, height - top - 1);
         }
-        const int top = height - int(fraction(code) * usable + 0.5);
-        fill(painter, normalColor(), 0, top, width - 1, height - top - 1);
     }
     painter.restore();
 }

@@ -171,8 +171,8 @@ void TextEdit::focusOutEvent(QFocusEvent* event)
 
 MultiLineTextEditController::MultiLineTextEditController(QWidget* parent)
     : QWidget(parent)
-    , m_editor(this, new MultiLineTextEditControllerPrivate::TextEdit(this), [this] { placeEditor(); },
-               [this] { editFinish(); })
+    , m_editor(this, [this] { return new MultiLineTextEditControllerPrivate::TextEdit(this); },
+               [this] { placeEditor(); }, [this] { editFinish(); })
 {
     connect(this, &MultiLineTextEditController::_updateValue, this,
             qOverload<>(&MultiLineTextEditController::updateValue), Qt::QueuedConnection);

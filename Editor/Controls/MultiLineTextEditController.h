@@ -90,6 +90,7 @@ public:
     void setValidator(QValidator* validator) { m_validator = validator; }
 
     bool isEditing() const;
+    // The inline editor, made on the first call or edit.
     QPlainTextEdit* textEdit() const;
 
     // A rectangle moved back inside (0, 0, window) by its overflow; one larger

@@ -19,11 +19,18 @@ TextEditController* LineEdit::label() const
 
 TextEditController::TextEditController(QWidget* parent)
     : TextLabelController(parent)
-    , m_editor(this, new TextEditControllerPrivate::LineEdit(this), [this] { placeEditor(); }, [this] { editFinish(); })
+    , m_editor(this, [this] { return makeEditor(); }, [this] { placeEditor(); }, [this] { editFinish(); })
 {
-    connect(m_editor.field(), &QLineEdit::editingFinished, this, &TextEditController::editFinish,
-            Qt::QueuedConnection);
-    connect(m_editor.field(), &InlineLineEdit::discardRequested, this, [this] { discardEdit(); });
+}
+
+TextEditControllerPrivate::LineEdit* TextEditController::makeEditor()
+{
+    auto* field = new TextEditControllerPrivate::LineEdit(this);
+    if (m_validator)
+        field->setValidator(m_validator);
+    connect(field, &QLineEdit::editingFinished, this, &TextEditController::editFinish, Qt::QueuedConnection);
+    connect(field, &InlineLineEdit::discardRequested, this, [this] { discardEdit(); });
+    return field;
 }
 
 TextEditController::~TextEditController()
@@ -39,6 +46,13 @@ bool TextEditController::isEditing() const
 QLineEdit* TextEditController::lineEdit() const
 {
     return m_editor.field();
+}
+
+void TextEditController::setValidator(const QValidator* validator)
+{
+    m_validator = validator;
+    if (m_editor.isMade() && m_editor.field() != nullptr)
+        m_editor.field()->setValidator(validator);
 }
 
 QRect TextEditController::editorRect(const QSize& size, Qt::Orientation orientation)

@@ -1,11 +1,14 @@
 // A text label with an inline one-line editor (double-click) and wheel
-// stepping: numbers typed as text and short names. Pages may put a validator on
-// lineEdit(); the editor then commits only acceptable input.
+// stepping: numbers typed as text and short names. Pages may give it a
+// validator; the editor then commits only acceptable input.
 #pragma once
 
 #include "Controls/InlineEditor.h"
 #include "Controls/TextLabelController.h"
 #include "Controls/WheelNotches.h"
+
+#include <QPointer>
+#include <QValidator>
 
 class TextEditController;
 
@@ -35,8 +38,13 @@ public:
 
     bool isEditing() const override;
     // The inline field, for pages that put a validator or a length limit on
-    // it (null only once its window deleted it).
+    // it (null only once its window deleted it). Made on the first call or
+    // edit: a page that does not configure it leaves it unmade until then.
     QLineEdit* lineEdit() const;
+    // The field's validator (not owned), given to the field when it is made
+    // or at once when it exists, so a page that only needs this leaves the
+    // field unmade.
+    void setValidator(const QValidator* validator);
 
     // Where the editor lies, in label coordinates: over the label, or lying
     // horizontally over a vertical label's bottom-left corner.
@@ -51,10 +59,12 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    TextEditControllerPrivate::LineEdit* makeEditor();
     void placeEditor();
     void discardEdit();
 
     int m_wheelStep = 1;
     WheelNotches m_wheel;
+    QPointer<const QValidator> m_validator;
     InlineEditor<TextEditControllerPrivate::LineEdit> m_editor;
 };

@@ -26,8 +26,7 @@ IOLabelSettingsTab::IOLabelSettingsTab(QWidget* parent, EditorWindow*, IMemAPI*)
         // margins that respect the (empty) safe area would be clamped to zero.
         editor->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
         editor->setContentsMargins(4, -1, 4, -1);
-        if (QLineEdit* lineEdit = editor->lineEdit())
-            lineEdit->setValidator(validator);
+        editor->setValidator(validator);
     }
 }
 

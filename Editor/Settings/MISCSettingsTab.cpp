@@ -57,8 +57,7 @@ void fitLabelEditors(const QList<TextEditController*>& editors, QValidator* vali
         // margins that respect the (empty) safe area would be clamped to zero.
         editor->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
         editor->setContentsMargins(4, -1, 4, -1);
-        if (QLineEdit* lineEdit = editor->lineEdit())
-            lineEdit->setValidator(validator);
+        editor->setValidator(validator);
     }
 }
 
@@ -92,8 +91,7 @@ MISCSettingsTab::MISCSettingsTab(QWidget* parent, EditorWindow* editorWindow, IM
         // The same room beside the text as the output labels have.
         name->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
         name->setContentsMargins(4, 0, 4, 0);
-        if (QLineEdit* lineEdit = name->lineEdit())
-            lineEdit->setValidator(validator);
+        name->setValidator(validator);
     }
     for (int i = 0; i < kScenes; ++i)
         connect(m_sceneNameEdits[i], &TextEditController::valueUpdated, this, renames[i]);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QRegExp>
 #include <QRegExpValidator>
 #include <QStandardPaths>
@@ -95,8 +96,7 @@ InformationView::InformationView(EditorWindow* window, IMemAPI* memAPI)
     m_pUi->setupUi(this);
     m_pUi->m_pEditorVersionLabel->setText(QString::fromLatin1(kEditorVersion));
     m_pUi->m_pCopyrightLabel->setText(tr(kCopyright));
-    if (QLineEdit* edit = m_pUi->m_pInformationNickname->lineEdit())
-        edit->setValidator(new QRegExpValidator(QRegExp(kNicknameInputPattern), this));
+    m_pUi->m_pInformationNickname->setValidator(new QRegExpValidator(QRegExp(kNicknameInputPattern), this));
     m_pUi->m_pInformationConnectInformation->viewport()->setCursor(Qt::ArrowCursor);
     m_pUi->m_pInformationErrorInformation->viewport()->setCursor(Qt::ArrowCursor);
     // The mode label binds itself once the window hands the API down; a view
@@ -126,6 +126,17 @@ InformationView::InformationView(EditorWindow* window, IMemAPI* memAPI)
 InformationView::~InformationView()
 {
     setObserved(false);
+}
+
+void InformationView::showEvent(QShowEvent* event)
+{
+    // The background is decoded on the view's first show, not while the
+    // window builds every view at start.
+    if (!m_backgroundLoaded) {
+        m_backgroundLoaded = true;
+        m_pUi->m_pBackground->setPixmap(QPixmap(QStringLiteral(":/Editor/Images/info_back.png")));
+    }
+    EditorView::showEvent(event);
 }
 
 void InformationView::setObserved(bool observed)

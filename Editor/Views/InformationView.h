@@ -32,6 +32,9 @@ public:
 signals:
     void _updateValue(int address, int addressX, int addressY);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 public slots:
     void updateValue(int address, int addressX, int addressY) override;
     void updateUserType();
@@ -57,6 +60,7 @@ private:
     void setObserved(bool observed);
 
     std::unique_ptr<Ui_InformationView> m_pUi;
+    bool m_backgroundLoaded = false;
     bool m_refreshGuard = false;
     QList<int> m_activeErrors;
 };

@@ -188,6 +188,8 @@ void MeterSection::updateValue(int address, int addressX, int addressY)
     case SMD_MonMtrxCueOutFormat:
     case SMD_MonMtrxSlsOutFormat:
         updateChannelLabels();
+        // The bus header's lines and captions follow the formats.
+        update(0, 0, width(), kColumnTop);
         break;
     case SMD_MonProcMtrxOutTbInt:
         if (addressX >= 0 && addressX < kChannels)
@@ -294,8 +296,12 @@ void MeterSection::updateChannelLabels()
 // ---------------------------------------------------------------------------
 // Bus header
 
-void MeterSection::paintEvent(QPaintEvent*)
+void MeterSection::paintEvent(QPaintEvent* event)
 {
+    // Only the bus header is drawn here: the bars below it repaint many times
+    // a second and need none of this.
+    if (!event->rect().intersects(QRect(0, 0, width(), kColumnTop)))
+        return;
     QPainter painter(this);
     QFont captionFont = font();
     captionFont.setPixelSize(10);

@@ -58,8 +58,7 @@ SnapShotView::SnapShotView(int index, const QRect& geometry, QWidget* parent, QW
     nameEdit->setGeometry(46, 0, 220, 22);
     nameEdit->setAlignment(Qt::AlignCenter);
     setColours(nameEdit, kCellText, kCellBackground);
-    if (QLineEdit* field = nameEdit->lineEdit())
-        field->setValidator(new QRegularExpressionValidator(namePattern(), this));
+    nameEdit->setValidator(new QRegularExpressionValidator(namePattern(), this));
 
     lockCell = new QLabel(this);
     lockCell->setGeometry(267, 0, 54, 22);

@@ -42,8 +42,12 @@ struct Block {
     bool level;
 };
 const std::vector<Block> kMonitorCrosspoints = {
-    {18, 32, 36, false}, {17, 32, 36, true}, {21, 8, 36, false}, {20, 8, 36, true}};
-const std::vector<Block> kSpeakerCrosspoints = {{136, 32, 32, false}};
+    {SMD_MonMtrxMatrxinOn, SMD_MATRIX_IN_COUNT, SMD_MATRIX_BUS_COUNT, false},
+    {SMD_MonMtrxMatrxinMixLevel, SMD_MATRIX_IN_COUNT, SMD_MATRIX_BUS_COUNT, true},
+    {SMD_MonMtrxStripMixOn, SMD_CHANNEL_COUNT, SMD_MATRIX_BUS_COUNT, false},
+    {SMD_MonMtrxStripMixLevel, SMD_CHANNEL_COUNT, SMD_MATRIX_BUS_COUNT, true}};
+const std::vector<Block> kSpeakerCrosspoints = {
+    {SMD_SpProcMtrxInPatch, SMD_SPEAKER_MATRIX_IN_COUNT, SMD_SPEAKER_MATRIX_OUT_COUNT, false}};
 
 // Every crosspoint as the processor reports it: one write per cell with the
 // change scan after it, on the calling thread. `round` alternates the values

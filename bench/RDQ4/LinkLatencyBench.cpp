@@ -8,6 +8,7 @@
 #include "PrivateNetwork/PrivateNetwork.h"
 #include "../../tests/RDQ4/OnlineHarness.h"
 
+#include "ParameterMemory/SmdItems.h"
 #include "RDQ4/ItemPathTable.h"
 
 #include <algorithm>
@@ -26,8 +27,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kEdits = 1000;
-constexpr int kEditItem = 87;    // ChProcInTrim: plain value, eight channels
-constexpr int kReportItem = 88;  // ChProcInPhase: 0 or 1, alternated per channel
+constexpr int kEditItem = SMD_ChProcInTrim;      // plain value, eight channels
+constexpr int kReportItem = SMD_ChProcInPhase;   // 0 or 1, alternated per channel
 constexpr int kWaitMs = 2000;
 
 double percentile(std::vector<double> v, double p) {
@@ -117,8 +118,8 @@ int run() {
         rig.sim->setLineHook([&](const std::string& line) { wire.offer(line); });
         std::vector<double> editToWire;
         for (int i = 0; i < kEdits; ++i) {
-            const int x = i % 8;
-            const int value = (i / 8) % 2 ? 100 - i % 50 : -100 + i % 50;
+            const int x = i % SMD_CHANNEL_COUNT;
+            const int value = (i / SMD_CHANNEL_COUNT) % 2 ? 100 - i % 50 : -100 + i % 50;
             const std::string line = "set " + editPath + " " + std::to_string(x) + " 0 " + std::to_string(value);
             // Edits come at any moment of the link's 20 ms cycle, not just
             // after the line before arrived.
@@ -137,14 +138,14 @@ int run() {
 
         Stamp seen;
         ValueStamp observer(api, seen);
-        for (int x = 0; x < 8; ++x)
+        for (int x = 0; x < SMD_CHANNEL_COUNT; ++x)
             api.addObserver(&observer, kReportItem, x, 0);
         const int lo = api.getMinimum(kReportItem, 0, 0), hi = api.getMaximum(kReportItem, 0, 0);
         std::vector<double> wireToObserver;
         for (int i = 0; i < kEdits && status == 0; ++i) {
-            const int x = i % 8;
+            const int x = i % SMD_CHANNEL_COUNT;
             // A value other than the one the cell holds, so each report is a change.
-            const int value = (i / 8) % 2 ? lo : hi;
+            const int value = (i / SMD_CHANNEL_COUNT) % 2 ? lo : hi;
             pause(i);
             seen.arm(std::to_string(kReportItem) + " " + std::to_string(x) + " " + std::to_string(value));
             const auto t0 = Clock::now();
@@ -157,7 +158,7 @@ int run() {
             }
             wireToObserver.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
-        for (int x = 0; x < 8; ++x)
+        for (int x = 0; x < SMD_CHANNEL_COUNT; ++x)
             api.removeObserver(&observer, kReportItem, x, 0);
         rig.sim->setLineHook(nullptr);
 

@@ -61,4 +61,46 @@ inline void report(const std::string& name, const Stats& s, const char* unit, do
     std::fflush(stdout);
 }
 
+// The sample below which a share p (0..1) of the samples lies, nearest rank.
+inline double percentile(std::vector<double> samples, double p)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const double at = p * double(samples.size() - 1) + 0.5;
+    return samples[std::min(samples.size() - 1, size_t(at))];
+}
+
+inline const char* verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
+// Prints "name: median (spread), floor median, ratio, target <= maxRatio x the
+// floor: met/MISSED" and returns whether the target is met. A maxRatio of 0
+// prints the ratio without a target.
+inline bool reportRatio(const std::string& name, const Stats& s, const Stats& floor, const char* unit,
+                        double maxRatio)
+{
+    const double ratio = floor.median > 0 ? s.median / floor.median : 0;
+    std::printf("%-56s median %10.3f %s  spread %.3f..%.3f  floor %.3f %s  ratio %.2fx", name.c_str(), s.median,
+                unit, s.min, s.max, floor.median, unit, ratio);
+    const bool met = maxRatio <= 0 || (floor.median > 0 && ratio <= maxRatio);
+    if (maxRatio > 0)
+        std::printf("  target <= %.1fx: %s", maxRatio, verdict(met));
+    std::printf("\n");
+    std::fflush(stdout);
+    return met;
+}
+
+// Prints "name: value unit, target <= bound: met/MISSED" for a figure that is
+// not a median (a percentile, a difference of medians).
+inline bool reportBound(const std::string& name, double value, const char* unit, double bound)
+{
+    const bool met = value <= bound;
+    std::printf("%-56s %10.3f %s  target <= %.3f %s: %s\n", name.c_str(), value, unit, bound, unit, verdict(met));
+    std::fflush(stdout);
+    return met;
+}
+
 } // namespace bench

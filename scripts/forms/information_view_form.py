@@ -197,10 +197,11 @@ def form():
     font(10, 'M+ 1c regular', antialias=True)
     boolean('autoFillBackground', True)
 
+    # Its picture (info_back.png) is set when the view is first shown: the
+    # window builds every view at start, most of them never shown.
     open_widget('QLabel', 'm_pBackground')
     geometry(0, 0, 1360, 726)
     string('text', '', False)
-    prop('pixmap', '<pixmap resource="../Images/EditorImages.qrc">:/Editor/Images/info_back.png</pixmap>')
     close_widget()
 
     open_widget('QLabel', 'm_pEditorVersionLabel')

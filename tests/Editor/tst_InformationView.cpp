@@ -3,6 +3,7 @@
 // error texts, and which widgets are usable per user type, online state and
 // the processor's device lock. The change passcode dialog's own input rules.
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -164,6 +165,15 @@ private slots:
             dropWindow();
     }
     void cleanupTestCase() { dropWindow(); }
+
+    void backgroundIsShownWithTheView()
+    {
+        // Decoded on the view's first show rather than with the window.
+        const QImage shown = child<QLabel>("m_pBackground")->pixmap(Qt::ReturnByValue).toImage();
+        const QImage picture(QStringLiteral(":/Editor/Images/info_back.png"));
+        QCOMPARE(shown.size(), QSize(1360, 726));
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), picture.convertToFormat(QImage::Format_ARGB32));
+    }
 
     void addressCommits_data()
     {

@@ -93,6 +93,7 @@ private slots:
     void editorCommitsOrDiscards();
     void unparsableEntryChangesNothingShown();
     void knobDestroyedWithItsEditorOpen();
+    void editorIsMadeWhenAnEditStarts();
 };
 
 void TestKnobController::sweptAngle_data()
@@ -463,6 +464,26 @@ void TestKnobController::unparsableEntryChangesNothingShown()
     QCOMPARE(page.api.calls("setString"), 1);
     QCOMPARE(page.knob->string(), QStringLiteral("10"));
     QCOMPARE(page.knob->value(), 10);
+}
+
+void TestKnobController::editorIsMadeWhenAnEditStarts()
+{
+    KnobPage page;
+    QVERIFY(page.window.findChildren<KnobControllerPrivate::LineEdit*>().isEmpty());
+    page.openEditor();
+    const QList<KnobControllerPrivate::LineEdit*> made = page.window.findChildren<KnobControllerPrivate::LineEdit*>();
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(page.knob->lineEdit(), made.first());
+    // Tab leaves the field for the widget after the knob (the knob itself
+    // takes Tab focus), as with a field made together with the knob.
+    QTest::keyClicks(made.first(), "25");
+    QTest::keyClick(made.first(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), page.other);
+    QCOMPARE(page.api.stored(FakeMemAPI::kLevel, 0, 0), 25);
+    page.openEditor();
+    QCOMPARE(page.window.findChildren<KnobControllerPrivate::LineEdit*>(), made);
 }
 
 void TestKnobController::knobDestroyedWithItsEditorOpen()

@@ -1,11 +1,14 @@
 // The meter strip over a fake parameter API: the column names and markers by
-// bus layout, the bus header as painted, the SOLO/MUTE and oscillator looks,
+// bus layout, the bus header as painted, changing levels leaving on screen
+// what a fresh paint shows, the SOLO/MUTE and oscillator looks,
 // the column order, the drag source, and a click on a SOLO/MUTE button that
 // lies under a talkback marker. Drops, which end in one batched write of the
 // column order, run over the real parameter API with a processor model whose
 // queue hold is watched.
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtEndian>
 #include <QtTest>
 
@@ -13,6 +16,7 @@
 
 #include "AttachedProcessor.h"
 #include "Controls/ColorPushButtonController.h"
+#include "Controls/MeterBar.h"
 #include "Controls/MeterTalkbackLabel.h"
 #include "Controls/PushButtonController.h"
 #include "Controls/TextLabelController.h"
@@ -133,6 +137,17 @@ QColor pixel(const QImage& image, int x, int y)
 {
     return QColor(image.pixel(x, y));
 }
+
+// Counts the paints of the widgets it watches.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -367,6 +382,63 @@ private slots:
         for (int x = left(headerEnd); x < 1230; ++x)
             for (int y = 0; y < 12; ++y)
                 QCOMPARE(pixel(image, x, y), black);
+    }
+
+    // ---- levels on screen --------------------------------------------------------------
+
+    void changedLevelsLeaveTheStripAsFreshlyPainted_data()
+    {
+        QTest::addColumn<QList<QList<int>>>("steps");
+        QTest::addColumn<int>("mainCount");
+        // Each step gives every meter its level (the list repeats over the
+        // meters); after the last, what the window holds is compared with a
+        // fresh render of the whole strip.
+        QTest::newRow("levels drop") << QList<QList<int>>{{120, 110, 100, 90}, {70, 41, 0, 60}} << -1;
+        QTest::newRow("over, then nothing lit") << QList<QList<int>>{{127, 300}, {0, 39}} << -1;
+        QTest::newRow("a falling run")
+            << QList<QList<int>>{{127, 126}, {118, 105}, {99, 80}, {60, 44}, {40, 0}} << -1;
+        QTest::newRow("levels drop as the bus header changes")
+            << QList<QList<int>>{{127, 115, 90}, {60, 0, 100}} << 4;
+    }
+    void changedLevelsLeaveTheStripAsFreshlyPainted()
+    {
+        QFETCH(QList<QList<int>>, steps);
+        QFETCH(int, mainCount);
+        build();
+        PaintCount count, header;
+        for (int i = 0; i < MeterSection::kMeters; ++i)
+            m_section->meterBar(i)->installEventFilter(&count);
+        m_section->installEventFilter(&header);
+        for (int s = 0; s < steps.size(); ++s) {
+            const QList<int>& levels = steps[s];
+            const int paints = count.paints;
+            const int headerPaints = header.paints;
+            bool changed = false;
+            for (int i = 0; i < MeterSection::kMeters; ++i) {
+                MeterBar* bar = m_section->meterBar(i);
+                const int level = levels[i % levels.size()];
+                changed = changed || bar->level() != level;
+                bar->setLevel(level);
+            }
+            const bool relayout = s == steps.size() - 1 && mainCount >= 0;
+            if (relayout)
+                m_api->setValue(SMD_MonMtrxMainMonOutFormat, 0, 0, mainCount);
+            if (changed)
+                QTRY_VERIFY_WITH_TIMEOUT(count.paints > paints, 30000);
+            if (relayout)
+                QTRY_VERIFY_WITH_TIMEOUT(header.paints > headerPaints, 30000);
+        }
+        const QImage shown = m_section->windowHandle()->screen()->grabWindow(m_section->winId()).toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = m_section->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), fresh.size());
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x)
+                if (shown.pixel(x, y) != fresh.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("x %1, y %2: shown %3, fresh %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(pixel(shown, x, y).name(), pixel(fresh, x, y).name())));
     }
 
     void halfRateHidesTheUpperColumnsOnly()

@@ -1,7 +1,10 @@
 // The meter bar as pixels (lit rows and colours per code, the over mark, no
-// repaint for an unchanged code) and the talkback bracket's form.
+// repaint for an unchanged code, a changed code leaving on screen what a fresh
+// paint shows) and the talkback bracket's form.
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 #include "Controls/MeterBar.h"
@@ -79,6 +82,8 @@ private slots:
     void barRows_data();
     void barRows();
     void sameCodeDoesNotRepaint();
+    void changedCodeLeavesNoStaleRows_data();
+    void changedCodeLeavesNoStaleRows();
     void talkbackLabelForm();
     void talkbackLabelColours();
 };
@@ -145,6 +150,71 @@ void TestMeterWidgets::sameCodeDoesNotRepaint()
     QCOMPARE(bar.level(), 90);
     bar.setLevel(91);
     QTRY_COMPARE_WITH_TIMEOUT(bar.paints, 2, kTestWait);
+}
+
+void TestMeterWidgets::changedCodeLeavesNoStaleRows_data()
+{
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    // Each code is shown in turn; what the window holds after the last must
+    // be what a fresh paint of it gives.
+    QTest::newRow("drop within green") << QList<int>{100, 60} << 6 << 106;
+    QTest::newRow("drop from amber into green") << QList<int>{120, 70} << 6 << 106;
+    QTest::newRow("drop to the amber edge") << QList<int>{126, 106} << 6 << 106;
+    QTest::newRow("rise from green into amber") << QList<int>{60, 118} << 6 << 106;
+    QTest::newRow("over mark comes") << QList<int>{126, 127} << 6 << 106;
+    QTest::newRow("over mark goes, bar stays full") << QList<int>{127, 126} << 6 << 106;
+    QTest::newRow("over mark goes with a drop") << QList<int>{300, 90} << 6 << 106;
+    QTest::newRow("over to nothing lit") << QList<int>{127, 0} << 6 << 106;
+    QTest::newRow("to a code below the first lit") << QList<int>{80, 39} << 6 << 106;
+    QTest::newRow("from nothing to over") << QList<int>{0, 127} << 6 << 106;
+    QTest::newRow("a falling run") << QList<int>{127, 115, 104, 90, 75, 41, 0} << 6 << 106;
+    QTest::newRow("a rising run") << QList<int>{40, 66, 99, 105, 106, 126, 127} << 6 << 106;
+    QTest::newRow("strip, drop from over") << QList<int>{127, 85} << 4 << 204;
+    QTest::newRow("strip, up and down") << QList<int>{50, 124, 71, 110, 45} << 4 << 204;
+}
+
+// A changed code repaints only part of the bar: the rest stays as the last
+// paint left it in the window, so a row that no repaint covers shows an old
+// level. The window's own pixels are compared with a fresh render.
+void TestMeterWidgets::changedCodeLeavesNoStaleRows()
+{
+    QFETCH(QList<int>, codes);
+    QFETCH(int, width);
+    QFETCH(int, height);
+
+    QWidget host;
+    QPalette palette = host.palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    host.setPalette(palette);
+    host.setAutoFillBackground(true);
+    host.resize(width + 6, height + 6);
+    auto* bar = new CountingMeterBar;
+    bar->setParent(&host);
+    bar->setGeometry(3, 3, width, height);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QTRY_VERIFY(bar->paints > 0);
+
+    for (int code : codes) {
+        if (code == bar->level())
+            continue;
+        const int paints = bar->paints;
+        bar->setLevel(code);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->paints > paints, 30000);
+    }
+    const QImage shown = host.windowHandle()->screen()->grabWindow(host.winId()).toImage().convertToFormat(
+        QImage::Format_RGB32);
+    const QImage fresh = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), fresh.size());
+    for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x)
+            if (shown.pixel(x, y) != fresh.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("row %1, column %2: shown %3, fresh %4")
+                                     .arg(y - 3)
+                                     .arg(x - 3)
+                                     .arg(QColor(shown.pixel(x, y)).name(), QColor(fresh.pixel(x, y)).name())));
 }
 
 void TestMeterWidgets::talkbackLabelForm()

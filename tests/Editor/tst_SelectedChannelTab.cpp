@@ -753,19 +753,21 @@ private slots:
         const Bar bars[] = {{m_tab->channelMeter(), [this](int v) { m_tab->setChannelMeter(v); }},
                             {m_tab->gainReductionBar(), [this](int v) { m_tab->setGRMeter(v); }},
                             {m_tab->compOutMeter(), [this](int v) { m_tab->setCompOutMeter(v); }}};
+        // Codes that light a different part of every bar: a level bar lights
+        // nothing below 40.
         for (const Bar& bar : bars) {
             PaintCounter paints(bar.widget);
-            bar.set(20);
+            bar.set(60);
             QTRY_COMPARE_WITH_TIMEOUT(paints.count, 1, kTestWait);
-            bar.set(20);
+            bar.set(60);
             deliverQueuedEvents();
             QCOMPARE(paints.count, 1);
-            bar.set(40);
+            bar.set(90);
             QTRY_COMPARE_WITH_TIMEOUT(paints.count, 2, kTestWait);
         }
-        QCOMPARE(m_tab->channelMeter()->level(), 40);
-        QCOMPARE(m_tab->gainReductionBar()->level(), 40);
-        QCOMPARE(m_tab->compOutMeter()->level(), 40);
+        QCOMPARE(m_tab->channelMeter()->level(), 90);
+        QCOMPARE(m_tab->gainReductionBar()->level(), 90);
+        QCOMPARE(m_tab->compOutMeter()->level(), 90);
     }
 
     void nameCharacters_data()

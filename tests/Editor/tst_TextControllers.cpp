@@ -109,6 +109,7 @@ private slots:
     void textEditorCommitsOrDiscards_data();
     void textEditorCommitsOrDiscards();
     void textEditorOverAVerticalLabel();
+    void textEditorHonoursAValidatorOnItsLineEdit_data();
     void textEditorHonoursAValidatorOnItsLineEdit();
     void textFieldWheel_data();
     void textFieldWheel();
@@ -122,6 +123,7 @@ private slots:
     void multiLineToolTip_data();
     void multiLineToolTip();
     void controlsDestroyedWithTheirEditorsOpen();
+    void editorsAreMadeWhenAnEditStarts();
 };
 
 // ---------------------------------------------------------------------------
@@ -334,11 +336,22 @@ void TestTextControllers::textEditorOverAVerticalLabel()
     QCOMPARE(page.control->lineEdit()->geometry(), QRect(60, 110, 100, 20));
 }
 
+void TestTextControllers::textEditorHonoursAValidatorOnItsLineEdit_data()
+{
+    QTest::addColumn<bool>("onTheControl");
+    QTest::newRow("set on the line edit") << false;
+    QTest::newRow("given to the control before its field is made") << true;
+}
+
 void TestTextControllers::textEditorHonoursAValidatorOnItsLineEdit()
 {
+    QFETCH(bool, onTheControl);
     Page<TextEditController> page(FakeMemAPI::kLevel, QRect(100, 50, 80, 20));
     QIntValidator validator(10, 99);
-    page.control->lineEdit()->setValidator(&validator);
+    if (onTheControl)
+        page.control->setValidator(&validator);
+    else
+        page.control->lineEdit()->setValidator(&validator);
     page.openEditor();
     QTest::keyClicks(page.control->lineEdit(), "5");
     QTest::keyClick(page.control->lineEdit(), Qt::Key_Return);
@@ -601,4 +614,62 @@ void TestTextControllers::controlsDestroyedWithTheirEditorsOpen()
 }
 
 QTEST_MAIN(TestTextControllers)
+// ---------------------------------------------------------------------------
+// Editors made when an edit starts, not with their controls
+
+void TestTextControllers::editorsAreMadeWhenAnEditStarts()
+{
+    {
+        // A field before the control in the focus chain and one after it: Tab
+        // from the open editor reaches the one after, as it did when every
+        // control made its editor at once.
+        FakeMemAPI api;
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* control = new TextEditController(&window);
+        auto* after = new QLineEdit(&window);
+        window.resize(300, 200);
+        before->setGeometry(10, 10, 60, 20);
+        control->setGeometry(100, 50, 80, 20);
+        after->setGeometry(10, 170, 60, 20);
+        control->setAddress(FakeMemAPI::kName);
+        control->setMemAPI(&api);
+        api.setString(FakeMemAPI::kName, 0, 0, "Kick");
+        QRegExpValidator letters(QRegExp(QStringLiteral("[A-Za-z]*")));
+        control->setValidator(&letters);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.findChildren<TextEditControllerPrivate::LineEdit*>().isEmpty());
+
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, control->geometry().center());
+        QVERIFY(control->isEditing());
+        const QList<TextEditControllerPrivate::LineEdit*> made =
+            window.findChildren<TextEditControllerPrivate::LineEdit*>();
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first()->validator(), &letters);
+        QTest::keyClicks(made.first(), "Sn4are");
+        QTest::keyClick(made.first(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), after);
+        QCOMPARE(control->string(), QStringLiteral("Snare"));
+
+        // The next edit opens the same field.
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, control->geometry().center());
+        QVERIFY(control->isEditing());
+        QCOMPARE(window.findChildren<TextEditControllerPrivate::LineEdit*>(), made);
+    }
+    {
+        Page<MultiLineTextEditController> page(FakeMemAPI::kName, QRect(100, 50, 80, 40));
+        QVERIFY(page.window.findChildren<QPlainTextEdit*>().isEmpty());
+        page.openEditor();
+        const QList<QPlainTextEdit*> made = page.window.findChildren<QPlainTextEdit*>();
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(page.control->textEdit(), made.first());
+        QTest::keyClick(made.first(), Qt::Key_Escape);
+        page.openEditor();
+        QCOMPARE(page.window.findChildren<QPlainTextEdit*>(), made);
+    }
+}
+
 #include "tst_TextControllers.moc"

@@ -249,6 +249,26 @@ TEST(RDQ4StreamRoundTrip, SetContentAndGetContent) {
     EXPECT_TRUE(s.atEnd());
 }
 
+TEST(RDQ4StreamRoundTrip, SetContentTakesAVectorOver) {
+    RDQ4Stream s;
+    uint32_t past = 0;
+    s.write2(7);
+    ASSERT_FALSE(s.read4(past));  // failed before the new content comes
+    Bytes bytes = {9, 8, 7, 6, 5};
+    const uint8_t* buffer = bytes.data();
+    ASSERT_TRUE(s.setContent(std::move(bytes)));
+    EXPECT_TRUE(s.ok());
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(buffer, s.contentData());  // the same buffer, not a copy
+    EXPECT_EQ(0u, s.readPosition());
+    EXPECT_EQ(5u, s.writePosition());
+    uint32_t first = 0;
+    ASSERT_TRUE(s.read4(first));
+    EXPECT_EQ(0x06070809u, first);
+    s.write1(4);
+    EXPECT_EQ((Bytes{9, 8, 7, 6, 5, 4}), content(s));
+}
+
 TEST(RDQ4StreamRoundTrip, ReadBytesTakesChunkData) {
     RDQ4Stream s;
     load(s, {1, 2, 3, 4, 5, 6});
