@@ -424,9 +424,9 @@ private slots:
             if (relayout)
                 m_api->setValue(SMD_MonMtrxMainMonOutFormat, 0, 0, mainCount);
             if (changed)
-                QTRY_VERIFY_WITH_TIMEOUT(count.paints > paints, 30000);
+                QTRY_VERIFY_WITH_TIMEOUT(count.paints > paints, kTestWait);
             if (relayout)
-                QTRY_VERIFY_WITH_TIMEOUT(header.paints > headerPaints, 30000);
+                QTRY_VERIFY_WITH_TIMEOUT(header.paints > headerPaints, kTestWait);
         }
         const QImage shown = m_section->windowHandle()->screen()->grabWindow(m_section->winId()).toImage()
                                  .convertToFormat(QImage::Format_RGB32);

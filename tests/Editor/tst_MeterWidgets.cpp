@@ -194,15 +194,15 @@ void TestMeterWidgets::changedCodeLeavesNoStaleRows()
     bar->setParent(&host);
     bar->setGeometry(3, 3, width, height);
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    QTRY_VERIFY(bar->paints > 0);
+    QVERIFY(QTest::qWaitForWindowExposed(&host, kTestWait));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->paints > 0, kTestWait);
 
     for (int code : codes) {
         if (code == bar->level())
             continue;
         const int paints = bar->paints;
         bar->setLevel(code);
-        QTRY_VERIFY_WITH_TIMEOUT(bar->paints > paints, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->paints > paints, kTestWait);
     }
     const QImage shown = host.windowHandle()->screen()->grabWindow(host.winId()).toImage().convertToFormat(
         QImage::Format_RGB32);
