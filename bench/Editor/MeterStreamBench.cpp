@@ -21,6 +21,7 @@
 // Usage: MeterStreamBench [phases] [seconds]   (6 phases of 5 s each by default)
 #include "BenchProcess.h"
 #include "BenchStats.h"
+#include "OffscreenBenchApp.h"
 #include "EditorWindow.h"
 #include "OnlineHarness.h"
 #include "ParameterMemory/SmdItems.h"
@@ -196,13 +197,7 @@ void settle(double seconds)
 
 int run(int argc, char** argv, int phases, double seconds)
 {
-    bench::TempFolder runtime;
-    bench::usePrivateRuntimeFolder(runtime);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-    QApplication app(argc, argv);
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    OffscreenBenchApp app(argc, argv);
 
     os_init();
     int status = 0;

@@ -15,6 +15,7 @@
 // Usage: WireToPixelBench [reports]   (1000 by default)
 #include "BenchProcess.h"
 #include "BenchStats.h"
+#include "OffscreenBenchApp.h"
 #include "Controls/FaderController.h"
 #include "EditorWindow.h"
 #include "OnlineHarness.h"
@@ -149,13 +150,7 @@ void print(const char* name, const std::vector<double>& ms, bool withTarget)
 
 int run(int argc, char** argv, int reports)
 {
-    bench::TempFolder runtime;
-    bench::usePrivateRuntimeFolder(runtime);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-    QApplication app(argc, argv);
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    OffscreenBenchApp app(argc, argv);
 
     os_init();
     int status = 0;
@@ -215,7 +210,7 @@ int run(int argc, char** argv, int reports)
                 }
                 QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
             });
-            app.exec();
+            QApplication::exec();
             driver.join();
             for (int x = 0; x < SMD_CHANNEL_COUNT; ++x)
                 api.removeObserver(&observer, kItem, x, 0);
