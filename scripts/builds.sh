@@ -15,13 +15,14 @@ run_ctest() { # dir, extra ctest args...
   bash "$root/scripts/netns.sh" ctest --test-dir "$root/$dir" --output-on-failure -j "$((jobs * 2))" "$@"
 }
 
-# The ordinary build: everything but the widget tests, which run once, in the
-# sanitizer pass (building them a second time here would cost a 2-core CI
-# machine a third of its time). clang, as in the passes below and in
-# scripts/run.sh: one compiler everywhere, and with its precompiled headers
-# this build takes half the time of gcc's.
+# The ordinary build: the core's libraries, tests and benchmarks, optimised as
+# a user's build is. The editor itself is compiled in the passes below (its
+# widget tests under AddressSanitizer, its benchmarks beside the threaded
+# tests), so a 2-core CI machine does not compile it a third time. clang, as
+# in the passes below and in scripts/run.sh: one compiler everywhere, and with
+# its precompiled headers this build takes half the time of gcc's.
 build_release() {
-  CC=clang CXX=clang++ configure build -DCMAKE_BUILD_TYPE=Release -DRDQ4_WIDGET_TESTS=OFF
+  CC=clang CXX=clang++ configure build -DCMAKE_BUILD_TYPE=Release -DRDQ4_CORE_ONLY=ON
   cmake --build "$root/build" -j "$jobs"
 }
 
@@ -41,11 +42,13 @@ run_asan() { # extra ctest args...
 }
 
 # Only the executables of the tsan-labelled tests are built (target
-# tsan_tests), among them the threaded widget tests over the editor library.
+# tsan_tests), among them the threaded widget tests over the editor library;
+# the editor's benchmarks are compiled here too (target editor_benches), over
+# the editor library this pass builds anyway, so that they keep building.
 build_tsan() {
-  CC=clang CXX=clang++ configure build-tsan -DRDQ4_CORE_ONLY=OFF -DRDQ4_TSAN=ON -DRDQ4_BENCH=OFF -DCMAKE_BUILD_TYPE=Release \
+  CC=clang CXX=clang++ configure build-tsan -DRDQ4_CORE_ONLY=OFF -DRDQ4_TSAN=ON -DRDQ4_BENCH=ON -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="-O1 -g1" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1"
-  cmake --build "$root/build-tsan" -j "$jobs" --target tsan_tests
+  cmake --build "$root/build-tsan" -j "$jobs" --target tsan_tests editor_benches
 }
 run_tsan() { # extra ctest args...
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -L tsan "$@"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, all with clang: the ordinary Release
-# build (the editor, the tests of the core and the benchmarks); everything again under AddressSanitizer and UndefinedBehaviorSanitizer
+# build (the core's libraries, tests and benchmarks); everything again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the editor and its widget tests offscreen, with leak detection), where each
 # fuzz target also runs briefly; and the threaded layers under
 # ThreadSanitizer. Tests run inside a private network namespace with only
@@ -15,7 +15,7 @@ bash scripts/install-deps.sh
 stage() { echo; echo "== $* (at ${SECONDS}s)"; }
 
 status=0
-stage "build everything, run the core's tests"
+stage "the core's ordinary build and tests"
 build_release
 run_ctest build || status=1
 
@@ -23,7 +23,7 @@ stage "everything under AddressSanitizer and UndefinedBehaviorSanitizer, fuzz ta
 build_asan
 run_asan || status=1
 
-stage "threaded layers under ThreadSanitizer"
+stage "threaded layers under ThreadSanitizer, the editor's benchmarks compiled"
 build_tsan
 run_tsan || status=1
 
