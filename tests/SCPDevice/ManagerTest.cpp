@@ -524,6 +524,7 @@ TEST_F(DeviceList, ALinkedDeviceWhoseAddressAnswersAsAnotherStaysUntilItsLinkClo
     ASSERT_TRUE(settle());
     nextQuery();
     letDiscoveryTick();
+    ASSERT_EQ(linked, deviceAt(processor.address())) << "the device with a link was removed";
     ASSERT_TRUE(settle());
     ASSERT_TRUE(advancePastLostPeriod(1));
     EXPECT_NE(linked, lostOne(1));
