@@ -175,6 +175,7 @@ SCPDevice::SCPDevice(const uint8_t localMac[6], const vsock_address& localAddres
     std::memcpy(m_localMac, localMac, 6);
     std::memcpy(m_remoteMac, remoteMac, 6);
     os_stopTimer(&m_lostTimer);
+    os_stopTimer(&m_displacedTimer);
     os_stopTimer(&m_commandTimer);
     os_stopTimer(&m_keepAliveTimer);
     const bool device = makeSemaphore(m_deviceLock, "SCPDeviceConnect");
@@ -389,6 +390,31 @@ bool SCPDevice::isGoing()
     std::lock_guard<std::mutex> lock(m_timerLock);
     const int32_t state = os_pollTimer(&m_lostTimer);
     return state == OS_SUCCESS || state == OS_TIMER_EXPIRED;
+}
+
+void SCPDevice::startDisplacedTimer()
+{
+    std::lock_guard<std::mutex> lock(m_timerLock);
+    const int32_t state = os_pollTimer(&m_displacedTimer);
+    if (state != OS_SUCCESS && state != OS_TIMER_EXPIRED)
+        os_startTimer(&m_displacedTimer, kLostMs);
+}
+
+void SCPDevice::stopDisplacedTimer()
+{
+    stopTimer(m_displacedTimer);
+}
+
+bool SCPDevice::isDisplaced()
+{
+    std::lock_guard<std::mutex> lock(m_timerLock);
+    const int32_t state = os_pollTimer(&m_displacedTimer);
+    return state == OS_SUCCESS || state == OS_TIMER_EXPIRED;
+}
+
+bool SCPDevice::isDisplacedTooLong()
+{
+    return timerExpired(m_displacedTimer);
 }
 
 void SCPDevice::requestProtocolVersion()

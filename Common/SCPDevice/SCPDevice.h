@@ -105,6 +105,17 @@ private:
     // No link is open, opening or closing. Only connect() could start one,
     // and the device list's callers make it under the list lock.
     bool isWithoutLink();
+    // Another identity answers discovery where this one last did, and
+    // discovery never tells when this one stops: its silence is timed from
+    // then on, like a lost device's. Starting leaves a timer that runs or ran
+    // out as it is, so that others' answers do not keep putting it off; the
+    // device's own answer stops it.
+    void startDisplacedTimer();
+    void stopDisplacedTimer();
+    // The timer runs or ran out.
+    bool isDisplaced();
+    // The timer ran out: it has not answered for the lost period.
+    bool isDisplacedTooLong();
     // Replaces the discovery flags and strings (the device answered again).
     void updateDiscovery(uint8_t flags, const std::string& maker, const std::string& modelName,
                          const std::string& name, const std::string& fourth);
@@ -162,6 +173,7 @@ private:
 
     std::mutex m_timerLock;
     os_Timer m_lostTimer = {};
+    os_Timer m_displacedTimer = {};
     os_Timer m_commandTimer = {};
     os_Timer m_keepAliveTimer = {};
 

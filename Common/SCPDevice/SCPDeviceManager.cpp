@@ -184,6 +184,7 @@ void SCPDeviceManager::destroyDevices()
         m_devices.pop_front();
         delete device;
     }
+    m_answerers.clear();
     os_signalSemaphore(m_listLock);
     std::lock_guard<std::mutex> lock(m_establishedLock);
     m_established.clear();
@@ -282,9 +283,9 @@ void SCPDeviceManager::onDiscovery(const QwntLocalHost* host, int32_t alive)
     if (alive) {
         std::string strings[4];
         parseServiceData(host->data, std::min<size_t>(host->dataLength, sizeof host->data), strings);
-        manager->addDevice(host->mac, host->address, host->fieldB, strings);
+        manager->addDevice(host->mac, host->address, host->senderAddress, host->fieldB, strings);
     } else {
-        manager->startLostTimer(host->mac, host->address);
+        manager->startLostTimer(host->mac, host->address, host->senderAddress);
     }
 }
 
@@ -299,14 +300,47 @@ bool SCPDeviceManager::matches(SCPDevice* device, const uint8_t mac[6], const vs
     return sameAddress(device->remoteAddress(), address) && std::memcmp(device->remoteMac(), mac, 4) == 0;
 }
 
-void SCPDeviceManager::addDevice(const uint8_t mac[6], const vsock_address& address, uint8_t flags,
-                                 const std::string strings[4])
+// Discovery tells of a record only when what it says changes, and reports
+// lost only the identity a record holds when it falls silent. When a record's
+// MAC changes, the identity it held before does not answer there any more,
+// and no report would ever say so while the new one keeps answering: its
+// silence is timed here. Should it answer again, the record changes back and
+// the answer is told, which stops the timer. Identities heard through other
+// records (another host claiming the same address) are not affected.
+void SCPDeviceManager::noteAnswer(const uint8_t mac[6], const vsock_address& address, const vsock_address& sender)
+{
+    for (Answerer& a : m_answerers) {
+        if (!sameAddress(a.address, address) || !sameAddress(a.sender, sender))
+            continue;
+        if (std::memcmp(a.mac, mac, 4) != 0) {
+            for (SCPDevice* device : m_devices)
+                if (matches(device, a.mac, address))
+                    device->startDisplacedTimer();
+        }
+        std::memcpy(a.mac, mac, 6);
+        return;
+    }
+    // Discovery holds no more records than this at a time (each one is
+    // reported lost before it goes), so the oldest entry beyond is stale.
+    if (m_answerers.size() >= QWNT_MAX_HOSTS)
+        m_answerers.erase(m_answerers.begin());
+    Answerer a;
+    a.address = address;
+    a.sender = sender;
+    std::memcpy(a.mac, mac, 6);
+    m_answerers.push_back(a);
+}
+
+void SCPDeviceManager::addDevice(const uint8_t mac[6], const vsock_address& address, const vsock_address& sender,
+                                 uint8_t flags, const std::string strings[4])
 {
     os_waitSemaphore(m_listLock);
+    noteAnswer(mac, address, sender);
     for (SCPDevice* device : m_devices) {
         if (!matches(device, mac, address))
             continue;
         device->stopLostTimer();
+        device->stopDisplacedTimer();
         device->updateDiscovery(flags, strings[0], strings[1], strings[2], strings[3]);
         if (ISCPDeviceManagerObserver* o = currentObserver())
             o->updateDevice(device);
@@ -321,7 +355,8 @@ void SCPDeviceManager::addDevice(const uint8_t mac[6], const vsock_address& addr
     // A new identity. Any host can answer with another MAC each time: at an
     // address that already has a device without a link, the new one takes
     // its place (a device with a link stays). At the cap, a device that
-    // stopped answering and has no link is as good as gone and makes room;
+    // stopped answering (reported lost, or another identity answers in its
+    // place) and has no link is as good as gone and makes room;
     // otherwise nothing new is listed. Discovery tells a host only when its
     // answer changes, so an answer ignored here would not come back while
     // the host keeps answering: room is made where it can be.
@@ -334,7 +369,7 @@ void SCPDeviceManager::addDevice(const uint8_t mac[6], const vsock_address& addr
     }
     if (replaced == nullptr && m_devices.size() >= kMaxDevices) {
         for (SCPDevice* device : m_devices) {
-            if (device->isGoing() && device->isWithoutLink()) {
+            if ((device->isGoing() || device->isDisplaced()) && device->isWithoutLink()) {
                 replaced = device;
                 break;
             }
@@ -371,12 +406,20 @@ void SCPDeviceManager::addDevice(const uint8_t mac[6], const vsock_address& addr
         o->detectDevice(device);
 }
 
-void SCPDeviceManager::startLostTimer(const uint8_t mac[6], const vsock_address& address)
+void SCPDeviceManager::startLostTimer(const uint8_t mac[6], const vsock_address& address,
+                                      const vsock_address& sender)
 {
     os_waitSemaphore(m_listLock);
     for (SCPDevice* device : m_devices) {
         if (matches(device, mac, address)) {
             device->startLostTimer();
+            break;
+        }
+    }
+    // Discovery drops the record now; a later answer makes a new one.
+    for (auto it = m_answerers.begin(); it != m_answerers.end(); ++it) {
+        if (sameAddress(it->address, address) && sameAddress(it->sender, sender)) {
+            m_answerers.erase(it);
             break;
         }
     }
@@ -390,7 +433,10 @@ void SCPDeviceManager::reaperEntry(void* self)
 }
 
 // At most one lost device per cycle; its link closes inside its destruction,
-// here, with the list lock held.
+// here, with the list lock held. A device that another identity replaced at
+// its address and that has not answered since, for the lost period, goes as
+// well, but not while it has a link: the link shows it is there, and closes
+// on its own when it is not. Once the link is gone, so is the device.
 void SCPDeviceManager::runReaper()
 {
     uint32_t got;
@@ -400,7 +446,7 @@ void SCPDeviceManager::runReaper()
         os_waitSemaphore(m_listLock);
         for (auto it = m_devices.begin(); it != m_devices.end(); ++it) {
             SCPDevice* device = *it;
-            if (!device->isLost())
+            if (!device->isLost() && !(device->isDisplacedTooLong() && device->isWithoutLink()))
                 continue;
             if (ISCPDeviceManagerObserver* o = currentObserver())
                 o->lostDevice(device);

@@ -53,9 +53,10 @@ public:
     // of the task layer's table, so answers from ever new identities must not
     // each make one: a new MAC at the address of a device without a link
     // replaces that device, and with this many listed a new identity only
-    // takes the place of a device without a link that discovery reported
-    // lost; otherwise it is ignored until devices go. A flood of forged
-    // answers then cannot take what a real processor needs.
+    // takes the place of a device without a link that stopped answering
+    // (reported lost, or another identity answers in its place); otherwise
+    // it is ignored until devices go. A flood of forged answers then cannot
+    // take what a real processor needs.
     static constexpr size_t kMaxDevices = 64;
 
     SCPDeviceManager();
@@ -110,8 +111,10 @@ private:
     static void onDiscovery(const QwntLocalHost* host, int32_t alive);
     static void reaperEntry(void*);
     void runReaper();
-    void addDevice(const uint8_t mac[6], const vsock_address& address, uint8_t flags, const std::string strings[4]);
-    void startLostTimer(const uint8_t mac[6], const vsock_address& address);
+    void addDevice(const uint8_t mac[6], const vsock_address& address, const vsock_address& sender, uint8_t flags,
+                   const std::string strings[4]);
+    void startLostTimer(const uint8_t mac[6], const vsock_address& address, const vsock_address& sender);
+    void noteAnswer(const uint8_t mac[6], const vsock_address& address, const vsock_address& sender);
     static bool matches(SCPDevice* device, const uint8_t mac[6], const vsock_address& address);
     static bool sameAddress(const vsock_address& a, const vsock_address& b);
     void endDiscovery(int32_t* result);
@@ -133,6 +136,15 @@ private:
     vsock_address m_netmask = {};
     std::list<SCPDevice*> m_devices; // owning, under the list lock
     bool m_fullTold = false;         // under the list lock: the cap was traced
+    // Discovery keeps one record per address claimed and address sent from,
+    // whatever the MAC; this is the MAC each record last reported, under the
+    // list lock.
+    struct Answerer {
+        vsock_address address;
+        vsock_address sender;
+        uint8_t mac[6];
+    };
+    std::vector<Answerer> m_answerers;
     std::mutex m_establishedLock;
     std::list<SCPDevice*> m_established; // not owning
 };

@@ -113,7 +113,26 @@ protected:
         } while (std::chrono::steady_clock::now() < deadline);
         return false;
     }
-
+    // Moves the clock a query period at a time, each query heard by every
+    // processor (those not silent answer), until `n` devices were reported lost.
+    bool queryUntilLost(int n)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestWait);
+        do {
+            nextQuery();
+            if (recorder.waitFor("lost", n, 500))
+                return true;
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+    // The device of the `n`th lostDevice (from 1), or null.
+    SCPDevice* lostOne(int n)
+    {
+        for (const Event& e : recorder.events())
+            if (e.kind == "lost" && --n == 0)
+                return e.device;
+        return nullptr;
+    }
 
     // Sends answer `i` of a flood from `from` to the querier: a MAC of its
     // own (in the four bytes that tell devices apart) and the claimed
@@ -423,6 +442,100 @@ TEST_F(DeviceList, AFloodOfIdentitiesFromOneAddressKeepsOneDeviceThere)
                                     [](SCPDevice* d) { EXPECT_TRUE(d->connect()); }));
     ASSERT_TRUE(recorder.waitFor("connect", 2));
     EXPECT_EQ(0, recorder.count("failed"));
+}
+
+// Discovery keeps one record per claimed address and sender, tells only of
+// changes, and never reports an identity lost whose place another one took
+// while that address goes on answering. The last identity of a flood from a
+// linked processor's address leaves once it has not answered for the lost
+// period; the processor itself, answering every query, stays, with its link
+// and after the link has closed, also while yet another host claims its
+// address (which does not change the processor's own record).
+TEST_F(DeviceList, AReplacedIdentityLeavesAfterTheLostPeriodWhileTheProcessorThatAnswersStays)
+{
+    startSims(2);
+    SimProcessor& processor = *sims[0];
+    SimProcessor& claimer = *sims[1];
+    claimer.setDiscoverySilent(true);
+    attachModelOnConnect();
+    ASSERT_TRUE(startDiscovery());
+    ASSERT_TRUE(recorder.waitFor("detect"));
+    SCPDevice* linked = deviceAt(processor.address());
+    ASSERT_NE(nullptr, linked);
+    ASSERT_TRUE(linked->connect());
+    ASSERT_TRUE(recorder.waitFor("connect"));
+    ASSERT_TRUE(log->waitFor("OK devstatus error 0"));
+
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(floodAnswer(processor, i, processor.address())) << "answer " << i;
+    ASSERT_EQ(2, recorder.count("lost")) << "each new identity replaces the one before";
+    ASSERT_EQ(2u, manager->devices().size());
+    SCPDevice* replaced = nullptr;
+    for (SCPDevice* d : manager->devices())
+        replaced = d != linked ? d : replaced;
+
+    const int updates = recorder.count("update");
+    ASSERT_TRUE(settle());
+    nextQuery();
+    ASSERT_TRUE(recorder.waitFor("update", updates + 1)) << "the processor's answer did not reach the list";
+    ASSERT_TRUE(settle());
+    nextQuery();
+    ASSERT_TRUE(settle());
+    nextQuery();
+    ASSERT_TRUE(recorder.waitFor("lost", 3)) << "the replaced identity stayed listed";
+    EXPECT_EQ(replaced, lostOne(3));
+    EXPECT_EQ(std::vector<SCPDevice*>{linked}, manager->devices());
+    EXPECT_EQ(0, recorder.count("disconnect"));
+    EXPECT_TRUE(processor.isLinked());
+
+    ASSERT_TRUE(floodAnswer(claimer, 4, processor.address()));
+    ASSERT_TRUE(manager->withDevice(processor.identity().mac, ipv4Address(processor.address()),
+                                    [](SCPDevice* d) { d->disconnect(); }));
+    ASSERT_TRUE(recorder.waitFor("disconnect"));
+    // The claimer goes silent and is removed; the processor answers on.
+    ASSERT_TRUE(queryUntilLost(4));
+    EXPECT_NE(linked, lostOne(4));
+    EXPECT_EQ(std::vector<SCPDevice*>{linked}, manager->devices()) << "the processor that answers was removed";
+}
+
+// A device with a link is not removed because another identity took its
+// place at its address, however long it has not answered discovery; it
+// leaves once its link has closed.
+TEST_F(DeviceList, ALinkedDeviceWhoseAddressAnswersAsAnotherStaysUntilItsLinkCloses)
+{
+    startSims(1);
+    SimProcessor& processor = *sims[0];
+    attachModelOnConnect();
+    ASSERT_TRUE(startDiscovery());
+    ASSERT_TRUE(recorder.waitFor("detect"));
+    SCPDevice* linked = deviceAt(processor.address());
+    ASSERT_NE(nullptr, linked);
+    ASSERT_TRUE(linked->connect());
+    ASSERT_TRUE(recorder.waitFor("connect"));
+    ASSERT_TRUE(log->waitFor("OK devstatus error 0"));
+
+    processor.setDiscoverySilent(true);
+    ASSERT_TRUE(floodAnswer(processor, 1, processor.address()));
+    ASSERT_EQ(2u, manager->devices().size());
+    // The other identity goes silent too and is lost: the reaper, which takes
+    // the first device due in list order, found the linked one not due.
+    ASSERT_TRUE(settle());
+    nextQuery();
+    ASSERT_TRUE(settle());
+    nextQuery();
+    letDiscoveryTick();
+    ASSERT_EQ(linked, deviceAt(processor.address())) << "the device with a link was removed";
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(advancePastLostPeriod(1));
+    EXPECT_NE(linked, lostOne(1));
+    EXPECT_EQ(std::vector<SCPDevice*>{linked}, manager->devices());
+    EXPECT_EQ(0, recorder.count("disconnect"));
+    EXPECT_TRUE(processor.isLinked());
+
+    ASSERT_TRUE(manager->withDevice(processor.identity().mac, ipv4Address(processor.address()),
+                                    [](SCPDevice* d) { d->disconnect(); }));
+    ASSERT_TRUE(recorder.waitFor("lost", 2)) << "the device stayed listed after its link closed";
+    EXPECT_TRUE(manager->devices().empty());
 }
 
 // Answers that claim ever new addresses: the list never holds more than its
