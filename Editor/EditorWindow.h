@@ -272,6 +272,9 @@ private:
     void showFileError(const QString& text);
     void setFilePathTips(const QString& path);
     bool saveAsFrom(const QString& startPath);
+    // Writes the project to `path` and clears the unsaved-change mark; shows
+    // the failure message and returns false when it cannot.
+    bool writeProjectFile(const QString& path);
     void newProject();
     // The covers over title bar and views during a synchronisation, a firmware
     // update or a busy processor.

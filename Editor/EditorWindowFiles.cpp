@@ -216,9 +216,14 @@ bool EditorWindow::fileSave()
         return false;
     if (m_filePath.isEmpty())
         return fileSaveAs();
+    return writeProjectFile(m_filePath);
+}
+
+bool EditorWindow::writeProjectFile(const QString& path)
+{
     QByteArray bytes;
     // Written through a save file, so a failed save never clobbers the old file.
-    QSaveFile file(m_filePath);
+    QSaveFile file(path);
     if (!m_projectFiles->writeProject(&bytes) || bytes.isEmpty() || !file.open(QIODevice::WriteOnly)
         || file.write(bytes) != bytes.size() || !file.commit()) {
         file.cancelWriting();
@@ -259,9 +264,12 @@ bool EditorWindow::saveAsFrom(const QString& startPath)
         showBusyMessage();
         return false;
     }
-    m_filePath = path;
-    if (!fileSave())
+    // The window keeps naming the old file until the new one is really
+    // written: otherwise the next Save would silently go to a file the user
+    // never saw saved, and leave the named one as it was.
+    if (!writeProjectFile(path))
         return false;
+    m_filePath = path;
     storeSetting(kDocumentsPath, QFileInfo(path).absolutePath());
     setFilePathTips(m_filePath);
     return true;

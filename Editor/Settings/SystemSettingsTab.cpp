@@ -48,15 +48,18 @@ SystemSettingsTab::SystemSettingsTab(QWidget* parent, EditorWindow* editorWindow
         m_slsButtonList << buttons;
     }
 
+    // Before the registrations, so no notification from a worker thread is
+    // emitted into an unconnected signal.
+    connect(this, &SystemSettingsTab::_updateValue, this, &SystemSettingsTab::updateValue, Qt::QueuedConnection);
+    // Each column is read after its registration: a change that lands in
+    // between is then either read here or notified.
     for (int j = 0; j < kStudioSpeakers; ++j) {
-        updateSlsColumn(j);
         if (m_pMemAPI != nullptr)
             m_pMemAPI->addObserver(this, SMD_MonMtrxSlsOutFormat, j, 0);
+        updateSlsColumn(j);
     }
     if (m_pMemAPI != nullptr)
         m_pMemAPI->addObserver(this, SMD_DevFsInfo, 0, 0);
-
-    connect(this, &SystemSettingsTab::_updateValue, this, &SystemSettingsTab::updateValue, Qt::QueuedConnection);
 }
 
 SystemSettingsTab::~SystemSettingsTab()

@@ -3,8 +3,8 @@
 // with the memory left exactly as it was; every command refused while the
 // processor is synchronised, updated or busy; the late refusals after a
 // dialog; Save, Save As and the backup copy into good and bad places, the old
-// file kept whole when a save fails; the device link held while the memory is
-// replaced.
+// file kept whole when a save fails, and a failed Save As leaving Save on the
+// file the window names; the device link held while the memory is replaced.
 #include <QFileDialog>
 #include <QPointer>
 #include <QtTest>
@@ -21,6 +21,7 @@
 
 #include "RDQ4/RDQ4MemAPI.h"
 #include "ShownText.h"
+#include "TestWaits.h"
 
 namespace {
 
@@ -364,6 +365,8 @@ private slots:
         // A folder nobody may write into, not even root.
         QTest::newRow("save as into a read-only folder") << "saveAs" << "/proc/mix" << "/proc/mix.RDQ4" << false;
         QTest::newRow("backup into a read-only folder") << "backup" << "/proc/copy" << "/proc/copy.RDQ4" << false;
+        QTest::newRow("save without a file into a read-only folder") << "save" << "/proc/first" << "/proc/first.RDQ4"
+                                                                     << false;
     }
     void saveAsAndBackup()
     {
@@ -392,8 +395,8 @@ private slots:
         QCOMPARE(files.startFolders, QStringList{root + QStringLiteral("start")});
         QCOMPARE(files.suffixes, QStringList{"RDQ4"});
         QCOMPARE(files.filters, QStringList{"RDQ4 Files (*.RDQ4)"});
-        // The new name is taken even when the save then fails.
-        QCOMPARE(window.filePath(), full(written));
+        // The new name is taken only when the project went there.
+        QCOMPARE(window.filePath(), ok ? full(written) : QString());
         const QString tip = window.findChild<QWidget*>(QStringLiteral("m_pTitleLabel"))->toolTip();
         if (ok) {
             QVERIFY(boxes.texts.isEmpty());
@@ -448,6 +451,67 @@ private slots:
         // With room again the same save goes through.
         QVERIFY(window.fileSave());
         QVERIFY(!api.isModified());
+    }
+
+    // A Save As or backup that fails leaves the window on the file it had,
+    // so the next Save (Ctrl+S) writes the file the window names and no other.
+    void failedSaveAsKeepsSaveOnTheNamedFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("failure");
+        for (const char* command : {"saveAs", "backup"})
+            for (const char* failure : {"disk full", "folder is a file"})
+                QTest::addRow("%s, %s", command, failure) << command << failure;
+    }
+    void failedSaveAsKeepsSaveOnTheNamedFile()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, failure);
+        RDQ4MemAPI& api = *m_api;
+        EditorWindow& window = *m_window;
+        const QByteArray old = savedProject(api, api.getMinimum(m_trim, 3, 0));
+        QVERIFY(old.size() > 4096);
+        const QString named = write("named.RDQ4", old);
+        // The disk fills up while the new file is written, or the folder
+        // typed is a regular file (which stops root too).
+        const bool diskFull = failure == "disk full";
+        const QString other = (diskFull ? m_files.path() : write("plain", "x")) + QStringLiteral("/other.RDQ4");
+        api.clearModified();
+        MessageBoxCatcher boxes;
+        QVERIFY(window.openFile(named));
+        api.setValue(m_trim, 3, 0, api.getMinimum(m_trim, 3, 0) + 2);
+        // Nothing of the window's own is left to be written while the disk is full.
+        window.settings().sync();
+        FileDialogAnswer files{other};
+        boxes.onDialog = std::ref(files);
+        {
+            std::unique_ptr<FileSizeLimit> limit(diskFull ? new FileSizeLimit(1024) : nullptr);
+            QVERIFY(!(command == "saveAs" ? window.fileSaveAs() : window.fileBackup()));
+        }
+        QCOMPARE(files.stuck, 0);
+        QCOMPARE(boxes.dialogs.size(), 1);
+        QCOMPARE(boxes.texts, QStringList{"Failed to save file."});
+        QCOMPARE(window.filePath(), named);
+        for (const char* label : {"m_pTitleLabel", "m_pFileNameLabel"})
+            QCOMPARE(shownToolTip(window.findChild<QWidget*>(QLatin1String(label))->toolTip()), named);
+        QVERIFY(api.isModified());
+        QVERIFY(!QFileInfo::exists(other));
+
+        // With room again the user presses Ctrl+S.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window, kTestWait));
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!api.isModified(), kTestWait);
+        window.hide();
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.dialogs.size(), 1);
+        QByteArray current;
+        QVERIFY(SerializerProjectFileAccess(api).writeProject(&current));
+        QVERIFY(current != old);
+        QFile file(named);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll() == current, "the named file does not hold the saved project");
+        QVERIFY(!QFileInfo::exists(other));
     }
 
     // ---- the device link while the memory is replaced ---------------------------------------

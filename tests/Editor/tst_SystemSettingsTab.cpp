@@ -6,7 +6,8 @@
 // thread; the grid, the metering choice, the IIR box and the locks write their
 // items, and the port labels show theirs, with the whole text as tool tip only
 // when it is cut. A page built alone over the counting fake shows what its
-// constructor applies and what its destructor removes.
+// constructor applies and what its destructor removes, and misses no change a
+// worker thread makes while it registers.
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTranslator>
@@ -128,6 +129,35 @@ void defineItems(FakeMemAPI& api)
     api.defineItem(SMD_OutPatchDanteDescript, It{"SMD_ITEM_UID_OutPatchDanteDescript", 0, 0, 0, 17, 64, true});
     api.defineItem(SMD_DevFsInfo, It{"SMD_ITEM_UID_DevFsInfo", 0, 5, 1, 1, 1});
 }
+
+// A device worker thread writes one element just before or just after the
+// page registers for it, while the page is still being built.
+class RacingMemAPI : public FakeMemAPI {
+public:
+    int item = -1;
+    int x = 0;
+    int value = 0;
+    bool beforeRegistration = false;
+    bool written = false;
+
+    bool addObserver(IMemAPIValueObserver* observer, int address, int addressX, int addressY) override
+    {
+        const bool race = !written && address == item && addressX == x;
+        if (race && beforeRegistration)
+            write();
+        const bool added = FakeMemAPI::addObserver(observer, address, addressX, addressY);
+        if (race && !beforeRegistration)
+            write();
+        return added;
+    }
+
+private:
+    void write()
+    {
+        written = true;
+        std::thread([this] { deviceWrite(item, x, 0, value); }).join();
+    }
+};
 
 } // namespace
 
@@ -687,6 +717,43 @@ private slots:
         api.deviceWrite(SMD_MonMtrxSlsOutFormat, 1, 0, 2);
         api.deviceWrite(SMD_DevFsInfo, 0, 0, 0);
         QCoreApplication::processEvents();
+    }
+
+    // A change a worker thread makes while the page registers is neither
+    // missed by the page's first reading nor lost on its way to the GUI thread.
+    void workerChangeWhileThePageIsBuilt_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("beforeRegistration");
+        QTest::newRow("output format, just before its registration") << int(SMD_MonMtrxSlsOutFormat) << 3 << 1 << true;
+        QTest::newRow("output format, just after its registration") << int(SMD_MonMtrxSlsOutFormat) << 5 << 2 << false;
+        QTest::newRow("sample rate, just after its registration") << int(SMD_DevFsInfo) << 0 << 4 << false;
+    }
+    void workerChangeWhileThePageIsBuilt()
+    {
+        QFETCH(int, item);
+        QFETCH(int, x);
+        QFETCH(int, value);
+        QFETCH(bool, beforeRegistration);
+        RacingMemAPI api;
+        defineItems(api);
+        // Every column without a format, and a rate that shows every container.
+        api.deviceWrite(SMD_DevFsInfo, 0, 0, 1);
+        api.item = item;
+        api.x = x;
+        api.value = value;
+        api.beforeRegistration = beforeRegistration;
+        SystemSettingsTab page(nullptr, nullptr, &api);
+        QVERIFY(api.written);
+        if (item == SMD_MonMtrxSlsOutFormat) {
+            QTRY_VERIFY_WITH_TIMEOUT(columnIs(&page, x, true), kTestWait);
+            for (int j = 0; j < 8; ++j)
+                QVERIFY2(columnIs(&page, j, j == x), qPrintable(QString::number(j)));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(containersShown(&page), (QList<bool>{false, false, false}), kTestWait);
+        }
     }
 
     // Only items 11 and 177 move the page, and item 11 only for a column of
