@@ -13,6 +13,9 @@
 // Colours are compared as the painter computes them, premultiplied by alpha.
 // A PNG stores them unpremultiplied, where one painted step of a pixel at
 // alpha 3 becomes 85 steps, yet it shows as one step over any background.
+// Qt's own unpremultiplying on saving already differs by processor: without
+// SSE4.1 a score of the editor's images come out a step apart at their
+// translucent edges as stored, and not at all as painted.
 #pragma once
 
 #include <QColor>
