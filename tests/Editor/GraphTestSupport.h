@@ -16,6 +16,7 @@
 #include <atomic>
 #include <thread>
 
+#include "PixelCompare.h"
 #include "TestWaits.h"
 
 // `Widget` counting its paints and remembering the thread of the last one.
@@ -84,13 +85,6 @@ inline QPair<int, int> paintedRows(const QImage& image, int x)
             last = y;
         }
     return {first, last};
-}
-
-// Colours equal but for antialiasing and rounding.
-inline bool near(const QColor& a, const QColor& b)
-{
-    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2
-           && qAbs(a.alpha() - b.alpha()) <= 1;
 }
 
 // A wheel event as the window system delivers it: spontaneous, so that an

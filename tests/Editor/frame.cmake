@@ -33,10 +33,27 @@ rdq4_qtest(tst_EditorProjectFiles Editor
           ${CMAKE_CURRENT_LIST_DIR}/AttachedProcessor.h
   LIBS ${frame_libs})
 
-# The committed images are exactly what the drawing program draws.
+# The committed images are what the drawing program draws, but for the
+# rounding of antialiased edges that differs between machines; and the
+# comparison that allows that rounding still tells a real change of a drawing.
+add_executable(rdq4_compare_images ${CMAKE_CURRENT_LIST_DIR}/tools/compare_images.cpp)
+target_link_libraries(rdq4_compare_images PRIVATE Qt5::Gui)
+target_include_directories(rdq4_compare_images PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 add_test(NAME Editor.ImagesRedraw
-  COMMAND ${CMAKE_COMMAND} -DDRAW=$<TARGET_FILE:rdq4_draw_images>
+  COMMAND ${CMAKE_COMMAND} -DDRAW=$<TARGET_FILE:rdq4_draw_images> -DCOMPARE=$<TARGET_FILE:rdq4_compare_images>
     -DIMAGES=${PROJECT_SOURCE_DIR}/Editor/Images -DOUT=${CMAKE_CURRENT_BINARY_DIR}/redrawn-images
     -P ${CMAKE_CURRENT_LIST_DIR}/tools/compare_images.cmake)
 rdq4_qt_test_environment(images_env)
 set_tests_properties(Editor.ImagesRedraw PROPERTIES LABELS Editor ENVIRONMENT "${images_env}")
+# A processor without SSE4.1 as Qt sees it: Qt then takes other paths to
+# unpremultiply the drawings as it saves them, and about twenty of the PNGs
+# come out a step apart from the committed ones at their translucent edges.
+add_test(NAME Editor.ImagesRedrawWithoutSse41
+  COMMAND ${CMAKE_COMMAND} -DDRAW=$<TARGET_FILE:rdq4_draw_images> -DCOMPARE=$<TARGET_FILE:rdq4_compare_images>
+    -DIMAGES=${PROJECT_SOURCE_DIR}/Editor/Images -DOUT=${CMAKE_CURRENT_BINARY_DIR}/redrawn-images-without-sse41
+    -P ${CMAKE_CURRENT_LIST_DIR}/tools/compare_images.cmake)
+set_tests_properties(Editor.ImagesRedrawWithoutSse41 PROPERTIES LABELS Editor
+  ENVIRONMENT "${images_env};QT_NO_CPU_FEATURE=sse4.1")
+rdq4_qtest(tst_PixelCompare Editor NO_WIDGETS
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_PixelCompare.cpp LIBS Qt5::Gui)
+target_compile_definitions(tst_PixelCompare PRIVATE RDQ4_IMAGES_DIR="${PROJECT_SOURCE_DIR}/Editor/Images")

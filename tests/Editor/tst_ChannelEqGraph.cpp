@@ -516,7 +516,7 @@ void TestChannelEqGraph::filterCurveFlatAndGreyWhenOff()
             QCOMPARE(rows.first, zeroRow);
             if (rows.second != zeroRow)
                 ++bent;
-            QVERIFY2(near(image.pixelColor(x, zeroRow), color), qPrintable(QString::number(x)));
+            QVERIFY2(colorsNear(image.pixelColor(x, zeroRow), color), qPrintable(QString::number(x)));
         }
         const QString tag = QStringLiteral("hpf %1 lpf %2").arg(c.hpf).arg(c.lpf);
         QVERIFY2(c.hpf || c.lpf ? bent > 5 : bent == 0, qPrintable(tag));

@@ -205,7 +205,8 @@ void TestCompressorGraph::curve()
     for (int x = 0; x < 119; x += 2)
         for (int y = 0; y < 119; ++y)
             if (painted(image, x, y))
-                QVERIFY2(near(image.pixelColor(x, y), expected), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                QVERIFY2(colorsNear(image.pixelColor(x, y), expected),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
 }
 
 // The strip's thumbnail: 25 bars at x = 2, 4, ..., 50, inside the margin.

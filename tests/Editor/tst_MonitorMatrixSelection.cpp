@@ -14,6 +14,7 @@
 #include "MenuAnswer.h"
 #include "MonitorMatrixFixture.h"
 #include "ParameterMemory/SmdItems.h"
+#include "PixelCompare.h"
 #include "TestWaits.h"
 #include "Views/MatrixHighlight.h"
 #include "Views/MatrixRangeSelection.h"
@@ -352,7 +353,8 @@ private slots:
         const QPoint outside = row(first + (last - first) + 1)->numberLabel()->mapTo(m.view, QPoint(3, 8));
         const int base = QColor(image.pixel(outside)).red();
         const int expected = base + (255 - base) * (alpha / 4) / 255;
-        QVERIFY(std::abs(QColor(image.pixel(inBand)).red() - expected) <= 1);
+        // Qt's blend rounds where this truncates, and its rounding follows the processor's code path.
+        QVERIFY(std::abs(QColor(image.pixel(inBand)).red() - expected) <= kPixelRounding);
     }
 
     void bandsFollowThePointerOverTheGrid()

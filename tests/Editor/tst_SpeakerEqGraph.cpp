@@ -690,7 +690,7 @@ void TestSpeakerEqGraph::curvesAsPixels()
         const auto rows = paintedRows(image, x);
         QVERIFY2(rows.first >= zeroRow - 1 && rows.second == zeroRow, qPrintable(QString::number(x)));
     }
-    QVERIFY(near(image.pixelColor(1, zeroRow), Graph::curveColor()));
+    QVERIFY(colorsNear(image.pixelColor(1, zeroRow), Graph::curveColor()));
     QCOMPARE(paintedRows(image, 0), qMakePair(-1, -1));    // the margin stays empty
     QCOMPARE(paintedRows(image, 101), qMakePair(-1, -1));
     QVERIFY(!whiteNear(image, QPoint(peakColumn, peakRow)));  // no handles on a thumbnail
@@ -700,9 +700,9 @@ void TestSpeakerEqGraph::curvesAsPixels()
     graph.enterHighlight();
     image = rendered(graph);
     QCOMPARE(paintedRows(image, peakColumn), qMakePair(peakRow, zeroRow));
-    QVERIFY(near(image.pixelColor(1, zeroRow), Graph::highlightColor()));
+    QVERIFY(colorsNear(image.pixelColor(1, zeroRow), Graph::highlightColor()));
     graph.leaveHighlight();
-    QVERIFY(near(rendered(graph).pixelColor(1, zeroRow), Graph::curveColor()));
+    QVERIFY(colorsNear(rendered(graph).pixelColor(1, zeroRow), Graph::curveColor()));
 
     // A notch on the same band: a cut to the bottom whatever its gain item
     // holds, nothing above the 0 dB line; its handle on the 0 dB line.

@@ -1,31 +1,15 @@
 # Redraws the editor's images into OUT with the program DRAW and fails unless
-# every drawn image equals the committed one in IMAGES byte for byte, and every
-# committed image is drawn.
+# COMPARE finds every drawn image the same drawing as the committed one in
+# IMAGES, and every committed image drawn. The same drawing, not the same
+# bytes: other builds of Qt and FreeType round antialiased edges a step apart
+# (tests/support/PixelCompare.h).
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${DRAW} ${OUT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the drawing program failed (${rc})")
 endif()
-file(GLOB committed RELATIVE ${IMAGES} ${IMAGES}/*.png)
-file(GLOB drawn RELATIVE ${OUT} ${OUT}/*.png)
-set(bad "")
-foreach(name ${committed})
-  if(NOT EXISTS ${OUT}/${name})
-    list(APPEND bad "${name} (committed, not drawn)")
-  else()
-    file(SHA256 ${IMAGES}/${name} a)
-    file(SHA256 ${OUT}/${name} b)
-    if(NOT a STREQUAL b)
-      list(APPEND bad "${name} (differs)")
-    endif()
-  endif()
-endforeach()
-foreach(name ${drawn})
-  if(NOT EXISTS ${IMAGES}/${name})
-    list(APPEND bad "${name} (drawn, not committed)")
-  endif()
-endforeach()
-if(bad)
-  message(FATAL_ERROR "images out of step with the drawing program: ${bad}")
+execute_process(COMMAND ${COMPARE} ${IMAGES} ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "images out of step with the drawing program (${rc}); committed: ${IMAGES}, drawn: ${OUT}")
 endif()
