@@ -2,7 +2,9 @@
 // lines by hand, drawn in the editor's own face and pixel size: each one shows
 // whole inside its label, and the label inside its page as the user sees it.
 // A line that runs past its label is cut off there without any sign, so only
-// a measurement finds it.
+// a measurement finds it. The same face renders a little wider on another
+// machine (another build of it, hinting that rounds its advances), so each
+// text is measured one pixel larger as well: it must still show whole there.
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -18,23 +20,23 @@ namespace {
 // reaches that far past its label on one machine is taken as fitting.
 constexpr int kRounding = 1;
 
-// The pixels the label's text inks, drawn as a label draws a plain text (its
-// contents less its margin, its alignment and word wrap) but not clipped, in
-// the label's coordinates. The ink rather than the line boxes: this face's
-// line boxes are half an em taller than its letters, and the forms' labels
-// were laid out for the letters.
-QRect inkRect(const QLabel* label)
+// The pixels the label's text inks in `font`, drawn as a label draws a plain
+// text (its contents less its margin, its alignment and word wrap) but not
+// clipped, in the label's coordinates. The ink rather than the line boxes:
+// this face's line boxes are half an em taller than its letters, and the
+// forms' labels were laid out for the letters.
+QRect inkRect(const QLabel* label, const QFont& font)
 {
     const int m = label->margin();
     const QRect area = label->contentsRect().adjusted(m, m, -m, -m);
     const int flags = int(QStyle::visualAlignment(label->layoutDirection(), label->alignment()))
                       | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
-    const int pad = 4 * label->fontMetrics().height();
+    const int pad = 4 * QFontMetrics(font).height();
     QImage image(label->size() + QSize(2 * pad, 2 * pad), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        painter.setFont(label->font());
+        painter.setFont(font);
         painter.setPen(Qt::black);
         painter.drawText(area.translated(pad, pad), flags | Qt::TextDontClip, label->text());
     }
@@ -133,13 +135,17 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("largerBy");
         for (const auto& row : kBrokenTexts)
-            QTest::newRow(row[0]) << QString::fromLatin1(row[1]) << QString::fromLatin1(row[2]);
+            for (int largerBy : {0, 1})
+                QTest::addRow("%s%s", row[0], largerBy != 0 ? ", 1 px larger" : "")
+                    << QString::fromLatin1(row[1]) << QString::fromLatin1(row[2]) << largerBy;
     }
     void textShowsWhole()
     {
         QFETCH(QString, page);
         QFETCH(QString, label);
+        QFETCH(int, largerBy);
         QWidget* shown = shownPage(page);
         QVERIFY2(shown != nullptr, qPrintable(page));
         auto* l = shown->findChild<QLabel*>(label);
@@ -150,14 +156,17 @@ private slots:
         // screen's resolution.
         QCOMPARE(QFontInfo(l->font()).family(), QStringLiteral("M PLUS 1"));
         QVERIFY(l->font().pixelSize() > 0);
+        // One pixel larger stands for the face rendered wider elsewhere.
+        QFont font = l->font();
+        font.setPixelSize(font.pixelSize() + largerBy);
 
         const QPoint origin = l->mapTo(shown, QPoint(0, 0));
         const QRect visible = QRect(origin, l->size()) & shown->rect();
-        const QRect ink = inkRect(l).translated(origin);
+        const QRect ink = inkRect(l, font).translated(origin);
         QVERIFY(!ink.isEmpty());
         QVERIFY2(visible.adjusted(-kRounding, -kRounding, kRounding, kRounding).contains(ink),
                  qPrintable(QStringLiteral("the text inks %1 on the page, the label shows %2 of it (%3)")
-                                .arg(describe(ink), describe(visible), l->font().toString())));
+                                .arg(describe(ink), describe(visible), font.toString())));
     }
 };
 
