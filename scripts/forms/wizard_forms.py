@@ -11,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import settings_forms as sf  # noqa: E402
-from settings_forms import W, palette, text, number, boolean, pixmap, string_list  # noqa: E402
+from settings_forms import W, palette, text, number, boolean, pixmap, string_list, alignment  # noqa: E402
 
 REGULAR = "M+ 1c regular"
 BOLD = "M+ 1c bold"
@@ -37,6 +37,11 @@ HEADING_FONT = font(BOLD, bold=True)
 TEXT_FONT = font(REGULAR)
 ENABLED = boolean("enabled")
 WRAP = boolean("wordWrap")
+# A text the form breaks into lines by hand may still be a little too wide for
+# its label where the face renders wider than here: such a label wraps it at a
+# word rather than cutting it off, and has room below for the extra line. Its
+# text starts at the top, where its centred first line used to be.
+TOP_LEFT = alignment("Qt::AlignLeft|Qt::AlignTop")
 
 
 def page(name, widgets, subtitle=False):
@@ -75,10 +80,10 @@ def group(name, rect, buttons, extra=None):
 def intro_page():
     return page("IntroPage", [
         label("m_Title", (27, 17, 220, 20), "RDQ4 Setup Wizard", TITLE_FONT),
-        label("label_3", (27, 60, 460, 50),
+        label("label_3", (27, 59, 460, 80),
               "This Setup Wizard is designed to help you setup your \n"
               "RDQ4 for the following speaker configurations :\n"
-              "Stereo / 5.1 /  7.1 / 7.1.2 / 7.1.4 / 9.1.2.", PAGE_FONT, [WRAP]),
+              "Stereo / 5.1 /  7.1 / 7.1.2 / 7.1.4 / 9.1.2.", PAGE_FONT, [WRAP, TOP_LEFT]),
     ])
 
 
@@ -119,12 +124,12 @@ def lfe_channel_page():
         label("label_5", (27, 73, 70, 12), "LFE Filter", HEADING_FONT),
         label("label_6", (27, 170, 70, 12), "LFE Trim", HEADING_FONT),
         label("m_BassManageTitle", (27, 267, 120, 20), "Bass Management", HEADING_FONT),
-        label("label_3", (50, 112, 391, 33),
+        label("label_3", (50, 111, 391, 56),
               "Select if low-pass filter is desired for the LFE channel. \n"
-              " If activated, the low-pass filter is applied at 120 Hz.", PAGE_FONT, [WRAP]),
-        label("label_4", (50, 212, 391, 33),
+              " If activated, the low-pass filter is applied at 120 Hz.", PAGE_FONT, [WRAP, TOP_LEFT]),
+        label("label_4", (50, 211, 391, 55),
               "Select the trim level for the LFE channel. \n"
-              "Select 0dB if the level is adjusted with power amplifier.", PAGE_FONT, [WRAP]),
+              "Select 0dB if the level is adjusted with power amplifier.", PAGE_FONT, [WRAP, TOP_LEFT]),
     ])
 
 

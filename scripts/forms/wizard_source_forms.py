@@ -24,6 +24,11 @@ BLACK = sf.BLACK
 CELL_BLUE = (197, 217, 241)  # #C5D9F1
 
 CENTRED = alignment("Qt::AlignCenter")
+# A text the form breaks into lines by hand may still be a little too wide for
+# its label where the face renders wider than here: such a label wraps it at a
+# word rather than cutting it off, and has room below for the extra line. Its
+# text starts at the top, where its centred first line used to be.
+TOP_LEFT = alignment("Qt::AlignLeft|Qt::AlignTop")
 WRAP = boolean("wordWrap")
 FILLED = sf.FILLED
 
@@ -69,17 +74,20 @@ def wizard_page(name, size, widgets, extra=None):
 def monitor_source_page():
     widgets = [
         label("m_Title", (27, 17, 320, 21), "Monitor Source Settings", [wf.TITLE_FONT]),
-        label("label_3", (27, 60, 280, 90),
+        # Its last line goes on in the labels of the remaining channels on
+        # its right, so a line of its own must never wrap and push it below
+        # them: the label is wide enough for a wider rendering of the face.
+        label("label_3", (27, 60, 480, 90),
               "Setting the Monitor Source selection buttons:\n"
               "Configure the parameters in the table below-\n"
               "- Monitor Source format\n"
               "(number of remaining channels available:\n", [wf.TEXT_FONT]),
-        label("label_5", (27, 140, 520, 90),
+        label("label_5", (27, 142, 520, 103),
               "- Monitor Source input channel (select the starting input channel,\n"
               "   remaining channels will be assigned in increasing order up to the\n"
               "   maximum number of channels in the format chosen)\n"
               "- Source name to be displayed on Monitor Source select button\n"
-              "   (maximum 17 characters)", [wf.TEXT_FONT]),
+              "   (maximum 17 characters)", [wf.TEXT_FONT, TOP_LEFT, WRAP]),
         label("label_7", (80, 247, 50, 12), "Format", [wf.HEADING_FONT]),
         label("label_8", (210, 247, 50, 12), "Source", [wf.HEADING_FONT]),
         label("label_9", (370, 247, 40, 12), "Label", [wf.HEADING_FONT]),
@@ -139,10 +147,11 @@ def speaker_set_page():
              destination(1), letter(3), destination(4), destination(2), letter(1), format_cell(1, ""),
              format_cell(3, "Stereo")]
     return wizard_page("SpeakerSetPage", (500, 500), [
-        label("label_3", (27, 50, 480, 60),
+        label("label_3", (27, 54, 480, 86),
               "Select the first output channel to which each speaker set is to be assigned\n"
               "(select the starting output channel, remaining channels will be assigned in\n"
-              " increasing order up to the maximum number of channels in the format chosen)", [wf.TEXT_FONT]),
+              " increasing order up to the maximum number of channels in the format chosen)",
+              [wf.TEXT_FONT, TOP_LEFT, WRAP]),
         label("m_Title", (27, 17, 320, 21), "Speaker Set Output Settings", [wf.TITLE_FONT]),
         label("label_7", (163, 148, 50, 12), "Format", [wf.HEADING_FONT]),
         label("label_8", (260, 148, 90, 12), "Destination", [wf.HEADING_FONT]),
