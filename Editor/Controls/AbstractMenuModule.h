@@ -201,7 +201,8 @@ private:
                              int y);
     static void selectRange(MenuKind kind, QWidget* parent, QWidget* button, IMemAPI* memAPI, int item, int first,
                             int count, int y, int lockItem);
-    // The editor's own buttons draw their caption as it is; only a button
-    // that reads '&' as a mnemonic gets it doubled.
+    // The editor's own buttons draw their caption as it is and take no
+    // shortcut from it; only a button that reads '&' as a mnemonic gets it
+    // doubled.
     static void setCaption(QAbstractButton* button, const QString& text);
 };

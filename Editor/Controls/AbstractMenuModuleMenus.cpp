@@ -507,9 +507,10 @@ int AbstractMenuModule::execInputSourceMenu(QWidget* parent, int index, QWidget*
 
 void AbstractMenuModule::setCaption(QAbstractButton* button, const QString& text)
 {
-    if (button == nullptr)
-        return;
-    button->setText(qobject_cast<PushButtonController*>(button) != nullptr ? text : shownText(text));
+    if (auto* own = qobject_cast<PushButtonController*>(button))
+        own->setText(text);
+    else if (button != nullptr)
+        button->setText(shownText(text));
 }
 
 void AbstractMenuModule::setMonitorMatrixInSourceCaption(int input, QAbstractButton* button, IMemAPI* memAPI)

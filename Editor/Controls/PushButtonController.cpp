@@ -3,6 +3,7 @@
 #include "Controls/PlainToolTip.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
@@ -110,6 +111,14 @@ void PushButtonController::mouseReleaseEvent(QMouseEvent* event)
 
 // ---------------------------------------------------------------------------
 // Properties
+
+void PushButtonController::setText(const QString& text)
+{
+    if (text == this->text())
+        return;
+    QPushButton::setText(text);
+    setShortcut(QKeySequence());
+}
 
 void PushButtonController::setTextAlignment(Qt::Alignment alignment)
 {
@@ -235,6 +244,17 @@ void PushButtonController::renderContent(QPainter& painter)
         painter.fillRect(0, height() - f, width(), f, base);
         painter.fillRect(width() - f, 0, f, height(), base);
     }
+}
+
+bool PushButtonController::event(QEvent* event)
+{
+    // A caption's mnemonic that came in through QAbstractButton::setText:
+    // the key does nothing, and the shortcut goes.
+    if (event->type() == QEvent::Shortcut && !shortcut().isEmpty() && shortcut() == QKeySequence::mnemonic(text())) {
+        setShortcut(QKeySequence());
+        return true;
+    }
+    return QPushButton::event(event);
 }
 
 void PushButtonController::paintEvent(QPaintEvent*)

@@ -25,12 +25,21 @@ class PushButtonController : public QPushButton, public AbstractController {
     Q_PROPERTY(QPixmap pixmaps READ pixmaps WRITE setPixmaps)
     Q_PROPERTY(int frameThick READ frameThick WRITE setFrameThick)
     Q_PROPERTY(bool autoToolTip READ autoToolTip WRITE setAutoToolTip)
+    // A caption written as a property goes through this class's setter too.
+    Q_PROPERTY(QString text READ text WRITE setText)
 
 public:
     explicit PushButtonController(QWidget* parent = nullptr);
     ~PushButtonController() override;
 
     using AbstractController::updateValue;
+
+    // The caption is drawn as it is, a '&' included: it often shows a name
+    // ("R&B"), and QAbstractButton would make Alt+B of that, pressing the
+    // button from anywhere in the window. This setter (it hides the base one)
+    // leaves the button without a shortcut; a caption set through a base
+    // pointer loses its shortcut the first time that shortcut comes in.
+    void setText(const QString& text);
 
     Qt::Alignment textAlignment() const { return m_textAlignment; }
     void setTextAlignment(Qt::Alignment alignment);
@@ -80,6 +89,7 @@ protected:
     void refreshToolTip();
     void setCaptionSpace(int& field, int value);
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

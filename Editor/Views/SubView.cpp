@@ -338,6 +338,8 @@ bool SubView::windowBusy() const
 bool SubView::ask(const QString& question)
 {
     QMessageBox box(QMessageBox::Question, QString(), question, QMessageBox::Ok | QMessageBox::Cancel, this);
+    // A question may carry a snapshot's name, which is never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }

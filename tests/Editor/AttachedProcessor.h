@@ -20,14 +20,19 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         m_lines.push_back(line);
     }
-    std::string getDeviceName() override { return "Studio A"; }
-    std::string getVersion() override { return "V1.02"; }
+    std::string getDeviceName() override { return deviceName; }
+    std::string getVersion() override { return version; }
     void requestDisconnect() override {}
     std::vector<std::string> lines()
     {
         std::lock_guard<std::mutex> lock(m_lock);
         return m_lines;
     }
+
+    // What the processor calls itself and its firmware; set before the
+    // window asks.
+    std::string deviceName = "Studio A";
+    std::string version = "V1.02";
 
 private:
     std::mutex m_lock;

@@ -5,6 +5,17 @@
 #include <QString>
 #include <QTextDocument>
 
+// A label's or message box's text in its text format: automatic takes a text
+// that looks like markup for rich text.
+inline QString shownText(const QString& text, Qt::TextFormat format)
+{
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
 // A tool tip: Qt takes a tip that looks like markup for rich text.
 inline QString shownToolTip(const QString& tip)
 {

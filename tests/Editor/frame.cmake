@@ -12,8 +12,9 @@ rdq4_qtest(tst_EditorStyle Editor
 file(GLOB editor_screenshot_steps CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tools/shots/*.cpp)
 add_executable(editor_screenshot EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/tools/editor_screenshot.cpp
   ${editor_screenshot_steps})
-# The main view is also grabbed online, with a processor model over a recording link.
-target_link_libraries(editor_screenshot PRIVATE EditorLib SimProcessor SCPDevice)
+# The main view is also grabbed online, with a processor model over a recording link;
+# a step presses keys as a user would (QTest).
+target_link_libraries(editor_screenshot PRIVATE EditorLib SimProcessor SCPDevice Qt5::Test)
 target_include_directories(editor_screenshot PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 
 # Start-up: settings store, user-type dialog, project files opened from the

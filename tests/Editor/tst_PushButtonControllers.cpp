@@ -1,6 +1,6 @@
 // The four bound push buttons: momentary and on/off switching, refresh without
-// echo, the state strip, tool tips, step buttons with the wheel, and the
-// pull-down menu of value names.
+// echo, the state strip, tool tips, captions that make no shortcut, step
+// buttons with the wheel, and the pull-down menu of value names.
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -61,6 +61,8 @@ private slots:
     void stripRow();
     void stripIsCutByCheckability();
     void toolTipShowsAClippedCaption();
+    void aCaptionMakesNoShortcut_data();
+    void aCaptionMakesNoShortcut();
     void stepButton_data();
     void stepButton();
     void stepButtonWheel();
@@ -262,6 +264,48 @@ void TestPushButtonControllers::toolTipShowsAClippedCaption()
     button.setText("A caption far too long to fit into two hundred pixels of button");
     button.grab(); // paints
     QCOMPARE(shownToolTip(button.toolTip()), button.text());
+}
+
+void TestPushButtonControllers::aCaptionMakesNoShortcut_data()
+{
+    QTest::addColumn<int>("setter");
+    QTest::newRow("its own setter") << 0;
+    QTest::newRow("QAbstractButton's setter") << 1;
+    QTest::newRow("the text property") << 2;
+}
+
+// A caption "R&B" is drawn as it is; Alt+B presses nothing, however the
+// caption was set, and a shortcut given on purpose still works.
+void TestPushButtonControllers::aCaptionMakesNoShortcut()
+{
+    QFETCH(int, setter);
+    QWidget window;
+    window.resize(200, 100);
+    auto* button = new PullDownButtonController(&window);
+    button->setGeometry(10, 10, 120, 30);
+    button->setText(QStringLiteral("Old"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window, kTestWait));
+
+    const QString caption = QStringLiteral("R&B");
+    switch (setter) {
+    case 0: button->setText(caption); break;
+    case 1: static_cast<QAbstractButton*>(button)->setText(caption); break;
+    default: QVERIFY(button->setProperty("text", caption)); break;
+    }
+    QCOMPARE(button->text(), caption);
+    QSignalSpy pressed(button, &QAbstractButton::pressed);
+    QTest::keyClick(&window, Qt::Key_B, Qt::AltModifier);
+    QTest::keyClick(&window, Qt::Key_B, Qt::AltModifier);
+    QCOMPARE(pressed.count(), 0);
+    QVERIFY(button->shortcut().isEmpty());
+    QVERIFY(button->findChildren<QMenu*>().isEmpty());
+
+    button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(pressed.count(), 1);
+    // The click ends with a menu of no entries, which does not open.
+    QTRY_VERIFY_WITH_TIMEOUT(!button->isDown(), kTestWait);
 }
 
 void TestPushButtonControllers::stepButton_data()
