@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -124,6 +125,21 @@ private:
     }
     bool nameChannel1(const QString& name) { return m_api->setString(SMD_ChProcInName, 0, 0, name.toStdString()); }
 
+    // The name in the recall question that `recall` asks, as shown; the
+    // question is answered Cancel.
+    QString recallQuestionName(const std::function<void()>& recall)
+    {
+        m_window->setRecallConfirmation(true);
+        QString question = QStringLiteral("(no question)");
+        MessageBoxCatcher boxes(QMessageBox::Cancel);
+        boxes.onBox = [&](QMessageBox* box) {
+            question = shownBoxText(*box);
+            return true;
+        };
+        recall();
+        return between(question, QStringLiteral("Recall "), QStringLiteral(" ?"));
+    }
+
     QString shownOn(Path path, const QString& name)
     {
         switch (path) {
@@ -165,20 +181,10 @@ private:
             SceneManager* scenes = m_api->getSceneManager();
             if (scenes == nullptr || !scenes->createScene(0, 1) || !scenes->renameScene(0, name.toStdString()))
                 return QStringLiteral("(no scene)");
-            m_window->setRecallConfirmation(true);
-            QString question = QStringLiteral("(no question)");
-            MessageBoxCatcher boxes(QMessageBox::Cancel);
-            boxes.onBox = [&](QMessageBox* box) {
-                question = shownBoxText(*box);
-                return true;
-            };
-            MenuAnswer answer({AbstractMenuModule::shownText(name)});
-            m_window->selectSceneMenu();
-            const QString prefix = QStringLiteral("Recall ");
-            const QString suffix = QStringLiteral(" ?");
-            if (!question.startsWith(prefix) || !question.endsWith(suffix))
-                return question;
-            return question.mid(prefix.size(), question.size() - prefix.size() - suffix.size());
+            return recallQuestionName([&] {
+                MenuAnswer answer({AbstractMenuModule::shownText(name)});
+                m_window->selectSceneMenu();
+            });
         }
         case LabelToolTip: {
             if (!nameChannel1(name))
@@ -240,17 +246,12 @@ private:
             std::unique_ptr<ISnapshotManager> list = scenes != nullptr ? scenes->snapshotManager() : nullptr;
             if (!list || !list->storeSnapshot(0) || !list->renameSnapshot(0, name.toStdString()))
                 return QStringLiteral("(no snapshot)");
-            m_window->setRecallConfirmation(true);
-            QString question = QStringLiteral("(no question)");
-            MessageBoxCatcher boxes(QMessageBox::Cancel);
-            boxes.onBox = [&](QMessageBox* box) {
-                question = shownBoxText(*box);
-                return true;
-            };
-            m_window->subView()->selectedSnapshot = 0;
-            m_window->subView()->onRecall();
+            const QString shown = recallQuestionName([&] {
+                m_window->subView()->selectedSnapshot = 0;
+                m_window->subView()->onRecall();
+            });
             list->deleteSnapshot(0);
-            return between(question, QStringLiteral("Recall "), QStringLiteral(" ?"));
+            return shown;
         }
         case KeyPlaceLabel: {
             if (!m_api->setString(SMD_UserAssignLabel, 0, 0, name.toStdString()))

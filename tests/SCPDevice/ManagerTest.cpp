@@ -88,6 +88,16 @@ protected:
                 return d;
         return nullptr;
     }
+    // The device of `sim`, once its link is established and the processor
+    // has answered the opening questions; nullptr when that did not happen.
+    SCPDevice* linkedDeviceOf(SimProcessor& sim)
+    {
+        SCPDevice* device = deviceAt(sim.address());
+        if (device == nullptr || !device->connect() || !recorder.waitFor("connect")
+            || !log->waitFor("OK devstatus error 0"))
+            return nullptr;
+        return device;
+    }
     // Moves the clock past the next query and waits until every processor heard it.
     void nextQuery()
     {
@@ -221,11 +231,8 @@ TEST_F(DeviceList, ChangedAnswerUpdatesTheDeviceAndAsksTheOpeningQuestionsAgain)
     attachModelOnConnect();
     ASSERT_TRUE(startDiscovery());
     ASSERT_TRUE(recorder.waitFor("detect"));
-    SCPDevice* device = deviceAt(sim.address());
+    SCPDevice* device = linkedDeviceOf(sim);
     ASSERT_NE(nullptr, device);
-    ASSERT_TRUE(device->connect());
-    ASSERT_TRUE(recorder.waitFor("connect"));
-    ASSERT_TRUE(log->waitFor("OK devstatus error 0"));
 
     SimIdentity id = sim.identity();
     id.name = "Renamed";
@@ -293,11 +300,8 @@ TEST_F(DeviceList, TwoLostTogetherAreRemovedOneByOneAndAnEstablishedLinkClosesWi
     attachModelOnConnect();
     ASSERT_TRUE(startDiscovery());
     ASSERT_TRUE(recorder.waitFor("detect", 2));
-    SCPDevice* first = deviceAt(sims[0]->address());
+    SCPDevice* first = linkedDeviceOf(*sims[0]);
     ASSERT_NE(nullptr, first);
-    ASSERT_TRUE(first->connect());
-    ASSERT_TRUE(recorder.waitFor("connect"));
-    ASSERT_TRUE(log->waitFor("OK devstatus error 0"));
     ASSERT_TRUE(settle());
 
     // The GUI keeps identities, not pointers, across its thread hop.
@@ -416,10 +420,8 @@ TEST_F(DeviceList, AFloodOfIdentitiesFromOneAddressKeepsOneDeviceThere)
     attachModelOnConnect();
     ASSERT_TRUE(startDiscovery());
     ASSERT_TRUE(recorder.waitFor("detect"));
-    SCPDevice* linked = deviceAt(flooder.address());
+    SCPDevice* linked = linkedDeviceOf(flooder);
     ASSERT_NE(nullptr, linked);
-    ASSERT_TRUE(linked->connect());
-    ASSERT_TRUE(recorder.waitFor("connect"));
     const int32_t semaphores = os_countSemaphores();
 
     for (int i = 1; i <= 300; ++i) {
@@ -460,11 +462,8 @@ TEST_F(DeviceList, AReplacedIdentityLeavesAfterTheLostPeriodWhileTheProcessorTha
     attachModelOnConnect();
     ASSERT_TRUE(startDiscovery());
     ASSERT_TRUE(recorder.waitFor("detect"));
-    SCPDevice* linked = deviceAt(processor.address());
+    SCPDevice* linked = linkedDeviceOf(processor);
     ASSERT_NE(nullptr, linked);
-    ASSERT_TRUE(linked->connect());
-    ASSERT_TRUE(recorder.waitFor("connect"));
-    ASSERT_TRUE(log->waitFor("OK devstatus error 0"));
 
     for (int i = 1; i <= 3; ++i)
         ASSERT_TRUE(floodAnswer(processor, i, processor.address())) << "answer " << i;
@@ -508,11 +507,8 @@ TEST_F(DeviceList, ALinkedDeviceWhoseAddressAnswersAsAnotherStaysUntilItsLinkClo
     attachModelOnConnect();
     ASSERT_TRUE(startDiscovery());
     ASSERT_TRUE(recorder.waitFor("detect"));
-    SCPDevice* linked = deviceAt(processor.address());
+    SCPDevice* linked = linkedDeviceOf(processor);
     ASSERT_NE(nullptr, linked);
-    ASSERT_TRUE(linked->connect());
-    ASSERT_TRUE(recorder.waitFor("connect"));
-    ASSERT_TRUE(log->waitFor("OK devstatus error 0"));
 
     processor.setDiscoverySilent(true);
     ASSERT_TRUE(floodAnswer(processor, 1, processor.address()));
