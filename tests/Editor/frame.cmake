@@ -40,21 +40,19 @@ rdq4_qtest(tst_EditorProjectFiles Editor
 add_executable(rdq4_compare_images ${CMAKE_CURRENT_LIST_DIR}/tools/compare_images.cpp)
 target_link_libraries(rdq4_compare_images PRIVATE Qt5::Gui)
 target_include_directories(rdq4_compare_images PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-add_test(NAME Editor.ImagesRedraw
-  COMMAND ${CMAKE_COMMAND} -DDRAW=$<TARGET_FILE:rdq4_draw_images> -DCOMPARE=$<TARGET_FILE:rdq4_compare_images>
-    -DIMAGES=${PROJECT_SOURCE_DIR}/Editor/Images -DOUT=${CMAKE_CURRENT_BINARY_DIR}/redrawn-images
-    -P ${CMAKE_CURRENT_LIST_DIR}/tools/compare_images.cmake)
 rdq4_qt_test_environment(images_env)
-set_tests_properties(Editor.ImagesRedraw PROPERTIES LABELS Editor ENVIRONMENT "${images_env}")
+function(rdq4_images_redraw_test name out)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DDRAW=$<TARGET_FILE:rdq4_draw_images> -DCOMPARE=$<TARGET_FILE:rdq4_compare_images>
+      -DIMAGES=${PROJECT_SOURCE_DIR}/Editor/Images -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${out}
+      -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tools/compare_images.cmake)
+  set_tests_properties(${name} PROPERTIES LABELS Editor ENVIRONMENT "${images_env};${ARGN}")
+endfunction()
+rdq4_images_redraw_test(Editor.ImagesRedraw redrawn-images)
 # A processor without SSE4.1 as Qt sees it: Qt then takes other paths to
 # unpremultiply the drawings as it saves them, and about twenty of the PNGs
 # come out a step apart from the committed ones at their translucent edges.
-add_test(NAME Editor.ImagesRedrawWithoutSse41
-  COMMAND ${CMAKE_COMMAND} -DDRAW=$<TARGET_FILE:rdq4_draw_images> -DCOMPARE=$<TARGET_FILE:rdq4_compare_images>
-    -DIMAGES=${PROJECT_SOURCE_DIR}/Editor/Images -DOUT=${CMAKE_CURRENT_BINARY_DIR}/redrawn-images-without-sse41
-    -P ${CMAKE_CURRENT_LIST_DIR}/tools/compare_images.cmake)
-set_tests_properties(Editor.ImagesRedrawWithoutSse41 PROPERTIES LABELS Editor
-  ENVIRONMENT "${images_env};QT_NO_CPU_FEATURE=sse4.1")
+rdq4_images_redraw_test(Editor.ImagesRedrawWithoutSse41 redrawn-images-without-sse41 QT_NO_CPU_FEATURE=sse4.1)
 rdq4_qtest(tst_PixelCompare Editor NO_WIDGETS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_PixelCompare.cpp LIBS Qt5::Gui)
 target_compile_definitions(tst_PixelCompare PRIVATE RDQ4_IMAGES_DIR="${PROJECT_SOURCE_DIR}/Editor/Images")
