@@ -33,6 +33,15 @@ std::string meterNotify(const QVector<int>& codes)
     return line;
 }
 
+// The lines one per row, so a failed comparison shows them.
+QString joined(const std::vector<std::string>& lines)
+{
+    QString out;
+    for (const std::string& line : lines)
+        out += QString::fromStdString(line) + QLatin1Char('\n');
+    return out;
+}
+
 QVector<int> codes(int count, int first)
 {
     QVector<int> out;
@@ -206,7 +215,7 @@ private slots:
             setOnline(action == QLatin1String("online"));
         else
             setShown(action == QLatin1String("show"));
-        QCOMPARE(streamLinesAfter(from), lines);
+        QCOMPARE(joined(streamLinesAfter(from)), joined(lines));
         QCOMPARE(strip()->requestTimer().isActive(), timer);
         QCOMPARE(strip()->requestTimer().interval(), 8000);
     }
@@ -231,7 +240,7 @@ private slots:
         setShown(shown);
         const std::size_t from = settled();
         strip()->meterTimeout();
-        QCOMPARE(streamLinesAfter(from), lines);
+        QCOMPARE(joined(streamLinesAfter(from)), joined(lines));
         QCOMPARE(strip()->requestTimer().isActive(), shown && online);
     }
 
