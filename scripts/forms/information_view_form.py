@@ -133,6 +133,9 @@ def caption(name, text):
 def value_widget(cls, name, geo, address=None):
     open_widget(cls, name)
     geometry(*geo)
+    if cls == 'QLabel':
+        # What the processor reports, never markup.
+        prop('textFormat', '<enum>Qt::PlainText</enum>')
     palette({'WindowText': VALUE, 'Text': DIM}, {'WindowText': DIM})
     font(9)
     if cls == 'QLabel':
